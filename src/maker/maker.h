@@ -1,0 +1,21 @@
+// The image-file maker's program-wide state: one group per module, plus the PC it runs on.
+#pragma once
+
+#include "maker/create/create.h"
+#include "maker/manage/manage.h"
+#include "maker/shell/shell.h"
+#include "services/machine.h"
+
+namespace maker {
+
+struct Maker {
+  services::Machine& pc;
+  Shell shell;
+  Create create;
+  Manage manage;
+};
+
+// The whole program: start-up, then the main menu until the user quits.
+void RunMaker(services::Machine& pc);
+
+}  // namespace maker

@@ -1,0 +1,33 @@
+// The outside world of the emulated PC: where its screen is shown, its keys come from, its
+// clock runs and its tones sound. The Machine knows nothing else of it.
+#pragma once
+
+#include <optional>
+
+#include "services/display.h"
+#include "services/key.h"
+
+namespace services {
+
+class Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+  virtual ~Host() = default;
+
+  virtual void Present(const Display&) = 0;             // show the screen if it changed
+  virtual std::optional<Key> Poll(double maxWait) = 0;  // a key, waiting at most maxWait
+  virtual double Now() = 0;                             // seconds since midnight
+  virtual void Tone(double hz, double seconds) = 0;     // queue a tone; never blocks
+  virtual void Suspend() = 0;                           // around a child program
+  virtual void Resume() = 0;
+
+  // True when the clock is simulated and the host has no keys of its own: once the key
+  // script is spent, a program waiting for a key waits forever.
+  virtual bool Simulated() const { return false; }
+  // Put the outside world back as it was before the program (terminal modes, window).
+  virtual void Restore() {}
+};
+
+}  // namespace services

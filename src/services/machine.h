@@ -1,0 +1,167 @@
+// The emulated PC. The programs call it the way a QuickBASIC program calls its statements:
+// pc.Screen(9), pc.Locate(13, 40), pc.Print(text), pc.Inkey(), pc.Timer(), pc.Get(...),
+// pc.Put(...), pc.Bsave(...), pc.Shell("GLYFINFO"). It knows nothing of menus or image files.
+//
+// Every statement the platform would refuse throws BasicError with QuickBASIC's number.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/basic_error.h"
+#include "services/display.h"
+#include "services/disk.h"
+#include "services/hosts/host.h"
+#include "services/key.h"
+#include "services/keyboard.h"
+#include "services/keyscript.h"
+#include "services/sound.h"
+
+namespace services {
+
+// The actions of PUT.
+enum class Verb { Pset, Preset, And, Or, Xor };
+
+// OPEN modes.
+enum class FileMode { Input, Output, Append, Binary, Random };
+
+// What BLOAD found, so that a caller can tell when the recorded length, the file's size and
+// its buffer's size disagree. BLOAD never writes past the buffer.
+struct BloadResult {
+  std::size_t recordedLength = 0;  // the header's length field, in bytes
+  std::size_t dataLength = 0;      // bytes that follow the header in the file (a trailing
+                                   // 0x1A after the recorded length is not counted)
+  std::size_t bytesLoaded = 0;     // bytes copied into the buffer
+  bool Complete(std::size_t bufferBytes) const {
+    return recordedLength == bufferBytes && dataLength == bufferBytes &&
+           bytesLoaded == bufferBytes;
+  }
+};
+
+struct MachineOptions {
+  Adapter adapter = Adapter::All;
+  std::filesystem::path directory;     // the DOS current directory; empty = the process's
+  std::string program = "glystart";    // named in snapshots
+  std::vector<KeyToken> keys;          // the key script, already parsed
+  std::optional<std::filesystem::path> snapshots;  // folder for snap: tokens
+  std::optional<std::filesystem::path> soundLog;   // every tone, one line each
+  std::optional<std::string> date;     // "YYYY-MM-DD"; empty = today's
+};
+
+class Machine {
+ public:
+  Machine(Host& host, MachineOptions options);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+  ~Machine();
+
+  // ---- screen modes and colours ----
+  void Screen(int mode);                                  // SCREEN 0, 2, 3, 9, 12
+  void Width(int columns, int rows);                      // WIDTH 80, rows
+  void Color(std::optional<int> fg, std::optional<int> bg = std::nullopt);
+  void Palette(int attribute, std::int32_t colour);       // PALETTE attribute, colour
+  void Palette();                                         // PALETTE: the mode's defaults
+
+  // ---- text ----
+  // LOCATE row, column, cursor; every argument optional (kept). Cursor 0 hides, 1 shows.
+  void Locate(std::optional<int> row, std::optional<int> column = std::nullopt,
+              std::optional<int> cursor = std::nullopt);
+  void Cls();
+  int Csrlin() const;
+  int Pos() const;
+  void Print(std::string_view text);       // PRINT text; (no line end). CP437 bytes.
+  void PrintLine(std::string_view text = {});  // PRINT text (with line end)
+  void Tab(int column);                    // PRINT TAB(column);
+
+  // ---- graphics ----
+  void Pset(int x, int y, std::optional<int> attribute = std::nullopt);
+  int Point(int x, int y) const;           // -1 off the screen
+  void Line(int x1, int y1, int x2, int y2, std::optional<int> attribute = std::nullopt);
+  // GET (x1, y1)-(x2, y2), array(index): the image in the published layout.
+  void Get(int x1, int y1, int x2, int y2, std::span<std::int16_t> array, std::size_t index);
+  // PUT (x, y), array(index), verb
+  void Put(int x, int y, std::span<const std::int16_t> array, std::size_t index,
+           Verb verb = Verb::Xor);
+
+  // ---- keyboard ----
+  std::string Inkey();        // INKEY$: "", one character, or character 0 and a scan code
+  std::string InputChar();    // INPUT$(1): exactly one character, waiting
+  void SleepKey();            // SLEEP: wait until a key is pressed, without taking it
+  void Drain();               // read until INKEY$ gives ""
+  std::string WaitKey();      // poll INKEY$ until it gives a key (timer events run meanwhile)
+
+  // ---- clock, timer event, random numbers ----
+  double Timer();             // TIMER: seconds since midnight, back to 0 at 86400
+  // Hand the host a chance to wait up to maxWait seconds (less when something falls due):
+  // a program's busy loop on TIMER calls this so that it sleeps instead of spinning.
+  void Idle(double maxWait);
+  void OnTimer(double seconds, std::function<void()> handler);  // ON TIMER(n) GOSUB
+  void TimerOn();
+  void TimerOff();
+  void Randomize(double seed);
+  double Rnd();               // uniform in [0, 1)
+  std::string Date() const;   // DATE$: "mm-dd-yyyy"
+
+  // ---- sound ----
+  void Beep();
+  void Play(std::string_view music);  // raises 5 for an unknown command
+
+  // ---- DOS files (8.3 names in the current directory, matched without regard to case) ----
+  int FreeFile() const;                     // the lowest free file number
+  void Open(std::string_view name, FileMode mode, int number, int recordLength = 128);
+  void Close(int number);
+  void CloseAll();
+  bool Eof(int number);
+  std::string InputItem(int number);        // INPUT #n, text$: one comma-separated item
+  std::string LineInput(int number);        // LINE INPUT #n
+  void PrintFile(int number, std::string_view text);  // PRINT #n, text; (no line end)
+  // GET #n, , record$ in binary mode: up to count bytes from the current position (fewer
+  // at the end of the file).
+  std::string GetBytes(int number, std::size_t count);
+  void Kill(std::string_view pattern);      // KILL, with ? and *; 53 when nothing matches
+  bool FileExists(std::string_view name) const;
+
+  // ---- memory images ----
+  // BSAVE name, offset, length with the data of `bytes`: written to a temporary file in the
+  // same folder and renamed over the target only when complete.
+  void Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
+             std::uint16_t segment, std::uint16_t offset);
+  // The same for an integer array: byteLength bytes of its words, low byte first.
+  void Bsave(std::string_view name, std::span<const std::int16_t> words,
+             std::size_t byteLength, std::uint16_t segment, std::uint16_t offset);
+  // BLOAD name into the caller's buffer (from its first byte). Raises 53 (missing), 54 (not a
+  // memory image); never writes past the buffer.
+  BloadResult Bload(std::string_view name, std::span<std::uint8_t> into);
+  BloadResult Bload(std::string_view name, std::span<std::int16_t> into);
+
+  // ---- the command interpreter ----
+  void Shell(std::string_view commandLine);
+
+  // ---- for hosts, tests and the command line ----
+  const Display& display() const { return display_; }
+  Host& host() { return host_; }
+  const std::filesystem::path& directory() const { return disk_.directory; }
+  Disk& disk() { return disk_; }
+  void Present();                      // hand the screen to the host if it changed
+  void Snapshot(std::string_view name);  // NAME.png and NAME.json into the snapshots folder
+  const MachineOptions& options() const { return options_; }
+
+ private:
+  // Each group below is one module's state, declared in that module's header.
+  Host& host_;
+  MachineOptions options_;
+  Display display_;
+  Keyboard keyboard_;
+  TimerEvent timerEvent_;
+  Random random_;
+  Disk disk_;
+  Sound sound_;
+};
+
+}  // namespace services
