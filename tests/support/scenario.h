@@ -1,0 +1,99 @@
+// Running a program in-process on a headless machine, in a folder of its own, until it ends
+// or waits for a key its script does not hold; then the test looks at the screen and files.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/hosts/headless.h"
+#include "services/keyscript.h"
+#include "services/machine.h"
+
+namespace support {
+
+// A fresh temporary folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "glyforge-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    path_ = tmpl;
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ScenarioOptions {
+  std::filesystem::path directory;  // required: the program's current directory
+  std::string keys;                 // a key script
+  services::Adapter adapter = services::Adapter::All;
+  double startTime = 12 * 3600.0;
+  std::string program = "glystart";
+  std::optional<std::string> date = "2026-12-22";
+};
+
+// A finished run: the machine is kept so that the test can read its display.
+struct Scenario {
+  std::unique_ptr<services::HeadlessHost> host;
+  std::unique_ptr<services::Machine> pc;
+  bool waiting = false;  // the run stopped because the script ran out while it waited
+  bool ended = false;    // the program returned
+
+  const services::Display& display() const { return pc->display(); }
+};
+
+inline std::unique_ptr<Scenario> RunScenario(
+    const ScenarioOptions& o, const std::function<void(services::Machine&)>& program) {
+  auto s = std::make_unique<Scenario>();
+  s->host = std::make_unique<services::HeadlessHost>(o.startTime);
+  services::MachineOptions mo;
+  mo.adapter = o.adapter;
+  mo.directory = o.directory;
+  mo.program = o.program;
+  mo.keys = services::ParseKeyScript(o.keys);
+  mo.date = o.date;
+  s->pc = std::make_unique<services::Machine>(*s->host, std::move(mo));
+  try {
+    program(*s->pc);
+    s->ended = true;
+  } catch (const services::ScriptExhausted&) {
+    s->waiting = true;
+  }
+  return s;
+}
+
+// Row `row` (1-based) of the text grid as CP437 bytes, `columns` long.
+inline std::string RowText(const services::Display& d, int row) {
+  std::string out;
+  for (int c = 1; c <= d.columns; ++c) out += static_cast<char>(d.At(row, c).ch);
+  return out;
+}
+
+// The text at (row, column), `length` characters.
+inline std::string TextAt(const services::Display& d, int row, int column, int length) {
+  return RowText(d, row).substr(static_cast<std::size_t>(column - 1),
+                                static_cast<std::size_t>(length));
+}
+
+// True when the row holds `text` starting at `column`.
+inline bool HasTextAt(const services::Display& d, int row, int column, std::string_view text) {
+  return TextAt(d, row, column, static_cast<int>(text.size())) == text;
+}
+
+}  // namespace support
