@@ -1,0 +1,6 @@
+// Placeholder until the viewer lands; delete this file when it does.
+#include "viewer/viewer.h"
+
+namespace viewer {
+void RunViewer(services::Machine&) {}
+}  // namespace viewer
