@@ -1,9 +1,27 @@
-// The demonstration viewer.
+// The demonstration viewer: its program-wide state, one group per module, and the program.
 #pragma once
 
 #include "services/machine.h"
+#include "viewer/caution.h"
+#include "viewer/colour.h"
+#include "viewer/demo.h"
+#include "viewer/exit_prompt.h"
+#include "viewer/logo.h"
+#include "viewer/menu.h"
+#include "viewer/script.h"
 
 namespace viewer {
+
+struct Viewer {
+  services::Machine& pc;
+  Script script{};
+  Menu menu{};
+  Demo demo{};
+  Colour colour{};
+  Caution caution{};
+  Logo logo{};
+  ExitPrompt exitPrompt{};
+};
 
 // The whole program: companion check, logo, tour, then the help menu until the user quits.
 void RunViewer(services::Machine& pc);

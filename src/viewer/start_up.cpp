@@ -1,0 +1,89 @@
+// The viewer's main sequence: companion check, logo, tour, start notes, then menu and
+// demonstrations until the user quits.
+#include <array>
+#include <fmt/format.h>
+
+#include "viewer/viewer.h"
+
+namespace viewer {
+namespace {
+
+struct CompanionFile {
+  std::string_view name;
+  bool Menu::*found;
+};
+
+// In the order they are looked for.
+constexpr std::array<CompanionFile, 4> kCompanionFiles{{
+    {"GLYTOUR.COM", &Menu::hasTour},
+    {"COLRTUTR.COM", &Menu::hasColourTutor},
+    {"PUTTUTR.COM", &Menu::hasPutTutor},
+    {"GETTUTR.COM", &Menu::hasGetTutor},
+}};
+
+constexpr double kFirstPromptInterval = 2;
+
+bool CanOpen(services::Machine& pc, std::string_view name) {
+  const int number = pc.FreeFile();
+  try {
+    pc.Open(name, services::FileMode::Input, number);
+  } catch (const services::BasicError&) {
+    return false;
+  }
+  pc.Close(number);
+  return true;
+}
+
+// One menu, then the demonstration it chose: first pass, and the colour pass when asked.
+void MenuAndDemonstration(Viewer& v) {
+  Menu& m = v.menu;
+  ArmExitPromptTimer(v, kFirstPromptInterval);
+  HelpMenu(v);
+  do {
+    if (m.demoReady) SetUpDemo(v);
+    if (m.demoReady) DrawDemo(v);
+  } while (!m.demoComplete && m.demoReady);
+  v.pc.Screen(0);
+}
+
+}  // namespace
+
+void CheckCompanions(Viewer& v) {
+  for (const CompanionFile& c : kCompanionFiles) {
+    if (!CanOpen(v.pc, c.name)) v.menu.*c.found = false;
+  }
+}
+
+void RunCompanion(Viewer& v, std::string_view program) {
+  services::Machine& pc = v.pc;
+  try {
+    pc.Shell(program);
+  } catch (const services::BasicError& e) {
+    pc.Locate(25, 1, 0);
+    pc.Beep();
+    pc.Print(fmt::format("Unable to run {}: {}.  Press any key.", program,
+                         services::ErrorMessage(e.number())));
+    pc.Drain();
+    pc.WaitKey();
+  }
+}
+
+void RunViewer(services::Machine& pc) {
+  Viewer v{pc};
+  CheckCompanions(v);
+  ShowViewerLogo(v);
+  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR");
+
+  pc.Color(7, 1);
+  pc.Cls();
+  int unusedRow = 0, unusedColumn = 0;
+  PaintScript(v, unusedRow, unusedColumn);  // the start notes, the table's first script
+
+  do {
+    MenuAndDemonstration(v);
+  } while (!v.menu.quitRequested);
+  pc.TimerOff();
+  pc.Cls();
+}
+
+}  // namespace viewer

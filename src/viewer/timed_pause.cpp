@@ -1,0 +1,53 @@
+// Timed pauses on the seconds-since-midnight clock, and the brief echo of an unwanted key.
+#include <algorithm>
+
+#include "viewer/viewer.h"
+
+namespace viewer {
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+// The shortest wait handed to the host, so that a clock a hair short of its deadline still
+// moves on.
+constexpr double kMinimumIdle = 1e-4;
+constexpr std::string_view kEchoEraser = "  ";
+
+void IdleFor(services::Machine& pc, double seconds) {
+  pc.Idle(std::max(seconds, kMinimumIdle));
+}
+
+}  // namespace
+
+Deadline DeadlineAfter(services::Machine& pc, double seconds) {
+  Deadline d{pc.Timer() + seconds, false};
+  if (d.time >= kSecondsPerDay) {
+    d.time -= kSecondsPerDay;
+    d.pastMidnight = true;
+  }
+  return d;
+}
+
+void WaitUntil(services::Machine& pc, const Deadline& deadline) {
+  if (deadline.pastMidnight) {
+    // first the rest of the day, until the clock has gone round
+    for (double now = pc.Timer(); now > deadline.time; now = pc.Timer())
+      IdleFor(pc, kSecondsPerDay - now);
+  }
+  for (double now = pc.Timer(); now < deadline.time; now = pc.Timer())
+    IdleFor(pc, deadline.time - now);
+}
+
+void PauseWithEcho(Viewer& v, int row, int col, std::string_view text, double seconds) {
+  services::Machine& pc = v.pc;
+  if (row > 0) {
+    pc.Locate(row, col, 0);
+    pc.Print(text);
+  }
+  WaitUntil(pc, DeadlineAfter(pc, seconds));
+  if (row > 0) {
+    pc.Locate(row, col);
+    pc.Print(kEchoEraser);
+  }
+}
+
+}  // namespace viewer
