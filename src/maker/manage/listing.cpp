@@ -1,0 +1,272 @@
+// The list of image files in the current directory: the command interpreter's DIR into a
+// temporary file, read back item by item, kept in listing order and sorted by name.
+#include "maker/manage/listing.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "maker/maker.h"
+
+namespace maker {
+namespace {
+
+constexpr std::string_view kProbeFile = "QB0DUMMY.AGI";
+constexpr std::string_view kListingFile = "G$LY$LST.TMP";
+constexpr std::string_view kListCommand = "DIR QB??????.AGI > G$LY$LST.TMP";
+constexpr std::string_view kCompiling = "Compiling a list of current QB______.AGI files.";
+constexpr std::string_view kTruncated =
+    "Only the first 100 QB______.AGI files are listed.  Press any key.";
+constexpr std::string_view kUnreadable =
+    "Unable to read the list of files.  Press any key to continue.";
+
+// The purposes' words in the notice of an empty folder (purpose 1 and 2).
+constexpr std::array<std::string_view, 3> kPurposeWord = {"", "analyze.", "delete."};
+
+// A fixed-length field of an item: `length` characters from 1-based column `column`.
+std::string Columns(std::string_view item, std::size_t column, std::size_t length) {
+  const std::string_view field =
+      item.size() >= column ? item.substr(column - 1, length) : std::string_view{};
+  return Fixed(field, length);
+}
+
+std::int32_t ToLong(double value) {
+  const double r = std::nearbyint(value);  // to the nearest, halves to even
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  if (!(r >= lo)) return std::numeric_limits<std::int32_t>::min();
+  if (r > hi) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(r);
+}
+
+void PrintCentred(services::Machine& pc, int row, std::string_view text) {
+  pc.Locate(row, 40 - static_cast<int>(text.size()) / 2);
+  pc.Print(text);
+}
+
+// A notice of the listing's own on `row`: tone, key, erased.
+void ListingNotice(Maker& m, int row, std::string_view text) {
+  auto& pc = m.pc;
+  const int column = row == 25 ? 1 : 40 - static_cast<int>(text.size()) / 2;
+  pc.Locate(row, column);
+  pc.Print(text);
+  pc.Drain();
+  AlertTone(m);
+  pc.WaitKey();
+  pc.Locate(row, column);
+  pc.Print(std::string(text.size(), ' '));
+}
+
+void ListingScreen(Maker& m) {
+  auto& pc = m.pc;
+  if (m.shell.noGraphics)
+    pc.Color(7, 0);
+  else
+    pc.Color(15, 1);
+  pc.Cls();
+  PrintCentred(pc, 1, "A QuickBASIC GRAPHICS TOOL.");
+  pc.Locate(25, 6);
+  pc.Print("Facility to create/analyze/delete ASCII Graphics Image (.AGI) files.");
+  pc.Locate(13, 17);
+  pc.Print(kCompiling);
+}
+
+// The probe file and the listing, every step under the disk-full trap.
+void MakeListingFile(Maker& m) {
+  auto& pc = m.pc;
+  const auto trap = [&m] { DiskFullTrap(m); };
+  m.shell.tempFileOk = true;
+  int probe = 0;
+  Guarded(
+      [&] {
+        probe = pc.FreeFile();
+        pc.Open(kProbeFile, services::FileMode::Output, probe);
+      },
+      trap);
+  if (!m.shell.tempFileOk) return;
+  Guarded([&] { pc.Close(probe); }, trap);
+  Guarded([&] { m.manage.fileList.assign(1, FileEntry{}); }, trap);
+  Guarded([&] { pc.Shell(kListCommand); }, trap);
+  Guarded([&] { pc.Kill(kProbeFile); }, trap);
+}
+
+// Reads the listing file into fileList; false when it could not be read.
+bool ReadListingFile(Maker& m) {
+  auto& pc = m.pc;
+  Manage& g = m.manage;
+  bool readable = true;
+  std::optional<int> open;
+  Guarded(
+      [&] {
+        const int number = pc.FreeFile();
+        pc.Open(kListingFile, services::FileMode::Input, number);
+        open = number;
+        while (!pc.Eof(number))
+          if (!AddListingLine(g, pc.LineInput(number))) g.listTruncated = true;
+        open.reset();
+        pc.Close(number);
+      },
+      [&] { readable = false; });
+  if (!readable) {
+    if (open) Guarded([&] { pc.Close(*open); }, [] {});
+    g.fileList.assign(1, FileEntry{});
+  }
+  Guarded([&] { pc.Kill(kListingFile); }, [] {});
+  return readable;
+}
+
+void NoFilesNotice(Maker& m, int purpose) {
+  auto& pc = m.pc;
+  if (m.shell.noGraphics) pc.Color(15, 0);
+  const std::string text = std::string("There are no existing QB______.AGI files to ") +
+                           std::string(kPurposeWord.at(static_cast<std::size_t>(purpose))) +
+                           "  Press any key.";
+  PrintCentred(pc, 13, text);
+  AlertTone(m);
+}
+
+}  // namespace
+
+std::vector<std::string> ListingItems(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::vector<std::string> items;
+  for (;;) {
+    const auto comma = line.find(',');
+    std::string_view item = line.substr(0, comma);
+    const auto first = item.find_first_not_of(' ');
+    items.emplace_back(first == std::string_view::npos ? std::string_view{}
+                                                       : item.substr(first));
+    if (comma == std::string_view::npos) return items;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+bool NamesImageFile(std::string_view item) {
+  return item.size() >= 3 && item.substr(0, 2) == "QB" &&
+         static_cast<unsigned char>(item[2]) > static_cast<unsigned char>('0');
+}
+
+double TextValue(std::string_view text) {
+  std::string number;
+  bool digits = false, point = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;  // VAL skips blanks anywhere
+    if ((c == '-' || c == '+') && number.empty()) {
+      number += c;
+    } else if (c >= '0' && c <= '9') {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+}
+
+FileEntry EntryFromItem(std::string_view item) {
+  FileEntry e;
+  e.nameCode = Columns(item, 3, 6);
+  e.fileSize = ToLong(TextValue(Columns(item, 13, 9)));
+  e.fileDate = Columns(item, 24, 8);
+  return e;
+}
+
+bool AddListingLine(Manage& g, std::string_view line) {
+  bool room = true;
+  for (const std::string& item : ListingItems(line)) {
+    if (!NamesImageFile(item)) continue;
+    const int count = FileCount(g);
+    if (count >= kFileListCapacity) {
+      room = false;
+      continue;
+    }
+    g.fileList.resize(static_cast<std::size_t>(count) + 2);
+    g.fileList[static_cast<std::size_t>(count) + 1] = EntryFromItem(item);
+    g.fileList[0].order = static_cast<std::int16_t>(count + 1);
+  }
+  return room;
+}
+
+void ReadListing(Manage& g, std::string_view text) {
+  g.fileList.assign(1, FileEntry{});
+  g.listTruncated = false;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    if (!AddListingLine(g, text.substr(0, end))) g.listTruncated = true;
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+void SortFileList(Manage& g) {
+  const int count = FileCount(g);
+  if (count < 1 || static_cast<std::size_t>(count) >= g.fileList.size()) return;
+  auto order = [&g](int p) -> std::int16_t& { return g.fileList[static_cast<std::size_t>(p)].order; };
+  auto name = [&g](int index) -> const std::string& {
+    return g.fileList[static_cast<std::size_t>(index)].nameCode;
+  };
+  for (int p = 1; p <= count; ++p) order(p) = static_cast<std::int16_t>(p);
+  int gap = 1;
+  while (count >= gap) gap *= 2;
+  do {
+    gap = (gap - 1) / 2;
+    bool sorted;
+    do {
+      sorted = true;
+      for (int i = 1; i <= count - gap; ++i) {
+        const int a = order(i), b = order(i + gap);
+        // std::string compares as unsigned bytes: char_traits<char> does so by definition.
+        if (name(a).compare(name(b)) > 0) {
+          std::swap(order(i), order(i + gap));
+          sorted = false;
+        }
+      }
+    } while (!sorted);
+  } while (gap > 1);
+}
+
+std::string FileNameAt(const Manage& g, int position) {
+  const int count = FileCount(g);
+  if (position < 1 || position > count || static_cast<std::size_t>(count) >= g.fileList.size())
+    return {};
+  const int index = g.fileList[static_cast<std::size_t>(position)].order;
+  if (index < 1 || index > count) return {};
+  return "QB" + g.fileList[static_cast<std::size_t>(index)].nameCode + ".AGI";
+}
+
+void ListImageFiles(Maker& m, int& purpose) {
+  auto& pc = m.pc;
+  Manage& g = m.manage;
+  ListingScreen(m);
+  g.listTruncated = false;
+  MakeListingFile(m);
+  if (!m.shell.tempFileOk) {
+    if (purpose != 0) m.shell.proceed = false;
+    return;
+  }
+  const bool readable = ReadListingFile(m);
+  pc.Locate(13, 17);
+  pc.Print(std::string(kCompiling.size(), ' '));
+  if (!readable) {
+    g.fileListReady = false;
+    ListingNotice(m, 25, kUnreadable);
+    if (purpose != 0) m.shell.proceed = false;
+    return;
+  }
+  if (g.listTruncated) ListingNotice(m, 13, kTruncated);
+  if (FileCount(g) > 0) {
+    SortFileList(g);
+    g.fileListReady = true;
+    return;
+  }
+  if (purpose == 0) return;
+  NoFilesNotice(m, purpose);
+  purpose = 0;
+  m.shell.proceed = false;
+}
+
+}  // namespace maker

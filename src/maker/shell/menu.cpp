@@ -1,0 +1,209 @@
+// The main menu: its screen, the highlight bar, and the dispatch of each key.
+#include <cctype>
+
+#include "maker/maker.h"
+
+namespace maker {
+namespace {
+
+constexpr std::array<std::string_view, 2> kMenuData = {
+    " CREATE AN .AGI FILE, ANALYZE A FILENAME, DELETE AN .AGI FILE",
+    " GENERAL INFORMATION, PAST/PRESENT/FUTURE, FILENAME ENCODATION, QUIT",
+};
+
+// The row a bar-moving extended key leads to from `row`; nullopt for any other key.
+std::optional<int> BarTarget(const Shell& s, std::uint8_t scan, int row) {
+  const int first = s.firstRow, last = s.lastRow;
+  switch (scan) {
+    case services::scan::kDown: return row == last ? first : row + 1;
+    case services::scan::kUp: return row == first ? last : row - 1;
+    case services::scan::kPgDn: return row == last ? first : last;
+    case services::scan::kPgUp: return row == first ? last : first;
+    case services::scan::kHome: return first;
+    case services::scan::kEnd: return last;
+    default: return std::nullopt;
+  }
+}
+
+const MenuItem& ItemAt(const Shell& s, int row) {
+  return s.menuItems.at(static_cast<std::size_t>(row));
+}
+
+// The item's text as it stands unhighlighted, with or without its hot-key letter.
+void PaintItem(Maker& m, int row, bool withHotKey) {
+  auto& pc = m.pc;
+  const Shell& s = m.shell;
+  pc.Locate(row, s.menuColumn);
+  pc.Color(s.textColor, s.backColor);
+  pc.Print(" " + ItemAt(s, row).text);
+  if (!withHotKey) return;
+  pc.Locate(row, s.menuColumn + 1);
+  pc.Color(s.hiColor);
+  pc.Print(std::string(1, ItemAt(s, row).hotKey));
+}
+
+void DrawBar(Maker& m) {
+  auto& pc = m.pc;
+  const Shell& s = m.shell;
+  pc.Locate(s.curRow, s.menuColumn, 0);
+  pc.Color(0, s.textColor);
+  pc.Print(" " + ItemAt(s, s.curRow).text);
+  if (s.noGraphics) return;  // plain black on white on a monochrome display
+  pc.Locate(s.curRow, s.menuColumn + 1);
+  pc.Color(1);
+  pc.Print(std::string(1, ItemAt(s, s.curRow).hotKey));
+}
+
+void MoveBar(Maker& m, std::uint8_t scan) {
+  Shell& s = m.shell;
+  if (const auto target = BarTarget(s, scan, s.curRow)) s.curRow = *target;
+  if (s.curRow != s.prevRow) PaintItem(m, s.prevRow, true);
+}
+
+// After Analyse or Delete withdrew: the notice of an empty folder waits for its key here.
+void EndFileCommand(Maker& m, int menuRow) {
+  Shell& s = m.shell;
+  s.proceed = true;
+  if (s.listPurpose == 0) {
+    m.pc.Drain();
+    m.pc.WaitKey();
+  }
+  s.menuStart = menuRow;
+  s.redrawMenu = true;
+}
+
+void AnalyseCommand(Maker& m) {
+  Shell& s = m.shell;
+  s.listPurpose = 1;
+  if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
+  if (s.proceed) BrowseFiles(m, "FILENAME", "ANALYZED");
+  if (s.proceed) ReviewFile(m);
+  if (s.proceed) {
+    s.lastKey = "A";  // straight back to the browse list
+    s.keyPending = true;
+    return;
+  }
+  EndFileCommand(m, 10);
+}
+
+void DeleteCommand(Maker& m) {
+  Shell& s = m.shell;
+  s.listPurpose = 2;
+  if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
+  if (s.proceed) BrowseFiles(m, "FILE", "DELETED");
+  if (s.proceed) ConfirmDelete(m);
+  if (s.proceed) {
+    s.lastKey = "D";
+    s.keyPending = true;
+    return;
+  }
+  s.proceed = true;
+  BrowseFiles(m, "", "");  // only resets the browse list's remembered position
+  EndFileCommand(m, 11);
+}
+
+void DocumentCommand(Maker& m, int index) {
+  Shell& s = m.shell;
+  PaintItem(m, s.prevRow, false);
+  RunDocument(m, index);
+  s.menuStart = s.docPrograms.at(static_cast<std::size_t>(index)).found ? 12 + index : 9;
+  s.redrawMenu = true;
+}
+
+void QuitCommand(Maker& m) {
+  Shell& s = m.shell;
+  PaintItem(m, s.prevRow, false);
+  s.menuStart = s.curRow == s.lastRow ? 9 : s.curRow;
+  s.redrawMenu = true;
+  s.proceed = false;
+}
+
+void DispatchCharacter(Maker& m, std::uint8_t code) {
+  Shell& s = m.shell;
+  switch (std::toupper(code)) {
+    case 'C': CreateCommand(m); break;
+    case 'A': AnalyseCommand(m); break;
+    case 'D': DeleteCommand(m); break;
+    case 'G': DocumentCommand(m, 0); break;
+    case 'P': DocumentCommand(m, 1); break;
+    case 'F': DocumentCommand(m, 2); break;
+    case 'Q': QuitCommand(m); break;
+    case services::keycode::kEnter:
+      s.lastKey = std::string(1, ItemAt(s, s.curRow).hotKey);
+      s.keyPending = true;
+      break;
+    case services::keycode::kEsc:
+      s.lastKey = "Q";
+      s.keyPending = true;
+      break;
+    default: break;  // any other key is dropped
+  }
+}
+
+void Dispatch(Maker& m) {
+  const std::string key = m.shell.lastKey;
+  if (key.size() >= 2)
+    MoveBar(m, static_cast<std::uint8_t>(key[1]));
+  else if (key.size() == 1)
+    DispatchCharacter(m, static_cast<std::uint8_t>(key[0]));
+}
+
+}  // namespace
+
+void ReadMenuItems(Shell& s) {
+  int row = s.firstRow;
+  for (std::string_view line : kMenuData)
+    for (const std::string& item : DataItems(line)) {
+      MenuItem& entry = s.menuItems.at(static_cast<std::size_t>(row++));
+      entry.text = Fixed(item, 20);
+      entry.hotKey = entry.text[0];
+    }
+}
+
+void DrawMenuScreen(Maker& m) {
+  auto& pc = m.pc;
+  Shell& s = m.shell;
+  pc.Color(s.textColor, s.backColor);
+  pc.Cls();
+  pc.Locate(1, 27);
+  pc.PrintLine("A QuickBASIC GRAPHICS TOOL.");
+  pc.Locate(25, 6);
+  pc.Print("Facility to create/analyze/delete ASCII Graphics Image (.AGI) files.");
+  DrawFrame(m, 8, 28, 16, 50);
+  for (int row = s.firstRow; row <= s.lastRow; ++row) PaintItem(m, row, true);
+  pc.Locate(17, 28);
+  pc.Color(s.textColor, s.backColor);
+  pc.PrintLine("\x19 \x18 SELECT  " + s.enterSymbol + " PROCESS");  // ↓ ↑
+  pc.Locate(2, 27);
+  pc.Color(7, s.backColor);
+  pc.PrintLine("Program GLYFORGE, ver 1.00");
+  pc.Locate(23, 21);
+  pc.PrintLine("Affiliated program:-  GLYVUE, ver 2.00");
+  s.curRow = s.menuStart;
+  s.keyPending = false;
+}
+
+bool MenuCycle(Maker& m) {
+  Shell& s = m.shell;
+  s.redrawMenu = false;
+  if (s.keyPending) {
+    s.keyPending = false;
+  } else {
+    s.prevRow = s.curRow;
+    DrawBar(m);
+    m.pc.Drain();
+    s.lastKey = m.pc.WaitKey();
+  }
+  Dispatch(m);
+
+  if (!s.redrawMenu) return true;
+  if (!s.proceed) {  // a quit request
+    ConfirmQuit(m, s.quitAnswer);
+    if (s.quitAnswer) return false;
+    s.proceed = true;
+  }
+  DrawMenuScreen(m);
+  return true;
+}
+
+}  // namespace maker
