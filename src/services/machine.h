@@ -162,6 +162,20 @@ class Machine {
   Random random_;
   Disk disk_;
   Sound sound_;
+
+  // The clock, the speaker and the screen last handed to the host (machine.cpp,
+  // machine_input.cpp).
+  Clock clock_;
+  Speaker speaker_;
+  std::uint64_t presentedVersion_ = ~std::uint64_t{0};
+
+  double Now();                       // the host's clock, counting on across midnight
+  bool LookAtKeyboard();              // one keyboard poll: true when a key waits
+  void FeedScript();                  // the program found the keyboard empty
+  void RunDueTimerEvent();
+  double SpinWait();                  // how long a spinning poll may sleep
+  void QueueTone(double hz, double sounding, double length);
+  void WaitForSpeaker();              // foreground music: wait until it has played
 };
 
 }  // namespace services

@@ -1,6 +1,8 @@
 // BEEP and the music strings of PLAY.
 #pragma once
 
+#include <fstream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +11,9 @@ namespace services {
 // One tone of a parsed music string; hz 0 is a rest.
 struct Tone {
   double hz = 0;
-  double sounding = 0;   // seconds the tone sounds
+  double sounding = 0;   // seconds the tone sounds (a rest: its whole length)
   double length = 0;     // seconds until the next note starts
+  constexpr bool operator==(const Tone&) const = default;
 };
 
 // PLAY's persistent settings: they carry over from one PLAY to the next.
@@ -23,7 +26,16 @@ struct Sound {
 };
 
 // Parse a music string into tones, updating the settings. Raises BasicError 5 for an
-// unknown command or a value out of range.
+// unknown command or a value out of range; the settings are then left as they were.
 std::vector<Tone> ParsePlay(std::string_view music, Sound& settings);
+
+// The frequency of note k (12 x octave + semitone, C = 0): O2 A (k = 33) is 440 Hz.
+double NoteFrequency(int k);
+
+// What the speaker is doing: the music queued on the host and the sound log.
+struct Speaker {
+  double busyUntil = 0;                // monotonic clock time the queued music ends
+  std::unique_ptr<std::ofstream> log;  // --sound-log: one line per tone
+};
 
 }  // namespace services

@@ -1,0 +1,344 @@
+// The command line shared by both programs: options, the host, the Machine and the exit status.
+#include "services/cli.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "services/hosts/headless.h"
+#include "services/hosts/terminal.h"
+#include "services/hosts/window.h"
+
+namespace services {
+namespace {
+
+enum class HostChoice { Automatic, Window, Terminal, Headless };
+
+struct CommandLine {
+  HostChoice host = HostChoice::Automatic;
+  MachineOptions machine;
+  double startTime = 12 * 3600.0;
+  bool help = false;
+  bool version = false;
+};
+
+// A command line we cannot run: exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a run came to: the exit status and what to tell the user on stderr.
+struct Outcome {
+  int status = 0;
+  std::string message;
+};
+
+constexpr int kEnded = 0, kFailed = 1, kBadCommandLine = 2, kScriptRanOut = 3;
+constexpr std::size_t kLongestKeysFile = 1 << 20;
+
+struct AdapterName {
+  std::string_view name;
+  Adapter adapter;
+};
+constexpr std::array kAdapters{
+    AdapterName{"all", Adapter::All}, AdapterName{"vga", Adapter::Vga},
+    AdapterName{"ega", Adapter::Ega}, AdapterName{"cga", Adapter::Cga},
+    AdapterName{"hercules", Adapter::Hercules}, AdapterName{"mda", Adapter::Mda},
+};
+
+enum OptionId {
+  kWindow = 256, kTerminal, kHeadless, kDisplay, kKeys, kKeysFile, kSnapshots, kSoundLog,
+  kStartTime, kDate, kHelp, kVersion
+};
+
+constexpr std::array<option, 13> kOptions{{
+    {"window", no_argument, nullptr, kWindow},
+    {"terminal", no_argument, nullptr, kTerminal},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"display", required_argument, nullptr, kDisplay},
+    {"keys", required_argument, nullptr, kKeys},
+    {"keys-file", required_argument, nullptr, kKeysFile},
+    {"snapshots", required_argument, nullptr, kSnapshots},
+    {"sound-log", required_argument, nullptr, kSoundLog},
+    {"start-time", required_argument, nullptr, kStartTime},
+    {"date", required_argument, nullptr, kDate},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+}};
+
+std::string Usage(const ProgramInfo& info) {
+  return fmt::format(
+      "{title}\n"
+      "usage: {name} [--window | --terminal | --headless] "
+      "[--display all|vga|ega|cga|hercules|mda]\n"
+      "       {pad} [--keys SCRIPT | --keys-file FILE] [--snapshots DIR] [--sound-log FILE]\n"
+      "       {pad} [--start-time HH:MM:SS] [--date YYYY-MM-DD] [--help] [--version]\n"
+      "\n"
+      "  --window            show the PC in a window (the default with a graphical display)\n"
+      "  --terminal          show the PC in this terminal\n"
+      "  --headless          no screen: keys from the script, a simulated clock\n"
+      "  --display ADAPTER   the display adapter fitted (default all)\n"
+      "  --keys SCRIPT       keys to type: Enter Esc Space Tab Backspace Up Down Left Right\n"
+      "                      Home End PgUp PgDn Ins Del F1..F12 \"text\" chr:N scan:N wait:S\n"
+      "                      snap:NAME, separated by blanks\n"
+      "  --keys-file FILE    the key script from a file\n"
+      "  --snapshots DIR     where snap:NAME writes NAME.png and NAME.json\n"
+      "  --sound-log FILE    write every tone played as a line: clock seconds, hz, seconds\n"
+      "  --start-time TIME   the headless clock's start (default 12:00:00)\n"
+      "  --date DATE         the date the PC shows (default today)\n"
+      "\n"
+      "exit status: 0 ended, 1 an error stopped it, 2 bad command line, "
+      "3 the key script ran out\n",
+      fmt::arg("title", info.title), fmt::arg("name", info.name),
+      fmt::arg("pad", std::string(info.name.size(), ' ')));
+}
+
+Adapter ParseAdapter(std::string_view text) {
+  for (const AdapterName& a : kAdapters) {
+    if (text == a.name) return a.adapter;
+  }
+  throw UsageError(fmt::format("--display {}: the adapter is one of all, vga, ega, cga, "
+                               "hercules, mda",
+                               text));
+}
+
+// Two digits from `text` at `at`, when they are digits.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
+  if (at + 2 > text.size()) return std::nullopt;
+  const char a = text[at], b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+  return (a - '0') * 10 + (b - '0');
+}
+
+double ParseStartTime(std::string_view text) {
+  const auto h = TwoDigits(text, 0), m = TwoDigits(text, 3), s = TwoDigits(text, 6);
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !h || !m || !s || *h > 23 ||
+      *m > 59 || *s > 59) {
+    throw UsageError(fmt::format("--start-time {}: give the time as HH:MM:SS", text));
+  }
+  return *h * 3600.0 + *m * 60.0 + *s;
+}
+
+// DOS keeps dates from 1980 to 2099.
+std::string ParseDate(std::string_view text) {
+  const auto century = TwoDigits(text, 0), year = TwoDigits(text, 2);
+  const auto month = TwoDigits(text, 5), day = TwoDigits(text, 8);
+  bool valid = text.size() == 10 && text[4] == '-' && text[7] == '-' && century && year &&
+               month && day;
+  if (valid) {
+    const int y = *century * 100 + *year;
+    const std::chrono::year_month_day date{std::chrono::year{y},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    valid = date.ok() && y >= 1980 && y <= 2099;
+  }
+  if (!valid) {
+    throw UsageError(fmt::format("--date {}: give a date from 1980-01-01 to 2099-12-31 as "
+                                 "YYYY-MM-DD",
+                                 text));
+  }
+  return std::string(text);
+}
+
+std::vector<KeyToken> ParseScript(std::string_view script, std::string_view source) {
+  try {
+    return ParseKeyScript(script);
+  } catch (const KeyScriptError& e) {
+    throw UsageError(fmt::format("{}: {}", source, e.what()));
+  }
+}
+
+std::string ReadKeysFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError(fmt::format("--keys-file {}: cannot read the file", file));
+  std::string text;
+  std::array<char, 4096> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLongestKeysFile) {
+      throw UsageError(fmt::format("--keys-file {}: a key script is at most 1 MiB", file));
+    }
+  }
+  if (in.bad()) throw UsageError(fmt::format("--keys-file {}: cannot read the file", file));
+  return text;
+}
+
+// The snapshots folder must exist (it is made when missing) and take new files.
+std::filesystem::path CheckSnapshotsFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    throw UsageError(fmt::format("--snapshots {}: cannot make the folder", folder));
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw UsageError(fmt::format("--snapshots {}: the folder is not writable", folder));
+  }
+  return folder;
+}
+
+void ChooseHost(CommandLine& line, HostChoice choice) {
+  if (line.host != HostChoice::Automatic && line.host != choice) {
+    throw UsageError("choose one of --window, --terminal and --headless");
+  }
+  line.host = choice;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
+  CommandLine line;
+  line.machine.program = info.name;
+  std::optional<std::string> keys, keysFile;
+  opterr = 0;  // our own messages
+  optind = 0;  // start afresh: a test may parse many command lines in one process
+  for (;;) {
+    int index = 0;
+    const int id = getopt_long(argc, argv, "+:", kOptions.data(), &index);
+    if (id == -1) break;
+    const std::string arg = optarg != nullptr ? optarg : "";
+    switch (id) {
+      case kWindow: ChooseHost(line, HostChoice::Window); break;
+      case kTerminal: ChooseHost(line, HostChoice::Terminal); break;
+      case kHeadless: ChooseHost(line, HostChoice::Headless); break;
+      case kDisplay: line.machine.adapter = ParseAdapter(arg); break;
+      case kKeys: keys = arg; break;
+      case kKeysFile: keysFile = arg; break;
+      case kSnapshots: line.machine.snapshots = CheckSnapshotsFolder(arg); break;
+      case kSoundLog: line.machine.soundLog = arg; break;
+      case kStartTime: line.startTime = ParseStartTime(arg); break;
+      case kDate: line.machine.date = ParseDate(arg); break;
+      case kHelp: line.help = true; break;
+      case kVersion: line.version = true; break;
+      case ':':
+        throw UsageError(fmt::format("{} needs a value", argv[optind - 1]));
+      default:
+        throw UsageError(fmt::format("unknown option {}", argv[optind - 1]));
+    }
+  }
+  if (optind < argc) {
+    throw UsageError(fmt::format("unexpected argument {}: {} takes only options", argv[optind],
+                                 info.name));
+  }
+  if (keys && keysFile) throw UsageError("give --keys or --keys-file, not both");
+  if (keys) line.machine.keys = ParseScript(*keys, "--keys");
+  if (keysFile) line.machine.keys = ParseScript(ReadKeysFile(*keysFile), "--keys-file");
+  return line;
+}
+
+bool HasSnapTokens(const std::vector<KeyToken>& keys) {
+  return std::any_of(keys.begin(), keys.end(),
+                     [](const KeyToken& t) { return t.kind == KeyToken::Kind::Snap; });
+}
+
+bool GraphicalDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info) {
+  switch (line.host) {
+    case HostChoice::Headless:
+      return std::make_unique<HeadlessHost>(line.startTime);
+    case HostChoice::Window:
+      if (auto host = MakeWindowHost(info.title)) return host;
+      throw std::runtime_error("cannot open a window: no graphical display");
+    case HostChoice::Terminal:
+      if (auto host = MakeTerminalHost()) return host;
+      throw std::runtime_error("cannot use the terminal: standard input and output are not one");
+    case HostChoice::Automatic:
+      break;
+  }
+  if (GraphicalDisplay()) {
+    if (auto host = MakeWindowHost(info.title)) return host;
+  }
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (auto host = MakeTerminalHost()) return host;
+  }
+  return std::make_unique<HeadlessHost>(line.startTime);
+}
+
+std::string DescribeBasicError(const ProgramInfo& info, const BasicError& e) {
+  std::string text =
+      fmt::format("{}: {} (error {})", info.name, ErrorMessage(e.number()), e.number());
+  if (!e.detail().empty()) text += ": " + e.detail();
+  return text;
+}
+
+// Run the program on the host; every way it can end becomes an outcome.
+Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
+                  const std::function<void(Machine&)>& program) {
+  try {
+    Machine pc(host, std::move(options));
+    try {
+      program(pc);
+      return {kEnded, {}};
+    } catch (const ScriptExhausted&) {
+      pc.Snapshot("end");  // written only when a snapshots folder was given
+      return {kScriptRanOut, {}};
+    }
+  } catch (const HostClosed&) {
+    return {kEnded, {}};
+  } catch (const ScriptExhausted&) {
+    return {kScriptRanOut, {}};
+  } catch (const BasicError& e) {
+    return {kFailed, DescribeBasicError(info, e)};
+  } catch (const std::exception& e) {
+    return {kFailed, fmt::format("{}: {}", info.name, e.what())};
+  } catch (...) {
+    return {kFailed, fmt::format("{}: stopped by an unexpected failure", info.name)};
+  }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<void(Machine&)>& program) {
+  CommandLine line;
+  try {
+    line = ParseCommandLine(argc, argv, info);
+  } catch (const UsageError& e) {
+    fmt::print(stderr, "{}: {}\nTry '{} --help'.\n", info.name, e.what(), info.name);
+    return kBadCommandLine;
+  }
+  if (line.help) {
+    fmt::print("{}", Usage(info));
+    return kEnded;
+  }
+  if (line.version) {
+    fmt::print("{} {} - {}\n", info.name, info.version, info.title);
+    return kEnded;
+  }
+  if (HasSnapTokens(line.machine.keys) && !line.machine.snapshots) {
+    fmt::print(stderr, "{}: snap: tokens write nothing without --snapshots\n", info.name);
+  }
+
+  std::unique_ptr<Host> host;
+  try {
+    host = MakeHost(line, info);
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "{}: {}\n", info.name, e.what());
+    return kFailed;
+  }
+  const Outcome outcome = RunOnHost(*host, std::move(line.machine), info, program);
+  host->Restore();  // before anything is written to the terminal
+  if (!outcome.message.empty()) fmt::print(stderr, "{}\n", outcome.message);
+  return outcome.status;
+}
+
+}  // namespace services

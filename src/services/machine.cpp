@@ -1,0 +1,55 @@
+// The Machine's life: fitting out the emulated PC, showing its screen, snapshots.
+#include "services/machine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "services/snapshot.h"
+
+namespace services {
+namespace {
+
+constexpr double kDay = 86400;
+
+std::unique_ptr<std::ofstream> OpenSoundLog(const std::filesystem::path& file) {
+  auto log = std::make_unique<std::ofstream>(file, std::ios::trunc);
+  if (!*log) throw std::runtime_error(fmt::format("cannot write the sound log {}", file.string()));
+  return log;
+}
+
+}  // namespace
+
+Machine::Machine(Host& host, MachineOptions options)
+    : host_(host), options_(std::move(options)) {
+  InitDisplay(display_, options_.adapter);
+  keyboard_.script = options_.keys;
+  disk_.directory =
+      options_.directory.empty() ? std::filesystem::current_path() : options_.directory;
+  if (options_.soundLog) speaker_.log = OpenSoundLog(*options_.soundLog);
+  Now();  // the clock's first reading: midnights are counted from here
+}
+
+Machine::~Machine() {
+  // Output files the program left open still get what it wrote.
+  for (auto& [number, file] : disk_.files) {
+    if (file.out != nullptr) std::fclose(file.out);
+    file.out = nullptr;
+  }
+}
+
+void Machine::Present() {
+  if (display_.version == presentedVersion_) return;
+  presentedVersion_ = display_.version;
+  host_.Present(display_);
+}
+
+void Machine::Snapshot(std::string_view name) {
+  if (!options_.snapshots) return;
+  const SnapshotInfo info{options_.program, std::fmod(Now(), kDay)};
+  WriteSnapshot(*options_.snapshots, name, display_, info);
+}
+
+}  // namespace services

@@ -1,0 +1,257 @@
+// The keyboard, the clock, the timer event, random numbers and sound of the emulated PC.
+//
+// The programs poll, as the originals did. Every look at the keyboard pulls the host's keys
+// into the Machine's buffer and offers the key script's next key; a program that finds the
+// keyboard empty twice in a row is spinning, so the host is allowed to sleep until the next
+// thing falls due.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "services/machine.h"
+
+namespace services {
+namespace {
+
+constexpr double kDay = 86400;
+constexpr double kDue = 1e-6;              // a deadline this close counts as reached
+constexpr double kRealSpinWait = 0.1;      // a spinning poll on a real clock sleeps at most this
+constexpr double kSimulatedSpinWait = 3600;
+constexpr int kClockSpinLimit = 1000;      // TIMER calls in a row before the safety-net sleep
+constexpr double kClockSpinSleep = 0.001;
+constexpr std::size_t kBufferBytes = 128;  // keys the program has not read yet, at most
+constexpr double kBeepHz = 800;
+constexpr double kBeepSeconds = 0.25;
+constexpr double kMinTimerInterval = 1;
+constexpr double kMaxTimerInterval = 86400;
+
+void QueueKey(Keyboard& keyboard, const Key& key) {
+  if (keyboard.buffer.size() + 2 > kBufferBytes) return;  // a full buffer drops the key
+  keyboard.buffer.push_back(key.code);
+  if (key.IsExtended()) keyboard.buffer.push_back(key.scan);
+}
+
+std::string TakeKey(Keyboard& keyboard) {
+  std::string text(1, static_cast<char>(keyboard.buffer.front()));
+  keyboard.buffer.pop_front();
+  if (text[0] == '\0' && !keyboard.buffer.empty()) {
+    text += static_cast<char>(keyboard.buffer.front());
+    keyboard.buffer.pop_front();
+  }
+  keyboard.emptyLooks = 0;
+  return text;
+}
+
+bool ScriptSpent(const Keyboard& keyboard) { return keyboard.next >= keyboard.script.size(); }
+
+}  // namespace
+
+// ---- random numbers ----
+
+double NextRandom(Random& random) {
+  std::uint64_t z = (random.state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+void SeedRandom(Random& random, double seed) {
+  random.state = std::bit_cast<std::uint64_t>(seed == 0 ? 0.0 : seed) ^ 0x2545F4914F6CDD1DULL;
+  NextRandom(random);
+}
+
+// ---- the clock ----
+
+double Machine::Now() {
+  const double raw = host_.Now();
+  // A host clock that falls back by more than half a day has passed midnight.
+  if (clock_.lastRaw >= 0 && raw < clock_.lastRaw - kDay / 2) clock_.days += 1;
+  clock_.lastRaw = raw;
+  return raw + clock_.days * kDay;
+}
+
+double Machine::Timer() {
+  // A program spinning on TIMER alone would never let a simulated clock move, nor a real
+  // one rest: every so often it sleeps a millisecond.
+  if (++keyboard_.clockReads >= kClockSpinLimit) Idle(kClockSpinSleep);
+  const double seconds = static_cast<float>(std::fmod(Now(), kDay));  // TIMER is single
+  return seconds >= kDay ? 0.0 : seconds;
+}
+
+void Machine::Idle(double maxWait) {
+  keyboard_.clockReads = 0;
+  Present();
+  if (auto key = host_.Poll(std::max(0.0, maxWait))) QueueKey(keyboard_, *key);
+}
+
+// ---- the keyboard ----
+
+bool Machine::LookAtKeyboard() {
+  keyboard_.clockReads = 0;
+  RunDueTimerEvent();
+  if (keyboard_.buffer.empty() && keyboard_.emptyLooks > 0) {
+    // Looking again at an empty keyboard: the program waits for a key.
+    if (host_.Simulated() && ScriptSpent(keyboard_)) throw ScriptExhausted{};
+    Idle(SpinWait());
+  } else {
+    // The first look never waits, so a drain neither blocks nor eats a key typed during it.
+    Present();
+    if (auto key = host_.Poll(0)) QueueKey(keyboard_, *key);
+  }
+  if (!keyboard_.buffer.empty()) return true;
+  ++keyboard_.emptyLooks;
+  FeedScript();
+  return false;
+}
+
+void Machine::FeedScript() {
+  while (!ScriptSpent(keyboard_)) {
+    const KeyToken& token = keyboard_.script[keyboard_.next];
+    switch (token.kind) {
+      case KeyToken::Kind::Snap:
+        ++keyboard_.next;
+        Snapshot(token.name);
+        break;
+      case KeyToken::Kind::Wait: {
+        const double now = Now();
+        if (!keyboard_.waitUntil) keyboard_.waitUntil = now + token.seconds;
+        if (now + kDue < *keyboard_.waitUntil) return;
+        keyboard_.waitUntil.reset();
+        ++keyboard_.next;
+        break;
+      }
+      case KeyToken::Kind::Key:
+        // One key at a time: the next one only once the program has seen the keyboard empty.
+        QueueKey(keyboard_, token.key);
+        ++keyboard_.next;
+        return;
+    }
+  }
+}
+
+double Machine::SpinWait() {
+  double wait = host_.Simulated() ? kSimulatedSpinWait : kRealSpinWait;
+  const double now = Now();
+  const TimerEvent& event = timerEvent_;
+  if (event.enabled && event.handler && !event.running) wait = std::min(wait, event.due - now);
+  if (keyboard_.waitUntil) wait = std::min(wait, *keyboard_.waitUntil - now);
+  return std::max(0.0, wait);
+}
+
+std::string Machine::Inkey() { return LookAtKeyboard() ? TakeKey(keyboard_) : std::string{}; }
+
+std::string Machine::InputChar() {
+  while (!LookAtKeyboard()) {
+  }
+  std::string text(1, static_cast<char>(keyboard_.buffer.front()));
+  keyboard_.buffer.pop_front();
+  keyboard_.emptyLooks = 0;
+  return text;
+}
+
+void Machine::SleepKey() {
+  while (!LookAtKeyboard()) {
+  }
+}
+
+void Machine::Drain() {
+  while (!Inkey().empty()) {
+  }
+}
+
+std::string Machine::WaitKey() {
+  for (;;) {
+    std::string key = Inkey();
+    if (!key.empty()) return key;
+  }
+}
+
+// ---- the timer event ----
+
+void Machine::RunDueTimerEvent() {
+  TimerEvent& event = timerEvent_;
+  if (!event.enabled || !event.handler || event.running) return;
+  const double now = Now();
+  if (now + kDue < event.due) return;
+  event.due = now + event.interval;
+  event.running = true;
+  struct Finished {
+    bool& running;
+    ~Finished() { running = false; }
+  } finished{event.running};
+  const auto handler = event.handler;  // the handler may replace itself with ON TIMER
+  handler();
+}
+
+void Machine::OnTimer(double seconds, std::function<void()> handler) {
+  if (!(seconds >= kMinTimerInterval && seconds <= kMaxTimerInterval)) {
+    throw BasicError(err::kIllegalFunctionCall, fmt::format("ON TIMER({})", seconds));
+  }
+  timerEvent_.interval = seconds;
+  timerEvent_.handler = std::move(handler);
+  timerEvent_.due = Now() + seconds;
+}
+
+void Machine::TimerOn() {
+  if (timerEvent_.enabled) return;
+  timerEvent_.enabled = true;
+  timerEvent_.due = Now() + timerEvent_.interval;
+}
+
+void Machine::TimerOff() { timerEvent_.enabled = false; }
+
+// ---- random numbers and the date ----
+
+void Machine::Randomize(double seed) { SeedRandom(random_, seed); }
+
+double Machine::Rnd() { return NextRandom(random_); }
+
+std::string Machine::Date() const {
+  if (options_.date && options_.date->size() == 10) {
+    const std::string& d = *options_.date;  // YYYY-MM-DD
+    return d.substr(5, 2) + "-" + d.substr(8, 2) + "-" + d.substr(0, 4);
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return fmt::format("{:02}-{:02}-{:04}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+}
+
+// ---- sound ----
+
+void Machine::QueueTone(double hz, double sounding, double length) {
+  const double start = std::max(Now(), speaker_.busyUntil);
+  double silence = length;
+  if (hz > 0) {
+    host_.Tone(hz, sounding);
+    silence = length - sounding;
+    if (speaker_.log) {
+      *speaker_.log << fmt::format("{:.3f} {:g} {:g}\n", std::fmod(start, kDay), hz, sounding);
+      speaker_.log->flush();
+    }
+  }
+  if (silence > 0) host_.Tone(0, silence);  // a rest, or the gap MN and MS leave
+  speaker_.busyUntil = start + length;
+}
+
+void Machine::WaitForSpeaker() {
+  for (double now = Now(); now + kDue < speaker_.busyUntil; now = Now()) {
+    Idle(speaker_.busyUntil - now);
+  }
+}
+
+void Machine::Beep() {
+  QueueTone(kBeepHz, kBeepSeconds, kBeepSeconds);
+  WaitForSpeaker();
+}
+
+void Machine::Play(std::string_view music) {
+  for (const Tone& tone : ParsePlay(music, sound_)) QueueTone(tone.hz, tone.sounding, tone.length);
+  if (!sound_.background) WaitForSpeaker();
+}
+
+}  // namespace services

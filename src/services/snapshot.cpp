@@ -1,0 +1,140 @@
+// Snapshots of the emulated screen for tests and automation.
+#include "services/snapshot.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "services/cp437.h"
+
+namespace services {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Each cell's attribute of one row as a string of hex digits.
+template <typename Attribute>
+nlohmann::json AttributeRows(const Display& display, Attribute attribute) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (int row = 1; row <= display.rows; ++row) {
+    std::string digits;
+    for (int column = 1; column <= display.columns; ++column) {
+      digits += kHexDigits[attribute(display.At(row, column)) & 0x0F];
+    }
+    rows.push_back(digits);
+  }
+  return rows;
+}
+
+nlohmann::json TextRows(const Display& display) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (int row = 1; row <= display.rows; ++row) {
+    std::string bytes;
+    for (int column = 1; column <= display.columns; ++column) {
+      bytes += static_cast<char>(display.At(row, column).ch);
+    }
+    rows.push_back(Cp437ToUtf8(bytes));
+  }
+  return rows;
+}
+
+nlohmann::json PaletteColours(const Display& display) {
+  nlohmann::json colours = nlohmann::json::array();
+  for (std::uint32_t rgb : display.rgb) colours.push_back(fmt::format("#{:06x}", rgb & 0xFFFFFF));
+  return colours;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+[[noreturn]] void CannotWrite(const std::filesystem::path& file, std::string_view why) {
+  throw std::runtime_error(fmt::format("cannot write the snapshot {}: {}", file.string(), why));
+}
+
+}  // namespace
+
+std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
+  const nlohmann::json json = {
+      {"program", info.program},
+      {"screen", display.mode},
+      {"rows", display.rows},
+      {"columns", display.columns},
+      {"time", info.time},
+      {"cursor",
+       {{"row", display.cursorRow},
+        {"column", display.cursorColumn},
+        {"visible", display.cursorVisible}}},
+      {"text", TextRows(display)},
+      {"foreground", AttributeRows(display, [](const Cell& c) { return c.fg; })},
+      {"background", AttributeRows(display, [](const Cell& c) { return c.bg; })},
+      {"palette", PaletteColours(display)},
+  };
+  return json.dump(2) + "\n";
+}
+
+void WritePng(const Frame& frame, const std::filesystem::path& file) {
+  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+  if (!out) CannotWrite(file, std::strerror(errno));
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    CannotWrite(file, "out of memory");
+  }
+  std::vector<png_byte> row(static_cast<std::size_t>(frame.width) * 3);
+  // libpng reports its errors by longjmp; nothing with a destructor is created past here.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    CannotWrite(file, "the PNG could not be written");
+  }
+  png_init_io(png, out.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < frame.height; ++y) {
+    const std::uint32_t* pixel = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
+    for (int x = 0; x < frame.width; ++x) {
+      row[3 * x] = static_cast<png_byte>(pixel[x] >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(pixel[x] >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(pixel[x]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
+    CannotWrite(file, std::strerror(errno));
+  }
+}
+
+void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
+                   const Display& display, const SnapshotInfo& info) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) CannotWrite(folder, ec.message());
+
+  Frame frame;
+  RenderFrame(display, frame, /*cursorOn=*/false);
+  const std::string base(name);
+  WritePng(frame, folder / (base + ".png"));
+
+  const std::filesystem::path jsonFile = folder / (base + ".json");
+  std::ofstream json(jsonFile, std::ios::binary | std::ios::trunc);
+  json << SnapshotJson(display, info);
+  json.flush();
+  if (!json) CannotWrite(jsonFile, std::strerror(errno));
+}
+
+}  // namespace services

@@ -1,0 +1,32 @@
+// Snapshots: the screen as a PNG at the mode's native size and as JSON a test can read.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "services/display.h"
+#include "services/render.h"
+
+namespace services {
+
+// What a snapshot records besides the display.
+struct SnapshotInfo {
+  std::string program;   // "glystart"
+  double time = 0;       // TIMER when it was taken
+};
+
+// The JSON form: program, screen, rows, columns, time, cursor {row, column, visible}, text
+// (one UTF-8 string per row), foreground and background (one hex digit per cell, a string
+// per row) and palette (16 "#rrggbb").
+std::string SnapshotJson(const Display& display, const SnapshotInfo& info);
+
+// Write a frame as an 8-bit RGB PNG. Throws std::runtime_error naming the file on failure.
+void WritePng(const Frame& frame, const std::filesystem::path& file);
+
+// NAME.png and NAME.json into the folder (created when missing). Throws std::runtime_error
+// with a message naming the file when it cannot be written.
+void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
+                   const Display& display, const SnapshotInfo& info);
+
+}  // namespace services
