@@ -3,6 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace services {
@@ -52,6 +56,46 @@ struct Display {
   const Cell& At(int row, int column) const {
     return text[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
   }
+  Cell& At(int row, int column) {
+    return text[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+  }
+  bool Graphics() const { return mode != 0; }
 };
+
+// The actions of PUT (defined with the Machine's statements).
+enum class Verb;
+
+// ---- The display's statements, as free functions over its state. ----
+// Each raises BasicError 5 where the mode or the adapter refuses, and advances `version`
+// whenever something a viewer could see changed.
+
+// The power-on state: SCREEN 0, 80 x 25, COLOR 7, 0, cursor at 1, 1 and hidden (a compiled
+// program shows no text cursor until it asks for one with LOCATE , , 1).
+void InitDisplay(Display& display, Adapter adapter);
+
+void SetScreen(Display& display, int mode);                // SCREEN mode
+void SetWidth(Display& display, int columns, int rows);    // WIDTH columns, rows
+void SetColor(Display& display, std::optional<int> fg, std::optional<int> bg);  // COLOR
+void SetPalette(Display& display, int attribute, std::int32_t colour);  // PALETTE a, c
+void ResetPalette(Display& display);                       // PALETTE
+
+void LocateCursor(Display& display, std::optional<int> row, std::optional<int> column,
+                  std::optional<int> cursor);               // LOCATE
+void ClearScreen(Display& display);                         // CLS
+// PRINT text; (CP437 bytes, no line end). `bell` runs for each code 7, which prints nothing.
+void PrintText(Display& display, std::string_view text, const std::function<void()>& bell = {});
+void EndLine(Display& display);                             // the line end of PRINT
+void TabTo(Display& display, int column);                   // PRINT TAB(column);
+
+void SetPixel(Display& display, int x, int y, std::optional<int> attribute);  // PSET
+int PixelAt(const Display& display, int x, int y);          // POINT: -1 off the screen
+void DrawLine(Display& display, int x1, int y1, int x2, int y2,
+              std::optional<int> attribute);                // LINE, clipped
+// The words GET (x1, y1)-(x2, y2) stores for a box of that size in the current mode.
+std::size_t ImageWords(const Display& display, int boxWidth, int boxHeight);
+void GetImage(const Display& display, int x1, int y1, int x2, int y2,
+              std::span<std::int16_t> array, std::size_t index);  // GET
+void PutImage(Display& display, int x, int y, std::span<const std::int16_t> array,
+              std::size_t index, Verb verb);               // PUT
 
 }  // namespace services

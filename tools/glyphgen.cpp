@@ -1,0 +1,185 @@
+// glyphgen OUT.cpp CGA.ttf EGA8.ttf VGA8.ttf MDA.ttf VGA9.ttf
+//
+// Rasterizes the TrueType conversions of the PC ROM fonts into the glyph tables the display
+// draws with. Each font is drawn by FreeType monochrome and unhinted at units-per-em / 100
+// pixels, so one font unit grid step is one ROM pixel; the cell's top row lies ascender / 100
+// pixels above the baseline. Pixels outside the cell are dropped.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/cp437.h"
+
+namespace {
+
+struct CellFont {
+  const char* symbol;  // the table's name in the generated source
+  int width;
+  int height;
+};
+
+// In the order of the command line.
+constexpr std::array<CellFont, 5> kFonts = {{
+    {"kCga8x8", 8, 8},
+    {"kEga8x14", 8, 14},
+    {"kVga8x16", 8, 16},
+    {"kMda9x14", 9, 14},
+    {"kVga9x16", 9, 16},
+}};
+
+struct LibraryCloser {
+  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+struct FaceCloser {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using Library = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
+using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
+
+struct Raster {
+  std::vector<std::uint16_t> rows;  // 256 glyphs x height rows, leftmost pixel highest bit
+  int clipped = 0;                  // lit pixels that fell outside the cell
+  std::vector<int> missing;         // codes the font has no glyph for
+};
+
+bool BitAt(const FT_Bitmap& bitmap, unsigned x, unsigned y) {
+  const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+  return (row[x / 8] & (0x80U >> (x % 8))) != 0;
+}
+
+// Draws one glyph into its cell; returns false when FreeType cannot render it.
+bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code,
+               Raster& out) {
+  if (code == 0) return true;  // the ROM's code 0 is blank
+  const char32_t u = services::Cp437ToUnicode(code);
+  const FT_UInt index = FT_Get_Char_Index(face, u);
+  if (index == 0) {
+    out.missing.push_back(code);
+    return true;
+  }
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO |
+                                     FT_LOAD_MONOCHROME) != 0) {
+    return false;
+  }
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return bitmap.rows == 0;
+  const std::size_t base = static_cast<std::size_t>(code) * static_cast<std::size_t>(cell.height);
+  for (unsigned by = 0; by < bitmap.rows; ++by) {
+    for (unsigned bx = 0; bx < bitmap.width; ++bx) {
+      if (!BitAt(bitmap, bx, by)) continue;
+      const int x = slot->bitmap_left + static_cast<int>(bx);
+      const int y = ascent - slot->bitmap_top + static_cast<int>(by);
+      if (x < 0 || x >= cell.width || y < 0 || y >= cell.height) {
+        ++out.clipped;
+        continue;
+      }
+      out.rows[base + static_cast<std::size_t>(y)] |=
+          static_cast<std::uint16_t>(1U << (cell.width - 1 - x));
+    }
+  }
+  return true;
+}
+
+bool RasterizeFont(FT_Library lib, const char* path, const CellFont& cell, Raster& out) {
+  FT_Face raw = nullptr;
+  if (FT_New_Face(lib, path, 0, &raw) != 0) {
+    std::cerr << "glyphgen: cannot load the font " << path << "\n";
+    return false;
+  }
+  const Face face(raw);
+  const int units = face->units_per_EM;
+  const int ascent = face->ascender / 100;
+  if (units < 100 || FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(units / 100)) != 0) {
+    std::cerr << "glyphgen: " << path << " is not a pixel font of 100 units a pixel\n";
+    return false;
+  }
+  std::cerr << "glyphgen: " << path << ": " << units << " units/em, ascender "
+            << face->ascender << ", descender " << face->descender << " -> " << cell.width
+            << "x" << cell.height << " cell, baseline at row " << ascent << "\n";
+  out.rows.assign(256U * static_cast<unsigned>(cell.height), 0);
+  for (int code = 0; code < 256; ++code) {
+    if (!DrawGlyph(face.get(), cell, ascent, static_cast<std::uint8_t>(code), out)) {
+      std::cerr << "glyphgen: " << path << ": cannot render code " << code << "\n";
+      return false;
+    }
+  }
+  if (!out.missing.empty()) {
+    std::cerr << "glyphgen: " << path << " has no glyph for CP437 code(s)";
+    for (const int code : out.missing) std::cerr << " " << code;
+    std::cerr << "\n";
+    return false;
+  }
+  if (out.clipped > 0) {
+    std::cerr << "glyphgen: " << path << ": " << out.clipped
+              << " pixel(s) outside the cell dropped\n";
+  }
+  return true;
+}
+
+void WriteTable(std::ostream& os, const CellFont& cell, const Raster& raster) {
+  os << "extern const std::uint16_t " << cell.symbol << "[" << raster.rows.size() << "] = {";
+  for (std::size_t i = 0; i < raster.rows.size(); ++i) {
+    if (i % static_cast<std::size_t>(cell.height) == 0) {
+      os << "\n    /* " << i / static_cast<std::size_t>(cell.height) << " */";
+    }
+    os << " 0x" << std::hex << raster.rows[i] << std::dec << ",";
+  }
+  os << "\n};\n\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 1 + 1 + static_cast<int>(kFonts.size())) {
+    std::cerr << "usage: glyphgen OUT.cpp CGA.ttf EGA8.ttf VGA8.ttf MDA.ttf VGA9.ttf\n";
+    return 2;
+  }
+  FT_Library raw = nullptr;
+  if (FT_Init_FreeType(&raw) != 0) {
+    std::cerr << "glyphgen: FreeType cannot start\n";
+    return 1;
+  }
+  const Library lib(raw);
+
+  std::ostringstream src;
+  src << "// Generated by glyphgen from the PC ROM fonts at build time. Do not edit.\n"
+         "#include <cstdint>\n\nnamespace services::glyph_tables {\n\n";
+  for (std::size_t i = 0; i < kFonts.size(); ++i) {
+    Raster raster;
+    if (!RasterizeFont(lib.get(), argv[2 + i], kFonts[i], raster)) return 1;
+    WriteTable(src, kFonts[i], raster);
+  }
+  src << "}  // namespace services::glyph_tables\n";
+
+  // Written whole or not at all, so that a failed run leaves no half table for the build.
+  const std::string outPath = argv[1];
+  const std::string tmpPath = outPath + ".tmp";
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(outPath).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  {
+    std::ofstream out(tmpPath, std::ios::binary | std::ios::trunc);
+    out << src.str();
+    if (!out.flush()) {
+      std::cerr << "glyphgen: cannot write " << tmpPath << "\n";
+      return 1;
+    }
+  }
+  if (std::rename(tmpPath.c_str(), outPath.c_str()) != 0) {
+    std::cerr << "glyphgen: cannot write " << outPath << "\n";
+    std::remove(tmpPath.c_str());
+    return 1;
+  }
+  return 0;
+}
