@@ -1,0 +1,341 @@
+// Reading the directory listing back into the file list, and sorting it.
+#include "maker/manage/listing.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "maker/maker.h"
+#include "support/scenario.h"
+
+namespace maker {
+namespace {
+
+// One DIR line: name in columns 1-8, extension 10-12, size right-aligned in 13-21, date in
+// 24-31, time in 34-39.
+std::string DirLine(std::string name, std::string size, std::string date = "12-22-26") {
+  std::string line = name;
+  line.resize(8, ' ');
+  line += " AGI ";
+  line += std::string(9 - std::min<std::size_t>(9, size.size()), ' ') + size;
+  return line + "  " + date + "  10:51a";
+}
+
+struct ItemCase {
+  std::string line;
+  bool kept;
+  std::string nameCode;
+  std::int32_t size;
+  std::string date;
+};
+
+class ListingLineTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(ListingLineTest, KeepsImageFilesWithTheirColumns) {
+  const ItemCase& c = GetParam();
+  Manage g;
+  AddListingLine(g, c.line);
+  ASSERT_EQ(FileCount(g), c.kept ? 1 : 0);
+  if (!c.kept) return;
+  EXPECT_EQ(g.fileList[1].nameCode, c.nameCode);
+  EXPECT_EQ(g.fileList[1].fileSize, c.size);
+  EXPECT_EQ(g.fileList[1].fileDate, c.date);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ListingLineTest,
+    ::testing::Values(
+        ItemCase{DirLine("QB9V30G0", "4711"), true, "9V30G0", 4711, "12-22-26"},
+        // a short name keeps the listing's blanks
+        ItemCase{DirLine("QB12", "96"), true, "12    ", 96, "12-22-26"},
+        // a directory named like an image file has no number in its size column
+        ItemCase{DirLine("QB2A0CGA", "<DIR>", " 1-05-27"), true, "2A0CGA", 0, " 1-05-27"},
+        // a size with a thousands separator: the item ends at the comma
+        ItemCase{DirLine("QBPV3080", "1,234"), true, "PV3080", 1, "        "},
+        ItemCase{DirLine("QB0DUMMY", "0"), false, "", 0, ""},  // the probe's own line
+        ItemCase{" Volume in drive C is GLYFORGE", false, "", 0, ""},
+        ItemCase{" Directory of C:\\QB", false, "", 0, ""},
+        ItemCase{"        3 file(s)      14128 bytes", false, "", 0, ""},
+        ItemCase{"", false, "", 0, ""},
+        ItemCase{"QB", false, "", 0, ""},
+        ItemCase{"QB/ABCDE AGI", false, "", 0, ""},  // '/' sorts below '0'
+        ItemCase{"qb9v30g0 agi       10 12-22-26", false, "", 0, ""},
+        ItemCase{"   QB9V30G0 AGI", true, "9V30G0", 0, "        "},  // leading blanks skipped
+        ItemCase{DirLine("QBSV3004", "98") + "\r", true, "SV3004", 98, "12-22-26"}));
+
+TEST(ListingItems, CutsAtEveryCommaAndSkipsLeadingBlanks) {
+  EXPECT_EQ(ListingItems("a, b ,,  c"), (std::vector<std::string>{"a", "b ", "", "c"}));
+  EXPECT_EQ(ListingItems(""), (std::vector<std::string>{""}));
+}
+
+TEST(ListingItems, TheRestOfACommaLineIsItsOwnItem) {
+  // What follows the comma is tested as an item too: here it names an image file.
+  Manage g;
+  AddListingLine(g, "junk,QB9V30G0 AGI        10 12-22-26");
+  ASSERT_EQ(FileCount(g), 1);
+  EXPECT_EQ(g.fileList[1].nameCode, "9V30G0");
+  EXPECT_EQ(g.fileList[1].fileSize, 10);
+}
+
+TEST(TextValue, ReadsLikeVal) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"     4711", 4711}, {"    <DIR>", 0}, {"", 0},       {"  1 2", 12},
+      {"-5", -5},         {"12.5x", 12.5},   {"+7", 7},      {"1-05", 1}};
+  for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(TextValue(text), value) << text;
+}
+
+TEST(ReadListing, AWholeDos5ListingGivesItsImageFilesInListingOrder) {
+  const std::string text = std::string(" Volume in drive C has no label\r\n") +
+                           " Directory of C:\\QB\r\n\r\n" + DirLine("QBSV3004", "3618") +
+                           "\r\n" + DirLine("QB0DUMMY", "0") + "\r\n" +
+                           DirLine("QB2V3CGA", "1546") + "\r\n" +
+                           "        3 file(s)       5164 bytes\r\n" +
+                           "                    1048576 bytes free\r\n";
+  Manage g;
+  ReadListing(g, text);
+  ASSERT_EQ(FileCount(g), 2);
+  EXPECT_EQ(g.fileList[1].nameCode, "SV3004");
+  EXPECT_EQ(g.fileList[2].nameCode, "2V3CGA");
+  EXPECT_FALSE(g.listTruncated);
+}
+
+TEST(ReadListing, StoresNoMoreThanAHundredEntries) {
+  std::string text;
+  for (int i = 0; i < 105; ++i) text += DirLine(fmt::format("QB{:06}", 100000 + i), "10") + "\n";
+  Manage g;
+  ReadListing(g, text);
+  EXPECT_EQ(FileCount(g), 100);
+  EXPECT_EQ(g.fileList.size(), 101u);
+  EXPECT_TRUE(g.listTruncated);
+  EXPECT_EQ(g.fileList[100].nameCode, "100099");
+}
+
+Manage ListOf(const std::vector<std::string>& codes) {
+  Manage g;
+  for (const auto& code : codes) AddListingLine(g, DirLine("QB" + code, "1"));
+  return g;
+}
+
+std::vector<std::string> NamesInOrder(const Manage& g) {
+  std::vector<std::string> names;
+  for (int p = 1; p <= FileCount(g); ++p) names.push_back(FileNameAt(g, p));
+  return names;
+}
+
+TEST(SortFileList, OrdersByByteValue) {
+  // Digits before capitals before small letters; a byte above 127 after all of them.
+  Manage g = ListOf({"C00000", "900000", "a00000", "200000", "\xE9" "00000", "12    "});
+  SortFileList(g);
+  EXPECT_EQ(NamesInOrder(g),
+            (std::vector<std::string>{"QB12    .AGI", "QB200000.AGI", "QB900000.AGI",
+                                      "QBC00000.AGI", "QBa00000.AGI", "QB\xE9" "00000.AGI"}));
+  // The entries themselves stay where the listing put them.
+  EXPECT_EQ(g.fileList[1].nameCode, "C00000");
+}
+
+TEST(SortFileList, AnyListComesOutSortedAsAPermutation) {
+  std::mt19937 random(7);
+  for (int count : {0, 1, 2, 3, 7, 8, 16, 63, 100}) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < count; ++i)
+      codes.push_back(fmt::format("{:06}", random() % 50));  // duplicates too
+    Manage g = ListOf(codes);
+    SortFileList(g);
+    std::vector<int> seen;
+    for (int p = 1; p <= count; ++p) seen.push_back(g.fileList[static_cast<std::size_t>(p)].order);
+    std::sort(seen.begin(), seen.end());
+    for (int p = 1; p <= count; ++p) ASSERT_EQ(seen[static_cast<std::size_t>(p - 1)], p);
+    auto sorted = codes;
+    std::sort(sorted.begin(), sorted.end());
+    const auto names = NamesInOrder(g);
+    for (int p = 0; p < count; ++p)
+      EXPECT_EQ(names[static_cast<std::size_t>(p)],
+                "QB" + sorted[static_cast<std::size_t>(p)] + ".AGI")
+          << "count " << count;
+    EXPECT_EQ(FileCount(g), count);
+  }
+}
+
+TEST(FileNameAt, OutsideTheListIsEmpty) {
+  Manage g = ListOf({"900000"});
+  SortFileList(g);
+  EXPECT_EQ(FileNameAt(g, 1), "QB900000.AGI");
+  EXPECT_EQ(FileNameAt(g, 0), "");
+  EXPECT_EQ(FileNameAt(g, 2), "");
+  EXPECT_EQ(FileNameAt(Manage{}, 1), "");
+}
+
+
+// ---- the listing on the emulated PC ----
+
+using support::HasTextAt;
+using support::TempDir;
+
+void Touch(const TempDir& dir, const std::string& name, std::size_t size = 10) {
+  std::ofstream(dir.path() / name, std::ios::binary) << std::string(size, 'x');
+}
+
+// Start-up's listing, then the list it left; the general-information notice takes a key.
+Manage StartUpList(const TempDir& dir, std::string keys = "Space") {
+  Manage list;
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = std::move(keys);
+  support::RunScenario(o, [&](services::Machine& pc) {
+    Maker m{pc, {}, {}, {}};
+    StartUp(m);
+    list = m.manage;
+  });
+  return list;
+}
+
+std::unique_ptr<support::Scenario> RunMakerWith(const TempDir& dir, std::string keys,
+                                                std::optional<int> failWrites = {}) {
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = std::move(keys);
+  return support::RunScenario(o, [&](services::Machine& pc) {
+    pc.disk().failWrites = failWrites;
+    RunMaker(pc);
+  });
+}
+
+bool NoTemporaryFiles(const TempDir& dir) {
+  return !std::filesystem::exists(dir.path() / "QB0DUMMY.AGI") &&
+         !std::filesystem::exists(dir.path() / "G$LY$LST.TMP");
+}
+
+TEST(ListingOnDisk, FindsTheImageFilesSortedWithSizesAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  Touch(dir, "QBC00000.AGI", 1546);
+  Touch(dir, "QB900000.AGI", 3618);
+  Touch(dir, "QB12.AGI", 96);
+  Touch(dir, "QB200000.AGI", 7);
+  Touch(dir, "QB300000.TXT");   // not an image file
+  Touch(dir, "XB400000.AGI");
+  std::filesystem::create_directory(dir.path() / "QB2A0CGA.AGI");
+  const Manage g = StartUpList(dir);
+  EXPECT_TRUE(g.fileListReady);
+  ASSERT_EQ(FileCount(g), 5);
+  EXPECT_EQ(NamesInOrder(g),
+            (std::vector<std::string>{"QB12    .AGI", "QB200000.AGI", "QB2A0CGA.AGI",
+                                      "QB900000.AGI", "QBC00000.AGI"}));
+  for (int i = 1; i <= 5; ++i) {
+    const FileEntry& e = g.fileList[static_cast<std::size_t>(i)];
+    const std::map<std::string, std::int32_t> sizes = {
+        {"C00000", 1546}, {"900000", 3618}, {"12    ", 96}, {"200000", 7}, {"2A0CGA", 0}};
+    EXPECT_EQ(e.fileSize, sizes.at(e.nameCode)) << e.nameCode;
+    EXPECT_EQ(e.fileDate.size(), 8u);
+  }
+  EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+TEST(ListingOnDisk, AnEmptyFolderListsNothingSilently) {
+  TempDir dir;
+  const Manage g = StartUpList(dir);
+  EXPECT_EQ(FileCount(g), 0);
+  EXPECT_FALSE(g.fileListReady);
+  EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+TEST(ListingOnDisk, MoreThanAHundredFilesKeepsTheFirstHundredAndSaysSo) {
+  TempDir dir;
+  for (int i = 0; i < 103; ++i) Touch(dir, fmt::format("QB{:06}.AGI", 100000 + i));
+  const auto s = RunMakerWith(dir, "Space");
+  ASSERT_TRUE(s->waiting);
+  EXPECT_TRUE(HasTextAt(s->display(), 13, 8,
+                        "Only the first 100 QB______.AGI files are listed.  Press any key."));
+  const Manage g = StartUpList(dir, "Space Space");
+  EXPECT_EQ(FileCount(g), 100);
+  EXPECT_TRUE(g.listTruncated);
+  EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+struct NoFilesCase {
+  std::string key;
+  std::string notice;
+  int column;
+  int barRow;
+};
+
+class NoFilesNotice : public ::testing::TestWithParam<NoFilesCase> {};
+
+TEST_P(NoFilesNotice, AnalyseAndDeleteSayThereAreNoFilesThenWaitForAKey) {
+  TempDir dir;
+  Touch(dir, "QB0DUMMY.TXT");
+  const auto s = RunMakerWith(dir, "Space " + GetParam().key);
+  ASSERT_TRUE(s->waiting);
+  const auto& d = s->display();
+  EXPECT_TRUE(HasTextAt(d, 13, GetParam().column, GetParam().notice)) << support::RowText(d, 13);
+  EXPECT_EQ(d.At(13, 40).fg, 15);
+  EXPECT_EQ(d.At(13, 40).bg, 1);
+  EXPECT_TRUE(HasTextAt(d, 1, 27, "A QuickBASIC GRAPHICS TOOL."));
+
+  const auto back = RunMakerWith(dir, "Space " + GetParam().key + " Space");
+  ASSERT_TRUE(back->waiting);
+  const auto& menu = back->display();
+  EXPECT_TRUE(HasTextAt(menu, 2, 27, "Program GLYFORGE, ver 1.00"));
+  EXPECT_EQ(menu.At(GetParam().barRow, 31).fg, 0);
+  EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NoFilesNotice,
+    ::testing::Values(
+        NoFilesCase{"\"a\"", "There are no existing QB______.AGI files to analyze.  Press any key.",
+                    6, 10},
+        NoFilesCase{"\"D\"", "There are no existing QB______.AGI files to delete.  Press any key.",
+                    7, 11}));
+
+TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
+  TempDir dir;
+  Touch(dir, "QB900000.AGI");
+  // Start-up's listing: the notice on row 25 over the subtitle, the row 13 message stays.
+  const auto s = RunMakerWith(dir, "Space", services::err::kDiskFull);
+  ASSERT_TRUE(s->waiting);
+  const auto& d = s->display();
+  EXPECT_TRUE(HasTextAt(
+      d, 25, 1, "Disk is full.  Unable to create a temporary file.  Press any key to continue."));
+  EXPECT_EQ(d.At(25, 1).fg, 15);
+  EXPECT_EQ(d.At(25, 1).bg, 1);
+  EXPECT_TRUE(HasTextAt(d, 13, 17, "Compiling a list of current QB______.AGI files."));
+
+  // After the key the menu comes; Analyse lists again, fails again, and returns to row 10
+  // with no second key wait.
+  const auto again = RunMakerWith(dir, "Space Space \"a\"", services::err::kDiskFull);
+  ASSERT_TRUE(again->waiting);
+  EXPECT_TRUE(HasTextAt(again->display(), 25, 1, "Disk is full."));
+  const auto menu = RunMakerWith(dir, "Space Space \"a\" Space", services::err::kDiskFull);
+  ASSERT_TRUE(menu->waiting);
+  EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
+  EXPECT_EQ(menu->display().At(10, 31).fg, 0);
+  EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
+  TempDir dir;
+  Manage g;
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = "Space";
+  const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+    pc.disk().failWrites = services::err::kDiskFull;
+    Maker m{pc, {}, {}, {}};
+    int purpose = 2;
+    ListImageFiles(m, purpose);
+    g = m.manage;
+    EXPECT_FALSE(m.shell.tempFileOk);
+    EXPECT_FALSE(m.shell.proceed);
+    EXPECT_EQ(purpose, 2);
+  });
+  ASSERT_TRUE(s->ended);
+  EXPECT_EQ(support::RowText(s->display(), 25).substr(0, 77), std::string(77, ' '));
+  EXPECT_FALSE(g.fileListReady);
+}
+
+}  // namespace
+}  // namespace maker
