@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefile/mode_table.h"
 #include "services/machine.h"
 
 namespace viewer {
@@ -21,15 +22,13 @@ struct DemoMode {
   std::string_view imageFile;
   std::string_view colourFile;   // empty: no colour pass
   std::string_view colourLabel;  // the colour pass's label
-  int imageWords;                // words of one image slot
+  char imageCode;                // the mode's code in file names: slot size and capture box
   double xScale;
   double yScale;
   int rowCount;                  // 8-pixel logical rows the screen is laid out on
   int shortRuleLastRow;          // the last row whose rule stops short of the table
   int lastLabelRow;              // the last row with a label and a rule
   int lineGap;                   // extra device pixels between explanation lines
-  int boxWidth;                  // the character cell the images were captured from
-  int boxHeight;
 };
 
 // The row of a mode (2, 3, 9 or 12) and variant; nullptr for any other mode.
@@ -37,6 +36,7 @@ const DemoMode* FindDemoMode(int mode, bool tall);
 
 struct Demo {
   const DemoMode* modeRow = nullptr;
+  bool planarImages = false;     // four planes an image (SCREEN 9 and 12), else one
   std::string imageFile;
   std::string colourFile;
   std::string colourLabel = "15.";

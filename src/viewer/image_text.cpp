@@ -22,8 +22,7 @@ bool SlotFits(const Demo& d, const services::Display& display, std::size_t base,
   const int width = d.demoImages[base];
   const int height = d.demoImages[base + 1];
   if (width <= 0 || height <= 0) return false;
-  const bool planar = display.mode == 9 || display.mode == 12;
-  return ImageWords(width, height, planar) <= d.imageWords && x >= 0 && y >= 0 &&
+  return ImageWords(width, height, d.planarImages) <= d.imageWords && x >= 0 && y >= 0 &&
          x + width <= display.width && y + height <= display.height;
 }
 

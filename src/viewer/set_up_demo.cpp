@@ -16,7 +16,9 @@ void TakeModeValues(Demo& d, const DemoMode& row) {
   d.modeRow = &row;
   d.imageFile = row.imageFile;
   d.colourFile = row.colourFile;
-  d.imageWords = row.imageWords;
+  const imagefile::ModeEntry* image = imagefile::FindMode(row.imageCode);
+  d.imageWords = image->SlotWords();
+  d.planarImages = image->planes > 1;
   d.xScale = row.xScale;
   d.yScale = row.yScale;
   d.rowCount = row.rowCount;
