@@ -1,0 +1,123 @@
+// The keyboard: script keys offered one at a time, host keys, extended keys and waiting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/hosts/headless.h"
+#include "services/machine.h"
+#include "scripted_host.h"
+
+namespace services {
+namespace {
+
+using testing_support::ScriptedHost;
+
+MachineOptions WithKeys(std::string_view script) {
+  MachineOptions options;
+  options.keys = ParseKeyScript(script);
+  return options;
+}
+
+std::vector<std::string> Inkeys(Machine& pc, int count) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(pc.Inkey());
+  return keys;
+}
+
+TEST(Keyboard, OffersEachScriptKeyAfterAnEmptyLook) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("\"ab\""));
+  EXPECT_EQ(Inkeys(pc, 5), (std::vector<std::string>{"", "a", "", "b", ""}));
+  EXPECT_THROW(pc.Inkey(), ScriptExhausted);
+}
+
+TEST(Keyboard, DrainThenWaitSeesEveryKeyOnce) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("\"xyz\" Esc"));
+  std::string seen;
+  for (int i = 0; i < 4; ++i) {
+    pc.Drain();
+    seen += pc.WaitKey();
+  }
+  EXPECT_EQ(seen, "xyz\x1b");
+  pc.Drain();
+  EXPECT_THROW(pc.WaitKey(), ScriptExhausted);
+}
+
+TEST(Keyboard, ExtendedKeyComesWholeFromInkey) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("F1 Del"));
+  EXPECT_EQ(pc.WaitKey(), std::string("\0;", 2));
+  EXPECT_EQ(pc.WaitKey(), std::string("\0S", 2));
+}
+
+TEST(Keyboard, InputCharSplitsAnExtendedKey) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("Up chr:65"));
+  EXPECT_EQ(pc.InputChar(), std::string(1, '\0'));
+  EXPECT_EQ(pc.InputChar(), "H");
+  EXPECT_EQ(pc.InputChar(), "A");
+}
+
+TEST(Keyboard, SleepLeavesTheKeyForTheNextRead) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("Esc"));
+  pc.SleepKey();
+  EXPECT_EQ(pc.Inkey(), "\x1b");
+}
+
+TEST(Keyboard, TypedKeysAreNotHeldBack) {
+  ScriptedHost host;
+  host.typed = {Key::Char('a'), Key::Extended(scan::kLeft), Key::Char('c')};
+  Machine pc(host, {});
+  EXPECT_EQ(Inkeys(pc, 4), (std::vector<std::string>{"a", std::string("\0K", 2), "c", ""}));
+}
+
+TEST(Keyboard, FirstEmptyLookNeverWaitsAndTheNextSleeps) {
+  ScriptedHost host;
+  Machine pc(host, {});
+  pc.Inkey();
+  pc.Inkey();
+  pc.Inkey();
+  ASSERT_EQ(host.polls.size(), 3u);
+  EXPECT_EQ(host.polls[0], 0);
+  EXPECT_GT(host.polls[1], 0);
+  EXPECT_LE(host.polls[1], 0.1);
+}
+
+TEST(Keyboard, KeyTypedDuringAWaitArrives) {
+  ScriptedHost host;
+  Machine pc(host, {});
+  EXPECT_EQ(pc.Inkey(), "");
+  host.typed.push_back(Key::Char(keycode::kEnter));
+  EXPECT_EQ(pc.WaitKey(), "\r");
+}
+
+TEST(Keyboard, WaitTokenHoldsBackTheRestForItsSeconds) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("wait:30 Enter"));
+  EXPECT_EQ(pc.WaitKey(), "\r");
+  EXPECT_NEAR(host.elapsed(), 30, 1e-6);
+}
+
+TEST(Keyboard, ScriptRunsOutOnTheSecondEmptyLookAfterTheLastWait) {
+  HeadlessHost host;
+  Machine pc(host, WithKeys("wait:5"));
+  EXPECT_EQ(pc.Inkey(), "");
+  EXPECT_EQ(pc.Inkey(), "");  // sleeps out the wait
+  EXPECT_THROW(pc.Inkey(), ScriptExhausted);
+  EXPECT_NEAR(host.elapsed(), 5, 1e-6);
+}
+
+TEST(Keyboard, ChangedScreenIsPresentedOnceWhenTheProgramLooks) {
+  ScriptedHost host;
+  Machine pc(host, {});
+  pc.Inkey();
+  pc.Inkey();
+  pc.Inkey();
+  EXPECT_EQ(host.presents, 1);
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,44 @@
+// A host for tests that plays a real host: keys typed at it, a clock that wraps at midnight
+// like the PC's, and a record of every wait it was asked for.
+#pragma once
+
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "services/hosts/host.h"
+
+namespace services::testing_support {
+
+class ScriptedHost : public Host {
+ public:
+  explicit ScriptedHost(double start = 12 * 3600.0) : clock_(start) {}
+
+  void Present(const Display&) override { ++presents; }
+  std::optional<Key> Poll(double maxWait) override {
+    polls.push_back(maxWait);
+    if (!typed.empty()) {
+      const Key key = typed.front();
+      typed.pop_front();
+      return key;
+    }
+    clock_ += maxWait;
+    return std::nullopt;
+  }
+  double Now() override { return std::fmod(clock_, 86400.0); }
+  void Tone(double hz, double seconds) override { tones.emplace_back(hz, seconds); }
+  void Suspend() override {}
+  void Resume() override {}
+
+  std::deque<Key> typed;           // keys the user has typed, not yet polled
+  std::vector<double> polls;       // maxWait of every Poll
+  std::vector<std::pair<double, double>> tones;
+  int presents = 0;
+
+ private:
+  double clock_;
+};
+
+}  // namespace services::testing_support
