@@ -4,7 +4,7 @@
 namespace {
 
 using viewer_test::GlyphMismatches;
-using viewer_test::PixelAt;
+using services::PixelAt;
 
 // Any set pixel in a box of the screen.
 bool AnySet(const services::Display& d, int x0, int y0, int x1, int y1) {

@@ -91,7 +91,9 @@ TEST(DemoModes, EachLetterNamesFilesOfItsOwnMode) {
     ASSERT_NE(m, nullptr) << mode;
     EXPECT_EQ(m->imageCode, code);
     EXPECT_EQ(m->imageFile[2], code);
-    if (!m->colourFile.empty()) EXPECT_EQ(m->colourFile[2], code);
+    if (!m->colourFile.empty()) {
+      EXPECT_EQ(m->colourFile[2], code);
+    }
   }
   EXPECT_EQ(viewer::FindDemoMode(2, true), viewer::FindDemoMode(2, false));
   EXPECT_EQ(viewer::FindDemoMode(90, false), nullptr);

@@ -7,7 +7,7 @@
 namespace {
 
 using viewer_test::GlyphMismatches;
-using viewer_test::PixelAt;
+using services::PixelAt;
 
 struct Letter {
   const char* key;

@@ -112,12 +112,6 @@ inline std::unique_ptr<support::Scenario> RunWholeViewer(const support::Scenario
   return support::RunScenario(o, [](services::Machine& pc) { viewer::RunViewer(pc); });
 }
 
-// The attribute of a pixel, -1 off the screen.
-inline int PixelAt(const services::Display& d, int x, int y) {
-  if (x < 0 || y < 0 || x >= d.width || y >= d.height) return -1;
-  return d.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
-                  static_cast<std::size_t>(x)];
-}
 
 // How many pixels of the glyph of `code`, placed at (x, y), differ from what the screen shows
 // there, over the first `columns` columns and `rows` rows of the cell. `on` and `off` are the attributes expected
@@ -130,7 +124,7 @@ inline int GlyphMismatches(const services::Display& d, const services::Font& fon
   int mismatches = 0;
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < columns; ++col)
-      if (PixelAt(d, x + col, y + row) != (font.Pixel(code, col, row) ? on : off)) ++mismatches;
+      if (services::PixelAt(d, x + col, y + row) != (font.Pixel(code, col, row) ? on : off)) ++mismatches;
   return mismatches;
 }
 
