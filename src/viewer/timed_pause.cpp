@@ -9,7 +9,7 @@ namespace {
 constexpr double kSecondsPerDay = 86400;
 // The shortest wait handed to the host, so that a clock a hair short of its deadline still
 // moves on.
-constexpr double kMinimumIdle = 1e-4;
+constexpr double kMinimumIdle = 1e-3;
 constexpr std::string_view kEchoEraser = "  ";
 
 void IdleFor(services::Machine& pc, double seconds) {
