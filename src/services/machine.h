@@ -175,6 +175,7 @@ class Machine {
   void RunDueTimerEvent();
   double SpinWait();                  // how long a spinning poll may sleep
   void QueueTone(double hz, double sounding, double length);
+  void PumpSpeaker();                 // hand the host every tone now due
   void WaitForSpeaker();              // foreground music: wait until it has played
 };
 

@@ -89,6 +89,7 @@ void Machine::Idle(double maxWait) {
   keyboard_.clockReads = 0;
   Present();
   if (auto key = host_.Poll(std::max(0.0, maxWait))) QueueKey(keyboard_, *key);
+  PumpSpeaker();  // background music goes on while the program waits
 }
 
 // ---- the keyboard ----
@@ -104,6 +105,7 @@ bool Machine::LookAtKeyboard() {
     // The first look never waits, so a drain neither blocks nor eats a key typed during it.
     Present();
     if (auto key = host_.Poll(0)) QueueKey(keyboard_, *key);
+    PumpSpeaker();
   }
   if (!keyboard_.buffer.empty()) return true;
   ++keyboard_.emptyLooks;
@@ -142,6 +144,7 @@ double Machine::SpinWait() {
   const TimerEvent& event = timerEvent_;
   if (event.enabled && event.handler && !event.running) wait = std::min(wait, event.due - now);
   if (keyboard_.waitUntil) wait = std::min(wait, *keyboard_.waitUntil - now);
+  if (!speaker_.pending.empty()) wait = std::min(wait, speaker_.pending.front().start - now);
   return std::max(0.0, wait);
 }
 
@@ -228,22 +231,35 @@ std::string Machine::Date() const {
 
 void Machine::QueueTone(double hz, double sounding, double length) {
   const double start = std::max(Now(), speaker_.busyUntil);
-  double silence = length;
   if (hz > 0) {
-    host_.Tone(hz, sounding);
-    silence = length - sounding;
+    speaker_.pending.push_back(ScheduledTone{start, hz, sounding});
     if (speaker_.log) {
       *speaker_.log << fmt::format("{:.3f} {:g} {:g}\n", std::fmod(start, kDay), hz, sounding);
       speaker_.log->flush();
     }
   }
-  if (silence > 0) host_.Tone(0, silence);  // a rest, or the gap MN and MS leave
   speaker_.busyUntil = start + length;
+  PumpSpeaker();
+}
+
+void Machine::PumpSpeaker() {
+  if (speaker_.pending.empty()) return;
+  const double now = Now();
+  while (!speaker_.pending.empty() && speaker_.pending.front().start <= now + kDue) {
+    const ScheduledTone& tone = speaker_.pending.front();
+    host_.Tone(tone.hz, tone.seconds);
+    speaker_.pending.pop_front();
+  }
 }
 
 void Machine::WaitForSpeaker() {
-  for (double now = Now(); now + kDue < speaker_.busyUntil; now = Now()) {
-    Idle(speaker_.busyUntil - now);
+  for (;;) {
+    PumpSpeaker();
+    const double now = Now();
+    if (now + kDue >= speaker_.busyUntil) return;
+    const double next =
+        speaker_.pending.empty() ? speaker_.busyUntil : speaker_.pending.front().start;
+    Idle(next - now);
   }
 }
 

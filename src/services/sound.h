@@ -1,6 +1,7 @@
 // BEEP and the music strings of PLAY.
 #pragma once
 
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -32,9 +33,18 @@ std::vector<Tone> ParsePlay(std::string_view music, Sound& settings);
 // The frequency of note k (12 x octave + semitone, C = 0): O2 A (k = 33) is 440 Hz.
 double NoteFrequency(int k);
 
-// What the speaker is doing: the music queued on the host and the sound log.
+// A tone waiting for its moment.
+struct ScheduledTone {
+  double start = 0;      // monotonic clock time it begins
+  double hz = 0;
+  double seconds = 0;
+};
+
+// What the speaker is doing. Tones go to the host when they are due, so rests and the gaps
+// of MN and MS are kept by the Machine's clock and a host only ever plays sounding tones.
 struct Speaker {
-  double busyUntil = 0;                // monotonic clock time the queued music ends
+  double busyUntil = 0;                // monotonic clock time the music played so far ends
+  std::deque<ScheduledTone> pending;   // tones not yet handed to the host, in order
   std::unique_ptr<std::ofstream> log;  // --sound-log: one line per tone
 };
 

@@ -126,19 +126,32 @@ TEST(Play, ForegroundMusicIsWaitedOutWithItsGaps) {
   PlayedMachine m;
   m.pc->Play("MS O2 T240 L64 F G");
   EXPECT_NEAR(m.host.elapsed(), 2 * 0.015625, 1e-9);
-  ASSERT_EQ(m.host.tones().size(), 4u);  // each note, then the quarter it stays silent
+  ASSERT_EQ(m.host.tones().size(), 2u);
+  EXPECT_NEAR(m.host.tones()[0].first, Hz(2, 5), 1e-6);
   EXPECT_NEAR(m.host.tones()[0].second, 0.01171875, 1e-9);
-  EXPECT_EQ(m.host.tones()[1].first, 0);
-  EXPECT_NEAR(m.host.tones()[1].second, 0.00390625, 1e-9);
   EXPECT_EQ(m.LogLines(),
             (std::vector<std::string>{"43200.000 349.228 0.0117188", "43200.016 391.995 0.0117188"}));
 }
 
-TEST(Play, BackgroundMusicDoesNotWait) {
+TEST(Play, RestsKeepTheirTimeBetweenTones) {
+  PlayedMachine m;
+  m.pc->Play("O2 L4 C P2 D N0 E");
+  EXPECT_NEAR(m.host.elapsed(), 0.5 + 1 + 0.5 + 0.5 + 0.5, 1e-9);
+  EXPECT_EQ(m.host.tones().size(), 3u);  // the host only ever hears sounding tones
+  EXPECT_EQ(m.LogLines(), (std::vector<std::string>{"43200.000 261.626 0.4375",
+                                                    "43201.500 293.665 0.4375",
+                                                    "43202.500 329.628 0.4375"}));
+}
+
+TEST(Play, BackgroundMusicPlaysOnWhileTheProgramWaits) {
   PlayedMachine m(false);
   m.pc->Play("MB L1 C D E");
   EXPECT_EQ(m.host.elapsed(), 0);
-  EXPECT_EQ(m.host.tones().size(), 6u);
+  EXPECT_EQ(m.host.tones().size(), 1u);
+  m.pc->Idle(2);
+  EXPECT_EQ(m.host.tones().size(), 2u);
+  m.pc->Idle(2);
+  EXPECT_EQ(m.host.tones().size(), 3u);
 }
 
 TEST(Play, UnknownCommandPlaysNothing) {
