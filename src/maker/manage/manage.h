@@ -11,6 +11,7 @@
 namespace maker {
 
 struct Maker;
+struct Create;
 
 struct FileEntry {
   std::string nameCode = "      ";  // the six characters after "QB"
@@ -49,6 +50,38 @@ struct Manage {
 inline int FileCount(const Manage& g) { return g.fileList.empty() ? 0 : g.fileList[0].order; }
 // "QB" + nameCode + ".AGI" of list position p (1-based, in name order).
 std::string FileNameAt(const Manage& g, int position);
+
+// ---- the browse list's geometry and keys (no PC needed) ----
+
+// Where a list of `count` entries stands: entries fill columns of `rows` rows, top to bottom,
+// at most five columns; the frame's last inner row is `bottomRow`.
+struct BrowseLayout {
+  int rows = 1;
+  int bottomRow = 3;
+  int lastColumnIndex = 0;
+};
+struct ScreenPlace {
+  int row = 3;
+  int column = 5;
+};
+BrowseLayout BrowseLayoutOf(int count);
+// The screen place of list position `position` (1-based).
+ScreenPlace BrowsePlaceOf(const BrowseLayout& layout, int position);
+// The highlight's position after the extended key `scan`, clamped to the list.
+int BrowseMove(const BrowseLayout& layout, int count, int cursor, std::uint8_t scan);
+
+// The entry at list position p (1-based, in name order); nullptr outside the list.
+const FileEntry* EntryAt(const Manage& g, int position);
+
+// ---- decoding a name (no PC needed) ----
+
+// Reads a name back into decodedRanges, runCount, decodedColours and the shared charCount,
+// colourCount and colourMode. False, with nothing changed, for a name that does not begin
+// with "QB" and end with ".AGI".
+bool DecodeFileName(Manage& g, Create& c, std::string_view fileName);
+// The name as the disk knows it: the blanks a short name is padded with are dropped
+// ("QB12    .AGI" is the file QB12.AGI).
+std::string DiskFileName(std::string_view fileName);
 
 void ListImageFiles(Maker& m, int& purpose);
 void SortFileList(Manage& g);

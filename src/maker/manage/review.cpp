@@ -1,0 +1,214 @@
+// The review of a picked file: its analysis, the question whether to show it, and the images
+// themselves in the file's own graphics mode, one screen per colour layer. The file is read
+// through the validated BLOAD into an array sized from its name; a file that is missing,
+// foreign, damaged or of another size than its name promises is reported and not drawn.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "imagefile/mode_table.h"
+#include "maker/maker.h"
+
+namespace maker {
+namespace {
+
+constexpr int kImagesPerRow = 32;
+constexpr int kImageStepX = 10;
+constexpr int kImageStepY = 18;
+constexpr int kFirstImageX = 160;
+constexpr int kFirstImageY = 32;
+constexpr int kPromptColumn = 66;
+constexpr std::string_view kPressAnyKey = "Press any key.";
+constexpr std::string_view kOneMoment = "One moment, please.";
+constexpr int kMessageRow = 12;
+
+// Why a file cannot be shown.
+enum class LoadFault { Missing, Foreign, Short, Long, Damaged, Unreadable, NoMode };
+
+struct FaultText {
+  LoadFault fault;
+  std::string_view text;  // follows the file's name
+};
+constexpr std::array<FaultText, 7> kFaultTexts = {{
+    {LoadFault::Missing, " cannot be found."},
+    {LoadFault::Foreign, " is not an image file."},
+    {LoadFault::Short, " is shorter than its name promises."},
+    {LoadFault::Long, " is longer than its name promises."},
+    {LoadFault::Damaged, " is damaged."},
+    {LoadFault::Unreadable, " cannot be read."},
+    {LoadFault::NoMode, " names no screen mode."},
+}};
+
+std::string FaultMessage(std::string_view name, LoadFault fault) {
+  std::string_view text;
+  for (const FaultText& f : kFaultTexts)
+    if (f.fault == fault) text = f.text;
+  return std::string(name) + std::string(text) + "  Press any key.";
+}
+
+// The message centred on the message row, a tone, a key.
+void ReportFault(Maker& m, std::string_view name, LoadFault fault) {
+  auto& pc = m.pc;
+  const std::string text = FaultMessage(name, fault);
+  pc.Locate(kMessageRow, std::max(1, 40 - static_cast<int>(text.size()) / 2));
+  pc.Print(text);
+  pc.Drain();
+  AlertTone(m);
+  pc.WaitKey();
+}
+
+void ReleaseDecodedTables(Manage& g) {
+  g.decodedRanges = {};
+  g.decodedColours = {};
+}
+
+void ReturnToTextMode(services::Machine& pc) {
+  pc.Screen(0);
+  pc.Width(80, 25);
+}
+
+bool Decoded(const Manage& g) { return g.decodedRanges.size() == 9 && g.decodedColours.size() == 16; }
+
+// The mode's capture box: every slot of a sound file begins with an image of that size.
+bool SlotsHoldBoxImages(const Create& c, const imagefile::ModeEntry& mode) {
+  const auto slotWords = static_cast<std::size_t>(c.imageLastWord) + 1;
+  for (std::size_t start = 0; start + 1 < c.imageArray.size(); start += slotWords)
+    if (c.imageArray[start] != mode.BoxWidth() || c.imageArray[start + 1] != mode.BoxHeight())
+      return false;
+  return true;
+}
+
+LoadFault FaultOfError(const services::BasicError& e) {
+  switch (e.number()) {
+    case services::err::kFileNotFound: return LoadFault::Missing;
+    case services::err::kBadFileMode: return LoadFault::Foreign;
+    default: return LoadFault::Unreadable;
+  }
+}
+
+// Loads the file into imageArray; what is wrong with it when it cannot be shown.
+std::optional<LoadFault> LoadImages(Maker& m, const imagefile::ModeEntry& mode) {
+  Create& c = m.create;
+  const std::size_t words = static_cast<std::size_t>(c.imageLastWord + 1) *
+                            static_cast<std::size_t>(std::max(c.charCount, 0)) *
+                            static_cast<std::size_t>(std::max(c.colourCount, 0));
+  c.imageArray.assign(words, 0);
+  services::BloadResult loaded;
+  try {
+    loaded = m.pc.Bload(DiskFileName(c.currentFileName), std::span<std::int16_t>(c.imageArray));
+  } catch (const services::BasicError& e) {
+    return FaultOfError(e);
+  }
+  const std::size_t bytes = words * 2;
+  if (loaded.dataLength < bytes) return LoadFault::Short;
+  if (loaded.dataLength > bytes) return LoadFault::Long;
+  if (!loaded.Complete(bytes) || !SlotsHoldBoxImages(c, mode)) return LoadFault::Damaged;
+  return std::nullopt;
+}
+
+// The title SetDrawColour cannot give a layer of no colour: a name whose colour digits are
+// all 0 (never written by the maker) still has one layer, of colour 0.
+void TitleUncolouredLayer(Maker& m) {
+  std::string title = "No colour coded, SCREEN " + m.shell.modeNumberText;
+  if (!m.create.rowsText.empty()) title += ", " + m.create.rowsText + "-row";
+  m.pc.Locate(1, 1);
+  m.pc.Print(Fixed(title, 60));
+}
+
+// One layer's screen: the title, every image, and the key that ends it.
+void ShowLayer(Maker& m, int layer) {
+  auto& pc = m.pc;
+  Create& c = m.create;
+  const Manage& g = m.manage;
+  c.drawColour = g.decodedColours[static_cast<std::size_t>(layer)].colourNumber;
+  SetDrawColour(m, true);
+  if (c.drawColour == 0) TitleUncolouredLayer(m);
+
+  const std::size_t slotWords = static_cast<std::size_t>(c.imageLastWord) + 1;
+  int k = 0;
+  int y = kFirstImageY;
+  for (int r = 1; r <= g.runCount; ++r) {
+    const std::string& run = g.decodedRanges[static_cast<std::size_t>(r)].runText;
+    const int lo = std::stoi(run.substr(0, 3));
+    const int hi = std::stoi(run.substr(6, 3));
+    for (int v = lo; v <= hi; ++v, ++k) {
+      const int x = (k % kImagesPerRow) * kImageStepX + kFirstImageX;
+      y = (k / kImagesPerRow) * kImageStepY + kFirstImageY;
+      const std::size_t slot =
+          static_cast<std::size_t>((layer - 1) * c.charCount + k) * slotWords;
+      pc.Put(x, y, c.imageArray, slot, services::Verb::Pset);
+    }
+  }
+  // The prompt stands below the last row of images, in text rows of the mode's cell height.
+  const int row = static_cast<int>(std::nearbyint(static_cast<double>(y + 32) / std::max(c.cellHeight, 1)));
+  pc.Locate(row, kPromptColumn);
+  pc.Print(kPressAnyKey);
+  pc.Drain();
+  pc.WaitKey();
+  pc.Locate(row, kPromptColumn);
+  pc.Print(std::string(kPressAnyKey.size(), ' '));
+}
+
+}  // namespace
+
+std::string DiskFileName(std::string_view fileName) {
+  std::string name;
+  for (char ch : fileName)
+    if (ch != ' ') name += ch;
+  return name;
+}
+
+void ShowFileImages(Maker& m) {
+  auto& pc = m.pc;
+  Create& c = m.create;
+  Manage& g = m.manage;
+  const std::string& name = c.currentFileName;
+  const imagefile::ModeEntry* mode =
+      name.size() > 2 ? imagefile::FindMode(name[2]) : nullptr;
+  if (mode == nullptr || !Decoded(g)) {  // nothing to enter: the name promises no images
+    pc.Cls();
+    ReportFault(m, name, mode == nullptr ? LoadFault::NoMode : LoadFault::Foreign);
+    ReleaseDecodedTables(g);
+    ReturnToTextMode(pc);
+    return;
+  }
+  EnterImageMode(m);
+  if (!m.shell.proceed) {
+    ReleaseDecodedTables(g);
+    return;
+  }
+  pc.Locate(kMessageRow, 31);
+  pc.Print(kOneMoment);
+  const std::optional<LoadFault> fault = LoadImages(m, *mode);
+  pc.Locate(kMessageRow, 31);
+  pc.Print(std::string(kOneMoment.size(), ' '));
+  if (fault)
+    ReportFault(m, name, *fault);
+  else
+    for (int layer = 1; layer <= c.colourCount; ++layer) ShowLayer(m, layer);
+  c.imageArray = {};
+  ReleaseDecodedTables(g);
+  ReturnToTextMode(pc);
+}
+
+void ReviewFile(Maker& m) {
+  auto& pc = m.pc;
+  Manage& g = m.manage;
+  pc.Color(11, 1);
+  pc.Cls();
+  const std::string name = FileNameAt(g, g.selectedEntry);
+  AnalyseFileName(m, 1, name);
+  m.create.currentFileName = name;
+  pc.Locate(25, 1);
+  if (AskYesNo(m, "Display the contents of this file? (Y/N) ")) ShowFileImages(m);
+  if (g.deleteReview) {
+    g.deleteReview = false;
+    pc.Color(7, 1);
+    pc.Cls();
+    AnalyseFileName(m, 1, name);
+    pc.Color(15);
+  }
+  ReleaseDecodedTables(g);
+}
+
+}  // namespace maker
