@@ -1,0 +1,73 @@
+// The Machine's DOS file statements, BSAVE and BLOAD, and SHELL.
+#include <algorithm>
+
+#include "services/disk.h"
+#include "services/interpreter.h"
+#include "services/machine.h"
+
+namespace services {
+
+int Machine::FreeFile() const { return LowestFreeFile(disk_); }
+
+void Machine::Open(std::string_view name, FileMode mode, int number, int recordLength) {
+  OpenDiskFile(disk_, name, mode, number, recordLength);
+}
+
+void Machine::Close(int number) { CloseDiskFile(disk_, number); }
+
+void Machine::CloseAll() { CloseAllFiles(disk_); }
+
+bool Machine::Eof(int number) { return AtEndOfFile(disk_, number); }
+
+std::string Machine::InputItem(int number) { return ReadItem(disk_, number); }
+
+std::string Machine::LineInput(int number) { return ReadLine(disk_, number); }
+
+void Machine::PrintFile(int number, std::string_view text) { WriteText(disk_, number, text); }
+
+std::string Machine::GetBytes(int number, std::size_t count) {
+  return ReadBytes(disk_, number, count);
+}
+
+void Machine::Kill(std::string_view pattern) { KillFiles(disk_, pattern); }
+
+bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(disk_, name); }
+
+void Machine::Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
+                    std::uint16_t segment, std::uint16_t offset) {
+  const std::string image = MemoryImage(bytes, segment, offset);
+  WriteWholeFile(disk_, name, image);
+}
+
+void Machine::Bsave(std::string_view name, std::span<const std::int16_t> words,
+                    std::size_t byteLength, std::uint16_t segment, std::uint16_t offset) {
+  if (byteLength > words.size() * 2)
+    throw BasicError(err::kIllegalFunctionCall, "BSAVE past the end of the array");
+  std::vector<std::uint8_t> bytes(byteLength);
+  for (std::size_t i = 0; i < byteLength; ++i) {
+    const auto word = static_cast<std::uint16_t>(words[i / 2]);
+    bytes[i] = static_cast<std::uint8_t>(i % 2 == 0 ? word & 0xFF : word >> 8);
+  }
+  Bsave(name, bytes, segment, offset);
+}
+
+BloadResult Machine::Bload(std::string_view name, std::span<std::uint8_t> into) {
+  return LoadMemoryImage(disk_, name, into);
+}
+
+BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) {
+  std::vector<std::uint8_t> bytes(into.size() * 2);
+  const BloadResult result = LoadMemoryImage(disk_, name, bytes);
+  // Only the bytes loaded change: an odd count leaves the last word's high byte alone.
+  for (std::size_t i = 0; i < result.bytesLoaded; ++i) {
+    auto word = static_cast<std::uint16_t>(into[i / 2]);
+    word = i % 2 == 0 ? static_cast<std::uint16_t>((word & 0xFF00) | bytes[i])
+                      : static_cast<std::uint16_t>((word & 0x00FF) | (bytes[i] << 8));
+    into[i / 2] = static_cast<std::int16_t>(word);
+  }
+  return result;
+}
+
+void Machine::Shell(std::string_view commandLine) { RunCommandLine(*this, commandLine); }
+
+}  // namespace services
