@@ -1,7 +1,7 @@
 // The clock, the timer event, the date and the random numbers.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -150,7 +150,13 @@ TEST(Date, GivenDateIsShownMonthFirst) {
 TEST(Date, TodayHasTheDosForm) {
   HeadlessHost host;
   Machine pc(host, {});
-  EXPECT_TRUE(std::regex_match(pc.Date(), std::regex(R"(\d\d-\d\d-\d{4})"))) << pc.Date();
+  const std::string date = pc.Date();
+  ASSERT_EQ(date.size(), 10u);
+  for (std::size_t i = 0; i < date.size(); ++i) {
+    const bool dash = i == 2 || i == 5;
+    EXPECT_EQ(dash ? date[i] == '-' : std::isdigit(static_cast<unsigned char>(date[i])) != 0, true)
+        << date;
+  }
 }
 
 TEST(Random, SameSeedSameNumbersAllInTheUnitInterval) {
