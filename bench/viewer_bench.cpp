@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "maker/maker.h"
+#include "imagefile/file_name.h"
+#include "maker/create/create.h"
 #include "services/hosts/headless.h"
 #include "viewer/viewer.h"
 
@@ -40,14 +41,13 @@ class BenchDir {
 struct Demonstration {
   int mode;
   bool tall;
-  int gridRow;  // the maker's mode row
   const char* file;
 };
 
 constexpr Demonstration kDemonstrations[] = {
-    {2, false, 3, "QB2V3CGA.AGI"},  {3, false, 4, "QB3V3HRC.AGI"},
-    {9, false, 5, "QB9V300G.AGI"},  {9, true, 6, "QBPV300G.AGI"},
-    {12, false, 7, "QBCV300G.AGI"}, {12, true, 8, "QBSV300G.AGI"},
+    {2, false, "QB2V3CGA.AGI"},  {3, false, "QB3V3HRC.AGI"},
+    {9, false, "QB9V300G.AGI"},  {9, true, "QBPV300G.AGI"},
+    {12, false, "QBCV300G.AGI"}, {12, true, "QBSV300G.AGI"},
 };
 
 struct Pc {
@@ -67,23 +67,11 @@ Pc MakePc(const fs::path& dir, const std::string& keys) {
   return pc;
 }
 
-// The demonstration file, made by the maker's capture code.
+// The demonstration file, made by the maker's capture code from what its name records.
 void MakeDemoFile(const fs::path& dir, const Demonstration& d) {
   if (fs::exists(dir / d.file)) return;
-  Pc pc = MakePc(dir, "\"N\"");
-  maker::Maker m{*pc.machine, {}, {}, {}};
-  m.create.selectedModeRow = d.gridRow;
-  for (int r = 1; r <= 7; ++r) m.create.rangeChosen[static_cast<std::size_t>(d.gridRow)][r] = true;
-  m.create.charCount = 256;
-  m.create.colourMode = d.mode == 9 || d.mode == 12;
-  if (m.create.colourMode) {
-    m.create.colourChosen[6][1] = true;  // colour 15
-    m.create.drawColour = 15;
-  }
-  m.create.currentFileName = d.file;
-  maker::EnterImageMode(m);
-  std::int16_t declined = 0;
-  maker::CreateImageFile(m, declined);
+  Pc pc = MakePc(dir, "");
+  maker::MakeImageFile(*pc.machine, *imagefile::ReadFileName(d.file));
 }
 
 BenchDir& Folder() {

@@ -41,7 +41,7 @@ TEST(ColourDemo, Screen2WithoutAPaletteHasNoNoteAndKeepsItsColours) {
 
 struct Pass {
   const char* key;
-  std::initializer_list<std::string_view> files;
+  std::vector<std::string_view> files;
   int foreground;          // COLOR's foreground at the end
   std::uint32_t backdrop;  // what attribute 0 is mapped to at the end
   int imageColour;         // the colour of the table's images at the end

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DemoLoad, StoreMatchesTheMakersSlotSizes) {
   // every demonstration file fills its store exactly
   support::TempDir dir;
-  for (const auto& f : viewer_test::kDemoFiles) viewer_test::MakeDemoFile(dir.path(), f.name);
+  for (std::string_view f : viewer_test::kDemoFiles) viewer_test::MakeDemoFile(dir.path(), f);
   const std::pair<const char*, const char*> choices[] = {
       {"\"a\"", "QB2V3CGA.AGI"}, {"\"b\" \"h\"", "QB3V3HRC.AGI"}, {"\"c\"", "QB9V30G0.AGI"},
       {"\"d\"", "QBPV3080.AGI"}, {"\"e\"", "QBCV3001.AGI"},        {"\"f\"", "QBSV3004.AGI"}};

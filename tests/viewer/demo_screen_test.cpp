@@ -18,6 +18,7 @@ struct Letter {
   int foreground;  // the attribute of the images' set pixels
   int inverse;     // what PRESET flips
   int waveBase;    // the top of the wave, in logical pixels
+  int lineColour;  // COLOR's foreground, in which lines are drawn
 };
 
 class DemoScreen : public ::testing::TestWithParam<Letter> {};
@@ -44,11 +45,10 @@ TEST_P(DemoScreen, TableRulerAndWaveShowTheFilesImages) {
 
   // the ruler: column 52's digit 2, its first pixel column under the ruler line, its last
   // pixel row under row 3's rule; the line goes on through row 4
-  EXPECT_EQ(GlyphMismatches(d, font, '2', X(408) + 1, Y(16), l.foreground, 0, font.width - 1,
-                            font.height - 1),
+  EXPECT_EQ(GlyphMismatches(d, font, '2', X(408), Y(16), l.foreground, 0, 1, font.height - 1),
             0)
       << "digit";
-  EXPECT_EQ(PixelAt(d, X(408), Y(28)), l.foreground) << "ruler line";
+  EXPECT_EQ(PixelAt(d, X(408), Y(28)), l.lineColour) << "ruler line";
 
   // the wave in reverse video: its first character at the bottom, the sixth at the top
   const int onInverse = l.foreground ^ l.inverse, offInverse = l.inverse;
@@ -60,12 +60,12 @@ TEST_P(DemoScreen, TableRulerAndWaveShowTheFilesImages) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachLetter, DemoScreen,
-    ::testing::Values(Letter{"\"A\"", "QB2V3CGA.AGI", 2, 1, 1, 8, 8, 1, 1, 140},
-                      Letter{"\"B\"", "QB3V3HRC.AGI", 3, 1.125, 1.75, 9, 14, 1, 1, 140},
-                      Letter{"\"c\"", "QB9V300G.AGI", 9, 1, 1.75, 8, 14, 15, 15, 140},
-                      Letter{"\"d\"", "QBPV300G.AGI", 9, 1, 1, 8, 8, 15, 15, 188},
-                      Letter{"\"E\"", "QBCV300G.AGI", 12, 1, 2, 8, 16, 15, 15, 140},
-                      Letter{"\"f\"", "QBSV300G.AGI", 12, 1, 1, 8, 8, 15, 15, 188}),
+    ::testing::Values(Letter{"\"A\"", "QB2V3CGA.AGI", 2, 1, 1, 8, 8, 1, 1, 140, 1},
+                      Letter{"\"B\"", "QB3V3HRC.AGI", 3, 1.125, 1.75, 9, 14, 1, 1, 140, 1},
+                      Letter{"\"c\"", "QB9V300G.AGI", 9, 1, 1.75, 8, 14, 15, 15, 140, 13},
+                      Letter{"\"d\"", "QBPV300G.AGI", 9, 1, 1, 8, 8, 15, 15, 188, 9},
+                      Letter{"\"E\"", "QBCV300G.AGI", 12, 1, 2, 8, 16, 15, 15, 140, 14},
+                      Letter{"\"f\"", "QBSV300G.AGI", 12, 1, 1, 8, 8, 15, 15, 188, 7}),
     [](const auto& info) { return std::string(1, info.param.imageFile[2]); });
 
 TEST(DemoScreen, HerculesPrintsRow25AndNotRow24) {

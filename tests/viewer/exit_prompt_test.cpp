@@ -58,7 +58,7 @@ TEST(ExitPrompt, KeyWithinTheFirstTwoSecondsEndsTheWaitUnanimated) {
 
 struct PromptPlace {
   const char* key;
-  std::initializer_list<std::string_view> files;
+  std::vector<std::string_view> files;
   int y;  // of the prompt's first character, whose left 7 columns no other character covers
   int height;
 };

@@ -36,7 +36,7 @@ TEST(ViewerLogo, WithoutTheFileOnlyTheNoticeIsShown) {
   ASSERT_EQ(notice.size(), 63U);
   EXPECT_TRUE(HasTextAt(run.display(), 24, 9, notice));
   EXPECT_FALSE(run.viewer->logo.logoFound);
-  EXPECT_GE(run.scenario->host->elapsed(), 1.2);
+  EXPECT_GE(run.scenario->host->elapsed(), 1.2 - 1e-9);
 }
 
 // A picture of letters: record r (0-11) is filled with 'A' + r.

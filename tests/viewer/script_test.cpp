@@ -118,7 +118,7 @@ TEST(PauseWithEcho, ErasesWithExactlyTwoBlanks) {
   });
   EXPECT_TRUE(HasTextAt(run.display(), 14, 62, "  Z"));
   EXPECT_FALSE(run.display().cursorVisible);
-  EXPECT_GE(run.scenario->host->elapsed(), 0.1);
+  EXPECT_GE(run.scenario->host->elapsed(), 0.1 - 1e-9);
 }
 
 TEST(PauseWithEcho, RowZeroOnlyWaits) {
@@ -129,7 +129,7 @@ TEST(PauseWithEcho, RowZeroOnlyWaits) {
     viewer::PauseWithEcho(v, 0, 0, "XYZ", 1.5);
     EXPECT_EQ(v.pc.display().version, before);
   });
-  EXPECT_GE(run.scenario->host->elapsed(), 1.5);
+  EXPECT_GE(run.scenario->host->elapsed(), 1.5 - 1e-9);
 }
 
 TEST(PauseWithEcho, PauseOverMidnightLastsItsFullTime) {
@@ -137,7 +137,7 @@ TEST(PauseWithEcho, PauseOverMidnightLastsItsFullTime) {
   auto o = viewer_test::ViewerOptions(dir.path(), "");
   o.startTime = 86400 - 0.3;
   auto run = viewer_test::RunParts(o, [](auto& v) { viewer::PauseWithEcho(v, 0, 0, "", 1.0); });
-  EXPECT_GE(run.scenario->host->elapsed(), 1.0);
+  EXPECT_GE(run.scenario->host->elapsed(), 1.0 - 1e-9);
   EXPECT_LT(run.scenario->host->elapsed(), 1.1);
 }
 

@@ -12,65 +12,38 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "maker/maker.h"
+#include "imagefile/file_name.h"
+#include "maker/create/create.h"
 #include "services/glyphs.h"
 #include "support/scenario.h"
 #include "viewer/viewer.h"
 
 namespace viewer_test {
 
-struct DemoFile {
-  std::string_view name;
-  int gridRow;  // the maker's mode row: 3 "2", 4 "3", 5 "9", 6 "P", 7 "C", 8 "S"
-  int colour;   // 0 for the one-colour modes
-};
-
-inline constexpr std::array<DemoFile, 10> kDemoFiles{{
-    {"QB2V3CGA.AGI", 3, 0},  {"QB3V3HRC.AGI", 4, 0},  {"QB9V300G.AGI", 5, 15},
-    {"QB9V30G0.AGI", 5, 10}, {"QBPV300G.AGI", 6, 15}, {"QBPV3080.AGI", 6, 9},
-    {"QBCV300G.AGI", 7, 15}, {"QBCV3001.AGI", 7, 11}, {"QBSV300G.AGI", 8, 15},
-    {"QBSV3004.AGI", 8, 13},
+// The ten demonstration files: one layer of all 256 characters each.
+inline constexpr std::array<std::string_view, 10> kDemoFiles{{
+    "QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V300G.AGI", "QB9V30G0.AGI", "QBPV300G.AGI",
+    "QBPV3080.AGI", "QBCV300G.AGI", "QBCV3001.AGI", "QBSV300G.AGI", "QBSV3004.AGI",
 }};
 
-inline const DemoFile& DemoFileNamed(std::string_view name) {
-  for (const DemoFile& f : kDemoFiles)
-    if (f.name == name) return f;
-  ADD_FAILURE() << "no demonstration file " << name;
-  return kDemoFiles[0];
-}
-
-// Write one demonstration file into dir the way a user makes it: all seven ranges, one
-// colour, captured and saved by the maker.
+// Write one demonstration file into dir the way a user makes it: the maker captures what its
+// name records and saves it under that name.
 inline void MakeDemoFile(const std::filesystem::path& dir, std::string_view name) {
-  const DemoFile& f = DemoFileNamed(name);
+  const std::optional<imagefile::NameContents> contents = imagefile::ReadFileName(name);
+  ASSERT_TRUE(contents.has_value()) << name;
   support::ScenarioOptions o;
   o.directory = dir;
-  o.keys = "\"N\"";  // no review afterwards
   auto s = support::RunScenario(o, [&](services::Machine& pc) {
-    maker::Maker m{pc, {}, {}, {}};
-    maker::Create& c = m.create;
-    c.selectedModeRow = f.gridRow;
-    for (int r = 1; r <= 7; ++r) c.rangeChosen[static_cast<std::size_t>(f.gridRow)][r] = true;
-    c.charCount = 256;
-    c.colourMode = f.colour != 0;
-    c.colourGridTop = 0;
-    if (f.colour != 0) {
-      c.colourChosen[static_cast<std::size_t>((f.colour - 1) % 8)]
-                    [static_cast<std::size_t>((f.colour - 1) / 8)] = true;
-      c.drawColour = f.colour;
-    }
-    c.currentFileName = maker::BuildFileName(m);
-    ASSERT_EQ(c.currentFileName, name);
-    maker::EnterImageMode(m);
-    std::int16_t declined = 0;
-    maker::CreateImageFile(m, declined);
+    EXPECT_EQ(maker::MakeImageFile(pc, *contents), name);
   });
+  ASSERT_TRUE(s->ended);
   ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 inline void MakeDemoFiles(const std::filesystem::path& dir,
-                          std::initializer_list<std::string_view> names) {
+                          const std::vector<std::string_view>& names) {
   for (std::string_view n : names) MakeDemoFile(dir, n);
 }
 
@@ -114,17 +87,17 @@ inline std::unique_ptr<support::Scenario> RunWholeViewer(const support::Scenario
 
 
 // How many pixels of the glyph of `code`, placed at (x, y), differ from what the screen shows
-// there, over the first `columns` columns and `rows` rows of the cell. `on` and `off` are the attributes expected
-// for set and clear glyph pixels.
+// there. `on` and `off` are the attributes expected for set and clear glyph pixels; the
+// columns from firstColumn and the rows above `rows` are compared.
 inline int GlyphMismatches(const services::Display& d, const services::Font& font,
                            std::uint8_t code, int x, int y, int on, int off,
-                           int columns = -1, int rows = -1) {
-  if (columns < 0) columns = font.width;
+                           int firstColumn = 0, int rows = -1) {
   if (rows < 0) rows = font.height;
   int mismatches = 0;
   for (int row = 0; row < rows; ++row)
-    for (int col = 0; col < columns; ++col)
-      if (services::PixelAt(d, x + col, y + row) != (font.Pixel(code, col, row) ? on : off)) ++mismatches;
+    for (int col = firstColumn; col < font.width; ++col)
+      if (services::PixelAt(d, x + col, y + row) != (font.Pixel(code, col, row) ? on : off))
+        ++mismatches;
   return mismatches;
 }
 
