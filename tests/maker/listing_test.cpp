@@ -20,7 +20,7 @@ namespace {
 std::string DirLine(std::string name, std::string size, std::string date = "12-22-26") {
   std::string line = name;
   line.resize(8, ' ');
-  line += " AGI ";
+  line += " AGI";
   line += std::string(9 - std::min<std::size_t>(9, size.size()), ' ') + size;
   return line + "  " + date + "  10:51a";
 }
@@ -75,7 +75,7 @@ TEST(ListingItems, CutsAtEveryCommaAndSkipsLeadingBlanks) {
 TEST(ListingItems, TheRestOfACommaLineIsItsOwnItem) {
   // What follows the comma is tested as an item too: here it names an image file.
   Manage g;
-  AddListingLine(g, "junk,QB9V30G0 AGI        10 12-22-26");
+  AddListingLine(g, "junk," + DirLine("QB9V30G0", "10"));
   ASSERT_EQ(FileCount(g), 1);
   EXPECT_EQ(g.fileList[1].nameCode, "9V30G0");
   EXPECT_EQ(g.fileList[1].fileSize, 10);
@@ -142,7 +142,7 @@ TEST(SortFileList, AnyListComesOutSortedAsAPermutation) {
   for (int count : {0, 1, 2, 3, 7, 8, 16, 63, 100}) {
     std::vector<std::string> codes;
     for (int i = 0; i < count; ++i)
-      codes.push_back(fmt::format("{:06}", random() % 50));  // duplicates too
+      codes.push_back(fmt::format("{:06}", 100000 + random() % 50));  // duplicates too
     Manage g = ListOf(codes);
     SortFileList(g);
     std::vector<int> seen;

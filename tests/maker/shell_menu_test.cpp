@@ -174,11 +174,24 @@ TEST(QuitAccepted, YEndsOnAClearedWhiteOnBlackScreen) {
   }
 }
 
-TEST(QuitAccepted, AfterACreateThatWasWithdrawnTheQuestionIsStillAsked) {
+TEST(QuitAccepted, AfterACreatedFileWhoseReviewWasDeclinedTheQuestionIsStillAsked) {
   TempDir dir;
-  const auto s = RunMakerWith(dir, std::string(kPastNotice) + "\"c\" \"q\"");
+  // Mode 2 (no colour grid), range 33-127, create, decline the review, then Q.
+  const auto s = RunMakerWith(
+      dir, std::string(kPastNotice) + "\"c\" Up Up Space Enter \"y\" \"n\" \"q\"");
   ASSERT_TRUE(s->waiting);
-  EXPECT_TRUE(QuitQuestionShown(s->display()));
+  int written = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    written += e.path().extension() == ".AGI";
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(QuitQuestionShown(s->display())) << support::RowText(s->display(), 25);
+}
+
+TEST(CreateCommand, WithdrawingFromTheGridReturnsToRow9) {
+  TempDir dir;
+  const auto s = RunMakerWith(dir, std::string(kPastNotice) + "Down Down \"c\" Esc");
+  ASSERT_TRUE(s->waiting);
+  EXPECT_EQ(BarRows(s->display(), 3), std::vector<int>{9});
 }
 
 struct DocumentCase {
@@ -212,7 +225,7 @@ TEST(DocumentNotice, ShownAtStartUpOnTheLogoScreen) {
   TempDir dir;
   const auto s = RunMakerWith(dir, "");
   ASSERT_TRUE(s->waiting);
-  EXPECT_TRUE(HasTextAt(s->display(), 24, 6,
+  EXPECT_TRUE(HasTextAt(s->display(), 24, 7,
                         "Cannot find general information file GLYFINFO.COM.  Press any key."));
 }
 

@@ -39,8 +39,9 @@ TEST(Pause, ADeadlinePastMidnightStillEnds) {
       23 * 3600 + 59 * 60 + 59.9);
   ASSERT_TRUE(s->ended);
   EXPECT_GT(before, 86399.0);
-  // The deadline counts from 23:59:59.9: the clock has passed midnight and reached it.
-  EXPECT_GE(after, 0.5);
+  // The deadline counts from 23:59:59.9 (in TIMER's single precision): the clock has passed
+  // midnight and reached it.
+  EXPECT_GT(after, 0.49);
   EXPECT_LT(after, 1.0);
 }
 

@@ -1,6 +1,9 @@
 // Start-up as the user sees it: the logo's last picture, the traps and what follows them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "maker/maker.h"
@@ -119,6 +122,34 @@ TEST(Guarded, OtherExceptionsPassThrough) {
   EXPECT_FALSE(trapped);
   Guarded([] { throw services::BasicError(services::err::kDiskFull); }, [&] { trapped = true; });
   EXPECT_TRUE(trapped);
+}
+
+}  // namespace
+}  // namespace maker
+
+namespace maker {
+namespace {
+
+// The program as a user starts it from the demonstration folder, in a folder of its own.
+int RunBuiltMaker(const TempDir& dir, const std::string& keys) {
+  const std::string command = "cd '" + dir.path().string() + "' && '" GLYFORGE_BINARY_DIR
+                              "/disk/glystart' --headless --keys '" + keys +
+                              "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BuiltMaker, TheDemonstrationFolderHoldsTheProgramsAndTheLogo) {
+  for (const char* name : {"glystart", "glyviewr", "LOGO.BDL"})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GLYFORGE_BINARY_DIR "/disk") / name))
+        << name;
+}
+
+TEST(BuiltMaker, QuitsWithStatus0OrStopsWithStatus3WhenTheKeysRunOut) {
+  TempDir dir;
+  EXPECT_EQ(RunBuiltMaker(dir, "Space Esc \"y\""), 0);
+  EXPECT_EQ(RunBuiltMaker(dir, "Space Down"), 3);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no temporary file left behind
 }
 
 }  // namespace
