@@ -106,23 +106,13 @@ std::optional<LoadFault> LoadImages(Maker& m, const imagefile::ModeEntry& mode) 
   return std::nullopt;
 }
 
-// The title SetDrawColour cannot give a layer of no colour: a name whose colour digits are
-// all 0 (never written by the maker) still has one layer, of colour 0.
-void TitleUncolouredLayer(Maker& m) {
-  std::string title = "No colour coded, SCREEN " + m.shell.modeNumberText;
-  if (!m.create.rowsText.empty()) title += ", " + m.create.rowsText + "-row";
-  m.pc.Locate(1, 1);
-  m.pc.Print(Fixed(title, 60));
-}
-
 // One layer's screen: the title, every image, and the key that ends it.
 void ShowLayer(Maker& m, int layer) {
   auto& pc = m.pc;
   Create& c = m.create;
   const Manage& g = m.manage;
   c.drawColour = g.decodedColours[static_cast<std::size_t>(layer)].colourNumber;
-  SetDrawColour(m, true);
-  if (c.drawColour == 0) TitleUncolouredLayer(m);
+  SetDrawColour(m, true);  // a name coding no colour shows one layer titled "Color 0"
 
   const std::size_t slotWords = static_cast<std::size_t>(c.imageLastWord) + 1;
   int k = 0;
