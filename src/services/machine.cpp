@@ -48,7 +48,8 @@ void Machine::Present() {
 
 void Machine::Snapshot(std::string_view name) {
   if (!options_.snapshots) return;
-  const SnapshotInfo info{options_.program, std::fmod(Now(), kDay)};
+  const double millisecond = std::round(std::fmod(Now(), kDay) * 1000);
+  const SnapshotInfo info{options_.program, std::fmod(millisecond, kDay * 1000) / 1000};
   WriteSnapshot(*options_.snapshots, name, display_, info);
 }
 
