@@ -105,8 +105,17 @@ bool RasterizeFont(FT_Library lib, const char* path, const CellFont& cell, Raste
     return false;
   }
   std::cerr << "glyphgen: " << path << ": " << units << " units/em, ascender "
-            << face->ascender << ", descender " << face->descender << " -> " << cell.width
-            << "x" << cell.height << " cell, baseline at row " << ascent << "\n";
+            << face->ascender << ", descender " << face->descender << ", advance "
+            << face->max_advance_width << " -> " << cell.width << "x" << cell.height
+            << " cell, baseline at row " << ascent << "\n";
+  // A font of another cell (say the fonts given in the wrong order) would be cut to pieces.
+  const int fontHeight = (face->ascender - face->descender) / 100;
+  const int fontWidth = face->max_advance_width / 100;
+  if (fontHeight != cell.height || fontWidth != cell.width) {
+    std::cerr << "glyphgen: " << path << " has " << fontWidth << "x" << fontHeight
+              << " cells, not the " << cell.width << "x" << cell.height << " expected here\n";
+    return false;
+  }
   out.rows.assign(256U * static_cast<unsigned>(cell.height), 0);
   for (int code = 0; code < 256; ++code) {
     if (!DrawGlyph(face.get(), cell, ascent, static_cast<std::uint8_t>(code), out)) {
