@@ -191,6 +191,13 @@ std::filesystem::path CheckSnapshotsFolder(const std::string& folder) {
   return folder;
 }
 
+// The option getopt_long refused: a short one by its letter (it may sit in a cluster), a
+// long one as written.
+std::string OffendingOption(char** argv) {
+  if (optopt > 0 && optopt < 256) return fmt::format("-{}", static_cast<char>(optopt));
+  return argv[optind - 1];
+}
+
 void ChooseHost(CommandLine& line, HostChoice choice) {
   if (line.host != HostChoice::Automatic && line.host != choice) {
     throw UsageError("choose one of --window, --terminal and --headless");
@@ -225,7 +232,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       case ':':
         throw UsageError(fmt::format("{} needs a value", argv[optind - 1]));
       default:
-        throw UsageError(fmt::format("unknown option {}", argv[optind - 1]));
+        throw UsageError(fmt::format("unknown option {}", OffendingOption(argv)));
     }
   }
   if (optind < argc) {

@@ -65,7 +65,9 @@ TEST_P(BadCommandLineTest, ExitsTwoNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMistake, BadCommandLineTest,
-    testing::Values(BadLine{{"--bogus"}, "--bogus"}, BadLine{{"--headless", "--keys"}, "--keys"},
+    testing::Values(BadLine{{"--bogus"}, "--bogus"}, BadLine{{"-xq"}, "-x"},
+                    BadLine{{"--help=me"}, "--help=me"}, BadLine{{"--s", "x"}, "--s"},
+                    BadLine{{"--headless", "--keys"}, "--keys"},
                     BadLine{{"--headless", "--keys", "Enter Bogus"}, "token 2 \"Bogus\""},
                     BadLine{{"--headless", "--keys", "\"unended"}, "token 1"},
                     BadLine{{"--display", "tandy"}, "tandy"},
