@@ -268,7 +268,13 @@ std::optional<DirEntry> FindEntry(const Disk& disk, std::string_view name) {
 
 fs::path PathFor(const Disk& disk, std::string_view name) {
   if (auto found = FindEntry(disk, name)) return found->path;
-  return disk.directory / std::string(name);
+  // A name taken by something the PC cannot see (a pipe, a device, a dangling link) is
+  // never written through.
+  fs::path path = disk.directory / std::string(name);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec)))
+    throw BasicError(err::kPathFileAccess, fmt::format("{} is not a file", name));
+  return path;
 }
 
 // ---- errors ----
@@ -311,15 +317,14 @@ void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,
   OpenFile file;
   file.mode = static_cast<int>(mode);
   file.recordLength = recordLength;
-  file.path = PathFor(disk, name);
-  std::error_code ec;
-  const bool exists = fs::exists(file.path, ec);
-  if (exists && fs::is_directory(file.path, ec))
-    throw BasicError(err::kPathFileAccess, std::string(name));
+  const auto entry = FindEntry(disk, name);
+  if (!entry && mode == FileMode::Input) throw BasicError(err::kFileNotFound, std::string(name));
+  if (entry && entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));
+  file.path = entry ? entry->path : PathFor(disk, name);
+  const bool exists = entry.has_value();
 
   switch (mode) {
     case FileMode::Input:
-      if (!exists) throw BasicError(err::kFileNotFound, std::string(name));
       file.data = ReadWholeFile(file.path, name);
       if (const auto end = file.data.find(kTextEnd); end != std::string::npos)
         file.data.resize(end);
