@@ -37,11 +37,21 @@ constexpr std::array<std::uint32_t, 16> kCgaMap = {0, 15};
 constexpr std::array<std::uint32_t, 16> kHerculesMap = {0, 7};
 
 const std::array<ModeTraits, 5> kModes = {{
-    {0, 720, 400, 16, {{{25, 9, 16}, {}}}, 7, PaletteKind::Standard, kIdentityMap},
-    {2, 640, 200, 2, {{{25, 8, 8}, {}}}, 1, PaletteKind::Standard, kCgaMap},
-    {3, 720, 348, 2, {{{25, 9, 14}, {}}}, 1, PaletteKind::Fixed, kHerculesMap},
-    {9, 640, 350, 16, {{{25, 8, 14}, {43, 8, 8}}}, 15, PaletteKind::Ega, kEgaMap},
-    {12, 640, 480, 16, {{{30, 8, 16}, {60, 8, 8}}}, 15, PaletteKind::Dac, kDacMap},
+    {.mode = 0, .width = 720, .height = 400, .attributes = 16, .planes = 0,
+     .grids = {{{25, 9, 16}, {}}}, .defaultFg = 7, .palette = PaletteKind::Standard,
+     .defaultMap = kIdentityMap, .colorFgMax = 31, .colorBgMax = 15},
+    {.mode = 2, .width = 640, .height = 200, .attributes = 2, .planes = 1,
+     .grids = {{{25, 8, 8}, {}}}, .defaultFg = 1, .palette = PaletteKind::Standard,
+     .defaultMap = kCgaMap},
+    {.mode = 3, .width = 720, .height = 348, .attributes = 2, .planes = 1,
+     .grids = {{{25, 9, 14}, {}}}, .defaultFg = 1, .palette = PaletteKind::Fixed,
+     .defaultMap = kHerculesMap},
+    {.mode = 9, .width = 640, .height = 350, .attributes = 16, .planes = 4,
+     .grids = {{{25, 8, 14}, {43, 8, 8}}}, .defaultFg = 15, .palette = PaletteKind::Ega,
+     .defaultMap = kEgaMap, .colorFgMax = 15, .colorBgMax = 63, .colorBgIsAttributeZero = true},
+    {.mode = 12, .width = 640, .height = 480, .attributes = 16, .planes = 4,
+     .grids = {{{30, 8, 16}, {60, 8, 8}}}, .defaultFg = 15, .palette = PaletteKind::Dac,
+     .defaultMap = kDacMap, .colorFgMax = 15},
 }};
 
 constexpr std::uint32_t Modes(std::initializer_list<int> list) {

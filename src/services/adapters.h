@@ -30,10 +30,16 @@ struct ModeTraits {
   int width = 0;   // pixels (text mode: as drawn)
   int height = 0;
   int attributes = 16;                 // how many attributes a pixel (or text colour) has
+  int planes = 0;                      // bit planes of a GET image (0: text, no images)
   std::array<GridTraits, 2> grids{};   // the first is the mode's default; rows 0 = none
   std::uint8_t defaultFg = 7;
   PaletteKind palette = PaletteKind::Standard;
   std::array<std::uint32_t, 16> defaultMap{};
+  // What COLOR fg, bg accepts: the highest of each, -1 when refused. In SCREEN 9 the
+  // background is the colour attribute 0 shows, not an attribute.
+  int colorFgMax = -1;
+  int colorBgMax = -1;
+  bool colorBgIsAttributeZero = false;
 
   // The grid WIDTH 80, rows selects, if the mode has it.
   std::optional<GridTraits> Grid(int rows) const;

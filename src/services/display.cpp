@@ -95,28 +95,17 @@ void SetWidth(Display& display, int columns, int rows) {
 }
 
 void SetColor(Display& display, std::optional<int> fg, std::optional<int> bg) {
-  const int fgHigh = display.mode == 0 ? 31 : 15;  // text mode adds 16 for blinking
-  const bool fgOk = !fg || InRange(*fg, 0, fgHigh);
-  switch (display.mode) {
-    case 0:
-      if (!fgOk || (bg && !InRange(*bg, 0, 15))) Refuse("COLOR: no such text colour");
-      if (bg) display.bg = static_cast<std::uint8_t>(*bg);
-      break;
-    case 9:
-      // The background is the EGA colour that attribute 0 shows.
-      if (!fgOk || (bg && !InRange(*bg, 0, 63))) Refuse("COLOR: no such colour in SCREEN 9");
-      if (bg) {
-        display.paletteMap[0] = static_cast<std::uint32_t>(*bg);
-        RefreshRgb(display);
-      }
-      break;
-    case 12:
-      if (!fgOk || bg) Refuse("COLOR: SCREEN 12 takes a foreground 0-15 only");
-      break;
-    default:
-      Refuse("COLOR: not in this mode");
-  }
+  const ModeTraits& mode = CurrentMode(display);
+  if (mode.colorFgMax < 0) Refuse("COLOR: not in this mode");
+  if (fg && !InRange(*fg, 0, mode.colorFgMax)) Refuse("COLOR: no such foreground");
+  if (bg && !InRange(*bg, 0, mode.colorBgMax)) Refuse("COLOR: no such background");
   if (fg) display.fg = static_cast<std::uint8_t>(*fg);
+  if (bg && mode.colorBgIsAttributeZero) {
+    display.paletteMap[0] = static_cast<std::uint32_t>(*bg);
+    RefreshRgb(display);
+  } else if (bg) {
+    display.bg = static_cast<std::uint8_t>(*bg);
+  }
   ++display.version;
 }
 

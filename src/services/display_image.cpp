@@ -20,7 +20,10 @@ constexpr std::size_t kHeaderWords = 2;
 
 [[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
 
-int PlanesOf(const Display& d) { return d.mode == 2 || d.mode == 3 ? 1 : 4; }
+int PlanesOf(const Display& d) {
+  const ModeTraits* mode = FindMode(d.mode);
+  return mode != nullptr ? mode->planes : 0;
+}
 
 std::size_t RowBytes(int width) { return (static_cast<std::size_t>(width) + 7) / 8; }
 
