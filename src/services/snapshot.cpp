@@ -21,6 +21,12 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+// A cell of the text grid; a grid shorter than its rows and columns reads as blanks.
+Cell CellAt(const Display& display, int row, int column) {
+  const auto index = static_cast<std::size_t>((row - 1) * display.columns + (column - 1));
+  return index < display.text.size() ? display.text[index] : Cell{};
+}
+
 // Each cell's attribute of one row as a string of hex digits.
 template <typename Attribute>
 nlohmann::json AttributeRows(const Display& display, Attribute attribute) {
@@ -28,7 +34,7 @@ nlohmann::json AttributeRows(const Display& display, Attribute attribute) {
   for (int row = 1; row <= display.rows; ++row) {
     std::string digits;
     for (int column = 1; column <= display.columns; ++column) {
-      digits += kHexDigits[attribute(display.At(row, column)) & 0x0F];
+      digits += kHexDigits[attribute(CellAt(display, row, column)) & 0x0F];
     }
     rows.push_back(digits);
   }
@@ -40,7 +46,7 @@ nlohmann::json TextRows(const Display& display) {
   for (int row = 1; row <= display.rows; ++row) {
     std::string bytes;
     for (int column = 1; column <= display.columns; ++column) {
-      bytes += static_cast<char>(display.At(row, column).ch);
+      bytes += static_cast<char>(CellAt(display, row, column).ch);
     }
     rows.push_back(Cp437ToUtf8(bytes));
   }

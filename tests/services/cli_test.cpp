@@ -171,5 +171,14 @@ TEST(CommandLine, SoundLogRecordsEveryTone) {
   EXPECT_EQ(line, "28800.000 800 0.25");
 }
 
+TEST(CommandLine, UnwritableSoundLogStopsTheRunWithAMessage) {
+  bool ran = false;
+  const CliRun run = RunCli({"--headless", "--sound-log", "/nonexistent/folder/tones.txt"},
+                            [&](Machine&) { ran = true; });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(ran);
+  EXPECT_NE(run.err.find("/nonexistent/folder/tones.txt"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace services
