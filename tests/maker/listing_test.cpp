@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -314,6 +315,17 @@ TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
   EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
   EXPECT_EQ(menu->display().At(10, 31).fg, 0);
   EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+TEST(DiskFullTrap, AReadOnlyFolderGivesTheNotice) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  TempDir dir;
+  Touch(dir, "QB900000.AGI");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  const auto s = RunMakerWith(dir, "Space");
+  ASSERT_TRUE(s->waiting);
+  EXPECT_TRUE(HasTextAt(s->display(), 25, 1, "Disk is full.  Unable to create a temporary file."));
 }
 
 TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
