@@ -7,6 +7,8 @@
 // partner are 0.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "services/adapters.h"
 #include "services/basic_error.h"
@@ -31,7 +33,8 @@ std::size_t DataBytes(const Display& d, int width, int height) {
   return RowBytes(width) * static_cast<std::size_t>(PlanesOf(d)) * static_cast<std::size_t>(height);
 }
 
-// The byte k of the image data, packed into the words after the header.
+// The image data after the header, read and written a byte at a time: byte k is the low
+// byte of word k / 2 when k is even, its high byte when k is odd.
 struct ImageBytes {
   std::size_t first;  // the array index of the header's first word
 
@@ -39,32 +42,76 @@ struct ImageBytes {
     const auto word = static_cast<std::uint16_t>(a[first + kHeaderWords + k / 2]);
     return static_cast<std::uint8_t>((k % 2 == 0) ? word & 0xFF : word >> 8);
   }
-  void Write(std::span<std::int16_t> a, std::size_t k, std::uint8_t b) const {
+  // Into words that start out 0.
+  void Add(std::span<std::int16_t> a, std::size_t k, std::uint8_t b) const {
     std::int16_t& slot = a[first + kHeaderWords + k / 2];
-    auto word = static_cast<std::uint16_t>(slot);
-    word = (k % 2 == 0) ? static_cast<std::uint16_t>((word & 0xFF00U) | b)
-                        : static_cast<std::uint16_t>((word & 0x00FFU) | (b << 8));
-    slot = static_cast<std::int16_t>(word);
+    const unsigned shift = (k % 2 == 0) ? 0 : 8;
+    slot = static_cast<std::int16_t>(static_cast<std::uint16_t>(slot) | (unsigned{b} << shift));
   }
 };
+
+// The most bytes one plane of an image row holds: the widest screen's.
+constexpr std::size_t kMaxRowBytes = (720 + 7) / 8;
+
+// Eight pixels side by side are handled as one 64-bit group, pixel i in byte i, so that a
+// plane's byte of them is gathered or spread with one multiplication.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+std::uint64_t LoadGroup(const std::uint8_t* pixels, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (count == 8) {
+      std::uint64_t group;
+      std::memcpy(&group, pixels, sizeof group);
+      return group;
+    }
+  }
+  std::uint64_t group = 0;
+  for (std::size_t i = 0; i < count; ++i) group |= std::uint64_t{pixels[i]} << (8 * i);
+  return group;
+}
+
+void StoreGroup(std::uint8_t* pixels, std::size_t count, std::uint64_t group) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (count == 8) {
+      std::memcpy(pixels, &group, sizeof group);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = static_cast<std::uint8_t>(group >> (8 * i));
+}
+
+// Bit `plane` of each pixel of a group as one image byte, pixel 0 in the high bit. The
+// multiplier moves bit 0 of byte i to bit 63 - i; no two partial products meet, so nothing
+// carries into the top byte.
+std::uint8_t GatherPlane(std::uint64_t group, unsigned plane) {
+  constexpr std::uint64_t kGather = 0x8040201008040201;
+  return static_cast<std::uint8_t>((((group >> plane) & kEachByte) * kGather) >> 56);
+}
+
+// An image byte as a group of 0s and 1s, pixel 0 from the high bit.
+std::uint64_t SpreadByte(std::uint8_t byte) {
+  constexpr std::uint64_t kPick = 0x0102040810204080;  // byte i keeps bit 7 - i
+  const std::uint64_t picked = (std::uint64_t{byte} * kEachByte) & kPick;
+  return ((picked + 0x7F * kEachByte) & (0x80 * kEachByte)) >> 7;
+}
 
 // Whether `words` words starting at `index` lie inside an array of `size` words.
 bool Fits(std::size_t size, std::size_t index, std::size_t words) {
   return index <= size && words <= size - index;
 }
 
-std::uint8_t Combine(Verb verb, std::uint8_t screen, std::uint8_t image, std::uint8_t mask) {
+std::uint64_t Combine(Verb verb, std::uint64_t screen, std::uint64_t image, std::uint8_t mask) {
   switch (verb) {
     case Verb::Pset:
       return image;
     case Verb::Preset:
-      return static_cast<std::uint8_t>((image ^ mask) & mask);
+      return image ^ (mask * kEachByte);
     case Verb::And:
-      return static_cast<std::uint8_t>(screen & image);
+      return screen & image;
     case Verb::Or:
-      return static_cast<std::uint8_t>(screen | image);
+      return screen | image;
     case Verb::Xor:
-      return static_cast<std::uint8_t>(screen ^ image);
+      return screen ^ image;
   }
   return image;
 }
@@ -93,20 +140,20 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2,
   array[index + 1] = static_cast<std::int16_t>(height);
   const ImageBytes bytes{index};
   const std::size_t rowBytes = RowBytes(width);
-  const int planes = PlanesOf(display);
+  const auto planes = static_cast<unsigned>(PlanesOf(display));
+  std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;
   for (int y = y1; y <= y2; ++y) {
-    const std::uint8_t* row =
-        display.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(display.width);
-    for (int plane = 0; plane < planes; ++plane) {
+    const std::uint8_t* row = display.pixels.data() +
+                              static_cast<std::size_t>(y) * static_cast<std::size_t>(display.width) +
+                              static_cast<std::size_t>(x1);
+    for (std::size_t b = 0; b < rowBytes; ++b) {
+      groups[b] = LoadGroup(row + 8 * b, std::min<std::size_t>(8, static_cast<std::size_t>(width) - 8 * b));
+    }
+    for (unsigned plane = 0; plane < planes; ++plane) {
       for (std::size_t b = 0; b < rowBytes; ++b, ++k) {
-        std::uint8_t byte = 0;
-        const int left = x1 + static_cast<int>(b * 8);
-        const int count = std::min(8, x2 + 1 - left);
-        for (int i = 0; i < count; ++i) {
-          if (((row[left + i] >> plane) & 1U) != 0) byte |= static_cast<std::uint8_t>(0x80U >> i);
-        }
-        bytes.Write(array, k, byte);
+        const std::uint8_t byte = GatherPlane(groups[b], plane);
+        if (byte != 0) bytes.Add(array, k, byte);
       }
     }
   }
@@ -129,27 +176,23 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
   const std::uint8_t mask = mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
   const ImageBytes bytes{index};
   const std::size_t rowBytes = RowBytes(width);
-  const int planes = PlanesOf(display);
-  std::array<std::uint8_t, 1024> colours{};  // one row's attributes, gathered from its planes
-  static_assert(1024 >= 720, "a row as wide as the widest screen");
+  const auto planes = static_cast<unsigned>(PlanesOf(display));
+  std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;
   for (int r = 0; r < height; ++r) {
     std::uint8_t* row = display.pixels.data() +
                         static_cast<std::size_t>(y + r) * static_cast<std::size_t>(display.width) +
                         static_cast<std::size_t>(x);
-    std::fill_n(colours.begin(), width, std::uint8_t{0});
-    for (int plane = 0; plane < planes; ++plane) {
+    std::fill_n(groups.begin(), rowBytes, std::uint64_t{0});
+    for (unsigned plane = 0; plane < planes; ++plane) {
       for (std::size_t b = 0; b < rowBytes; ++b, ++k) {
-        const std::uint8_t byte = bytes.Read(array, k);
-        const int left = static_cast<int>(b * 8);
-        const int count = std::min(8, width - left);
-        for (int i = 0; i < count; ++i) {
-          if ((byte & (0x80U >> i)) != 0) colours[static_cast<std::size_t>(left + i)] |= static_cast<std::uint8_t>(1U << plane);
-        }
+        groups[b] |= SpreadByte(bytes.Read(array, k)) << plane;
       }
     }
-    for (int i = 0; i < width; ++i) {
-      row[i] = Combine(verb, row[i], colours[static_cast<std::size_t>(i)], mask);
+    for (std::size_t b = 0; b < rowBytes; ++b) {
+      const std::size_t count = std::min<std::size_t>(8, static_cast<std::size_t>(width) - 8 * b);
+      std::uint8_t* px = row + 8 * b;
+      StoreGroup(px, count, Combine(verb, LoadGroup(px, count), groups[b], mask));
     }
   }
   ++display.version;
