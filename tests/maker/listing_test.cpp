@@ -328,6 +328,19 @@ TEST(DiskFullTrap, AReadOnlyFolderGivesTheNotice) {
   EXPECT_TRUE(HasTextAt(s->display(), 25, 1, "Disk is full.  Unable to create a temporary file."));
 }
 
+TEST(DiskFullTrap, AListingThatCannotBeWrittenGivesTheNoticeAndRemovesTheProbe) {
+  TempDir dir;
+  Touch(dir, "QB900000.AGI");
+  std::filesystem::create_directory(dir.path() / "G$LY$LST.TMP");
+  const auto notice = RunMakerWith(dir, "Space");
+  ASSERT_TRUE(notice->waiting);
+  EXPECT_TRUE(HasTextAt(notice->display(), 25, 1, "Disk is full."));
+  const auto menu = RunMakerWith(dir, "Space Space");
+  ASSERT_TRUE(menu->waiting);
+  EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "QB0DUMMY.AGI"));
+}
+
 TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
   TempDir dir;
   Manage g;
