@@ -165,6 +165,9 @@ void ShowFileImages(Maker& m) {
   EnterImageMode(m);
   if (!m.shell.proceed) {
     ReleaseDecodedTables(g);
+    // A mode entered whose text height was then refused must not leave the menu to be
+    // drawn on a graphics screen.
+    if (pc.display().Graphics()) ReturnToTextMode(pc);
     return;
   }
   pc.Locate(kMessageRow, 31);
