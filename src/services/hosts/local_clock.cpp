@@ -1,0 +1,19 @@
+// Seconds since local midnight. The offset of local time is looked up once a second at most:
+// the fraction comes from the monotonic-enough real-time clock in between.
+#include "services/hosts/local_clock.h"
+
+#include <ctime>
+
+namespace services {
+
+double SecondsSinceLocalMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const double whole = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  const double seconds = whole + static_cast<double>(now.tv_nsec) * 1e-9;
+  return seconds >= 86400.0 ? seconds - 86400.0 : seconds;  // a leap second counts as 0
+}
+
+}  // namespace services

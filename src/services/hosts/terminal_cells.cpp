@@ -1,0 +1,189 @@
+// Writing cells to a terminal. The writer remembers what each cell shows, where the cursor
+// is and which colours the pen holds, so a change costs only the bytes of what changed: a
+// cursor move, a colour change where the colour differs, and the characters.
+#include "services/hosts/terminal_cells.h"
+
+#include <array>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "services/cp437.h"
+
+namespace services {
+namespace {
+
+// The PC's 16 colours, and the terminal colour number (ANSI order: red is 1, blue 4) of each.
+constexpr std::array<std::uint32_t, 16> kPcColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr std::array<int, 16> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// Unchanged cells this many or fewer between two changes are written again rather than
+// jumped over: a cursor move costs more bytes.
+constexpr int kRewriteGap = 4;
+
+int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFFU); }
+
+int NearestPcColour(std::uint32_t rgb) {
+  int best = 0;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (int i = 0; i < 16; ++i) {
+    int distance = 0;
+    for (const int shift : {16, 8, 0}) {
+      const int d = Channel(rgb, shift) - Channel(kPcColours[static_cast<std::size_t>(i)], shift);
+      distance += d * d;
+    }
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::size_t Index(const TermScreen& screen, int row, int column) {
+  return static_cast<std::size_t>(row * screen.columns + column);
+}
+
+void MoveTo(TermScreen& screen, int row, int column, std::string& out) {
+  if (screen.cursorRow == row && screen.cursorColumn == column) return;
+  fmt::format_to(std::back_inserter(out), "\x1B[{};{}H", row + 1, column + 1);
+  screen.cursorRow = row;
+  screen.cursorColumn = column;
+}
+
+void SetPen(TermScreen& screen, const TermCell& cell, std::string& out) {
+  const bool fgChanges = screen.penFg != cell.fg;
+  const bool bgChanges = screen.penBg != cell.bg;
+  if (!fgChanges && !bgChanges) return;
+  out += "\x1B[";
+  if (fgChanges) out += ColourParameters(screen.depth, cell.fg, false);
+  if (fgChanges && bgChanges) out += ';';
+  if (bgChanges) out += ColourParameters(screen.depth, cell.bg, true);
+  out += 'm';
+  screen.penFg = cell.fg;
+  screen.penBg = cell.bg;
+}
+
+void WriteCell(TermScreen& screen, int row, int column, const TermCell& cell, std::string& out) {
+  MoveTo(screen, row, column, out);
+  SetPen(screen, cell, out);
+  AppendUtf8(out, cell.ch);
+  screen.shown[Index(screen, row, column)] = cell;
+  // At the last column the cursor stays put or wraps, as the terminal pleases.
+  if (column + 1 < screen.columns) {
+    screen.cursorColumn = column + 1;
+  } else {
+    screen.cursorRow = screen.cursorColumn = -1;
+  }
+}
+
+bool Shows(const TermScreen& screen, int row, int column, const TermCell& cell) {
+  return screen.shown[Index(screen, row, column)] == cell;
+}
+
+// Cheap to write again on the way to the next change: known, and in the pen's colours.
+bool CheapToRewrite(const TermScreen& screen, int row, int column) {
+  const auto& shown = screen.shown[Index(screen, row, column)];
+  return shown && screen.penFg == shown->fg && screen.penBg == shown->bg;
+}
+
+// Fill the gap from the cursor up to `column` by writing again what the cells show, when
+// that is shorter than a cursor move.
+void BridgeGap(TermScreen& screen, int row, int column, std::string& out) {
+  if (screen.cursorRow != row || screen.cursorColumn < 0 || screen.cursorColumn >= column) return;
+  if (column - screen.cursorColumn > kRewriteGap) return;
+  for (int c = screen.cursorColumn; c < column; ++c) {
+    if (!CheapToRewrite(screen, row, c)) return;
+  }
+  for (int c = screen.cursorColumn; c < column; ++c) {
+    WriteCell(screen, row, c, *screen.shown[Index(screen, row, c)], out);
+  }
+}
+
+}  // namespace
+
+std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background) {
+  if (depth == ColourDepth::TrueColour) {
+    return fmt::format("{};2;{};{};{}", background ? 48 : 38, Channel(rgb, 16), Channel(rgb, 8),
+                       Channel(rgb, 0));
+  }
+  const int ansi = kAnsiOfPc[static_cast<std::size_t>(NearestPcColour(rgb))];
+  const int base = (ansi < 8 ? 30 : 90) + (background ? 10 : 0);
+  return fmt::format("{}", base + ansi % 8);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  const auto u = static_cast<std::uint32_t>(c);
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+void TextModeCells(const Display& display, CellGrid& out) {
+  out.rows = display.rows;
+  out.columns = display.columns;
+  out.cells.resize(static_cast<std::size_t>(display.rows * display.columns));
+  for (std::size_t i = 0; i < out.cells.size() && i < display.text.size(); ++i) {
+    const Cell& cell = display.text[i];
+    // Blinking text shows steady, as the frame renderer draws it.
+    out.cells[i] = TermCell{Cp437ToUnicode(cell.ch), display.rgb[cell.fg & 15U],
+                            display.rgb[cell.bg & 7U]};
+  }
+}
+
+void ResetScreen(TermScreen& screen, int rows, int columns) {
+  screen.rows = rows;
+  screen.columns = columns;
+  screen.shown.assign(static_cast<std::size_t>(rows * columns), std::nullopt);
+  screen.penFg.reset();
+  screen.penBg.reset();
+  screen.cursorRow = screen.cursorColumn = -1;
+  screen.cursorShown.reset();
+}
+
+void ClearTerminal(TermScreen& screen, std::string& out) {
+  out += "\x1B[0m\x1B[2J";
+  const std::optional<bool> cursorShown = screen.cursorShown;
+  ResetScreen(screen, screen.rows, screen.columns);
+  screen.cursorShown = cursorShown;  // clearing leaves the cursor as it was
+}
+
+void WriteCells(TermScreen& screen, const CellGrid& grid, int top, int left, std::string& out) {
+  for (int r = 0; r < grid.rows; ++r) {
+    const int row = top + r;
+    if (row < 0 || row >= screen.rows) continue;
+    for (int c = 0; c < grid.columns; ++c) {
+      const int column = left + c;
+      if (column < 0 || column >= screen.columns) continue;
+      const TermCell& cell = grid.At(r, c);
+      if (Shows(screen, row, column, cell)) continue;
+      BridgeGap(screen, row, column, out);
+      WriteCell(screen, row, column, cell, out);
+    }
+  }
+}
+
+void PlaceCursor(TermScreen& screen, std::optional<std::pair<int, int>> at, std::string& out) {
+  if (at) MoveTo(screen, at->first, at->second, out);
+  const bool show = at.has_value();
+  if (screen.cursorShown == show) return;
+  out += show ? "\x1B[?25h" : "\x1B[?25l";
+  screen.cursorShown = show;
+}
+
+}  // namespace services

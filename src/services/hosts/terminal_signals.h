@@ -1,0 +1,25 @@
+// Putting the terminal back when the process is stopped, killed or crashes, from a signal
+// handler; and waking the host's wait when the terminal is resized or the process continues.
+#pragma once
+
+#include <string_view>
+
+#include <termios.h>
+
+namespace services {
+
+// Why the host's wait was woken.
+enum class TerminalWake : char { Resized = 'w', Continued = 'c' };
+
+// Install the handlers for this terminal: `saved` are its modes before raw mode, `leave` the
+// bytes that undo the host's screen set-up. Returns the descriptor to wait on for wakes (one
+// byte per TerminalWake), or -1 when the handlers could not be installed.
+int InstallTerminalSignals(int outputFd, const termios& saved, std::string_view leave);
+// The bytes that undo the screen set-up, when they change after installing.
+void SetTerminalLeave(std::string_view leave);
+// Whether the handlers should put the terminal back (false while a child program has it).
+void SetTerminalSignalsActive(bool active);
+// Put the signals' handling back as it was.
+void RemoveTerminalSignals();
+
+}  // namespace services
