@@ -119,6 +119,39 @@ TEST(AskYesNo, WaitsWithTheCursorShownAfterThePrompt) {
   EXPECT_TRUE(HasTextAt(d, 7, 3, "Go?    "));
 }
 
+// Keeps every row 5 the host was shown.
+class RowRecorder : public services::HeadlessHost {
+ public:
+  void Present(const services::Display& d) override {
+    HeadlessHost::Present(d);
+    const std::string row = support::RowText(d, 5).substr(0, 9);
+    if (shown.empty() || shown.back() != row) shown.push_back(row);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST(AskYesNo, AWrongKeyIsShownDuringThePauseThenErased) {
+  TempDir dir;
+  RowRecorder host;
+  services::MachineOptions o;
+  o.directory = dir.path();
+  o.keys = services::ParseKeyScript("\"x\" Enter Up scan:30 \"y\"");
+  services::Machine pc(host, o);
+  Maker m{pc, {}, {}, {}};
+  pc.Locate(5, 1);
+  EXPECT_TRUE(AskYesNo(m, "Sure? "));
+  // Frames that change nothing are folded: the echo of Alt+A (0 and scan code 30, which
+  // would move the cursor) is blank, so it leaves no frame of its own.
+  const std::vector<std::string> expected = {
+      "Sure?    ", "Sure? x  ", "Sure?    ",
+      "Sure? \xF9  ", "Sure?    ",  // Enter as the bullet 249
+      "Sure?  H ", "Sure?    "};    // an extended key: 0 and its scan code 72
+  std::vector<std::string> shown;
+  for (const auto& row : host.shown)
+    if (row.starts_with("Sure?")) shown.push_back(row);
+  EXPECT_EQ(shown, expected);
+}
+
 TEST(AlertTone, TwoShortNotesFThenG) {
   TempDir dir;
   const auto s = WithMaker(dir, "", [](Maker& m) { AlertTone(m); });
