@@ -58,8 +58,7 @@ bool BitAt(const FT_Bitmap& bitmap, unsigned x, unsigned y) {
 }
 
 // Draws one glyph into its cell; returns false when FreeType cannot render it.
-bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code,
-               Raster& out) {
+bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code, Raster& out) {
   if (code == 0) return true;  // the ROM's code 0 is blank
   const char32_t u = services::Cp437ToUnicode(code);
   const FT_UInt index = FT_Get_Char_Index(face, u);
@@ -67,8 +66,9 @@ bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code
     out.missing.push_back(code);
     return true;
   }
-  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO |
-                                     FT_LOAD_MONOCHROME) != 0) {
+  if (FT_Load_Glyph(
+          face, index,
+          FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
     return false;
   }
   const FT_GlyphSlot slot = face->glyph;
@@ -104,10 +104,10 @@ bool RasterizeFont(FT_Library lib, const char* path, const CellFont& cell, Raste
     std::cerr << "glyphgen: " << path << " is not a pixel font of 100 units a pixel\n";
     return false;
   }
-  std::cerr << "glyphgen: " << path << ": " << units << " units/em, ascender "
-            << face->ascender << ", descender " << face->descender << ", advance "
-            << face->max_advance_width << " -> " << cell.width << "x" << cell.height
-            << " cell, baseline at row " << ascent << "\n";
+  std::cerr << "glyphgen: " << path << ": " << units << " units/em, ascender " << face->ascender
+            << ", descender " << face->descender << ", advance " << face->max_advance_width
+            << " -> " << cell.width << "x" << cell.height << " cell, baseline at row " << ascent
+            << "\n";
   // A font of another cell (say the fonts given in the wrong order) would be cut to pieces.
   const int fontHeight = (face->ascender - face->descender) / 100;
   const int fontWidth = face->max_advance_width / 100;

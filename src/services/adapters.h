@@ -27,11 +27,11 @@ struct GridTraits {
 
 struct ModeTraits {
   int mode = 0;
-  int width = 0;   // pixels (text mode: as drawn)
+  int width = 0;  // pixels (text mode: as drawn)
   int height = 0;
-  int attributes = 16;                 // how many attributes a pixel (or text colour) has
-  int planes = 0;                      // bit planes of a GET image (0: text, no images)
-  std::array<GridTraits, 2> grids{};   // the first is the mode's default; rows 0 = none
+  int attributes = 16;                // how many attributes a pixel (or text colour) has
+  int planes = 0;                     // bit planes of a GET image (0: text, no images)
+  std::array<GridTraits, 2> grids{};  // the first is the mode's default; rows 0 = none
   std::uint8_t defaultFg = 7;
   PaletteKind palette = PaletteKind::Standard;
   std::array<std::uint32_t, 16> defaultMap{};
@@ -51,11 +51,11 @@ const ModeTraits* FindMode(int mode);
 
 struct AdapterTraits {
   Adapter adapter = Adapter::All;
-  std::string_view name;        // as the command line spells it: "all", "vga", ...
-  std::uint32_t modes = 0;      // bit m set: SCREEN m works
-  std::array<int, 4> rows{};    // the text grid heights it can show (0 = unused entry)
-  bool palette = false;         // PALETTE works
-  bool monochrome = false;      // a monochrome monitor
+  std::string_view name;      // as the command line spells it: "all", "vga", ...
+  std::uint32_t modes = 0;    // bit m set: SCREEN m works
+  std::array<int, 4> rows{};  // the text grid heights it can show (0 = unused entry)
+  bool palette = false;       // PALETTE works
+  bool monochrome = false;    // a monochrome monitor
 
   bool ShowsMode(int mode) const {
     return mode >= 0 && mode < 32 && ((modes >> static_cast<unsigned>(mode)) & 1U) != 0;

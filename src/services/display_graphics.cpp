@@ -118,8 +118,8 @@ void DrawLine(Display& display, int x1, int y1, int x2, int y2, std::optional<in
   } else {
     double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
     if (ClipToNear(display, fx1, fy1, fx2, fy2)) {
-      Bresenham(display, std::llround(fx1), std::llround(fy1), std::llround(fx2),
-                std::llround(fy2), colour);
+      Bresenham(display, std::llround(fx1), std::llround(fy1), std::llround(fx2), std::llround(fy2),
+                colour);
     }
   }
   ++display.version;

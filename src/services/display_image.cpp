@@ -122,8 +122,8 @@ std::size_t ImageWords(const Display& display, int boxWidth, int boxHeight) {
   return kHeaderWords + (DataBytes(display, boxWidth, boxHeight) + 1) / 2;
 }
 
-void GetImage(const Display& display, int x1, int y1, int x2, int y2,
-              std::span<std::int16_t> array, std::size_t index) {
+void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<std::int16_t> array,
+              std::size_t index) {
   if (!display.Graphics()) Refuse("GET: not in a graphics mode");
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -144,11 +144,13 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2,
   std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;
   for (int y = y1; y <= y2; ++y) {
-    const std::uint8_t* row = display.pixels.data() +
-                              static_cast<std::size_t>(y) * static_cast<std::size_t>(display.width) +
-                              static_cast<std::size_t>(x1);
+    const std::uint8_t* row =
+        display.pixels.data() +
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(display.width) +
+        static_cast<std::size_t>(x1);
     for (std::size_t b = 0; b < rowBytes; ++b) {
-      groups[b] = LoadGroup(row + 8 * b, std::min<std::size_t>(8, static_cast<std::size_t>(width) - 8 * b));
+      groups[b] =
+          LoadGroup(row + 8 * b, std::min<std::size_t>(8, static_cast<std::size_t>(width) - 8 * b));
     }
     for (unsigned plane = 0; plane < planes; ++plane) {
       for (std::size_t b = 0; b < rowBytes; ++b, ++k) {

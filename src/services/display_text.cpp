@@ -50,9 +50,11 @@ void DrawCell(Display& d, int row, int column, std::uint8_t ch) {
   const int bottom = std::min(y0 + d.cellHeight, d.height);
   const auto stride = static_cast<std::size_t>(d.width);
   for (int y = y0; y < bottom; ++y) {
-    const std::uint16_t bits = font.rows[static_cast<std::size_t>(ch) * static_cast<std::size_t>(font.height) +
-                                         static_cast<std::size_t>(y - y0)];
-    std::uint8_t* out = d.pixels.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0);
+    const std::uint16_t bits =
+        font.rows[static_cast<std::size_t>(ch) * static_cast<std::size_t>(font.height) +
+                  static_cast<std::size_t>(y - y0)];
+    std::uint8_t* out =
+        d.pixels.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0);
     for (int x = 0; x < d.cellWidth; ++x) {
       out[x] = ((bits >> (font.width - 1 - x)) & 1U) != 0 ? fg : std::uint8_t{0};
     }

@@ -16,8 +16,7 @@ void Machine::Palette(int attribute, std::int32_t colour) {
 
 void Machine::Palette() { ResetPalette(display_); }
 
-void Machine::Locate(std::optional<int> row, std::optional<int> column,
-                     std::optional<int> cursor) {
+void Machine::Locate(std::optional<int> row, std::optional<int> column, std::optional<int> cursor) {
   LocateCursor(display_, row, column, cursor);
 }
 
@@ -52,8 +51,7 @@ void Machine::Get(int x1, int y1, int x2, int y2, std::span<std::int16_t> array,
   GetImage(display_, x1, y1, x2, y2, array, index);
 }
 
-void Machine::Put(int x, int y, std::span<const std::int16_t> array, std::size_t index,
-                  Verb verb) {
+void Machine::Put(int x, int y, std::span<const std::int16_t> array, std::size_t index, Verb verb) {
   PutImage(display_, x, y, array, index, verb);
 }
 

@@ -3,8 +3,9 @@
 // front when it needs more room). Every other character of the format is printed as it is.
 #include "services/print_using.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace services {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 std::string NumberDigits(double value) {
   if (!std::isfinite(value)) return value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
   const double whole = std::round(value);  // halves away from zero
-  if (whole == 0) return "0";  // never "-0"
+  if (whole == 0) return "0";              // never "-0"
   return fmt::format("{:.0f}", whole);
 }
 
@@ -23,8 +24,8 @@ std::string AsText(const UsingValue& v) {
 }
 
 std::string AsNumberField(const UsingValue& v, std::size_t width) {
-  const std::string digits =
-      std::holds_alternative<double>(v) ? NumberDigits(std::get<double>(v)) : std::get<std::string>(v);
+  const std::string digits = std::holds_alternative<double>(v) ? NumberDigits(std::get<double>(v))
+                                                               : std::get<std::string>(v);
   if (digits.size() > width) return "%" + digits;
   return std::string(width - digits.size(), ' ') + digits;
 }

@@ -28,7 +28,8 @@ void RenderCell(const Display& d, const Font& font, int row, int column, Frame& 
   const std::uint32_t bg = d.rgb[cell.bg & 7U];
   const int x0 = (column - 1) * font.width;
   const int y0 = (row - 1) * font.height;
-  const std::size_t base = static_cast<std::size_t>(cell.ch) * static_cast<std::size_t>(font.height);
+  const std::size_t base =
+      static_cast<std::size_t>(cell.ch) * static_cast<std::size_t>(font.height);
   for (int y = 0; y < font.height && y0 + y < out.height; ++y) {
     const std::uint16_t bits = font.rows[base + static_cast<std::size_t>(y)];
     std::uint32_t* px = out.pixels.data() +
@@ -39,15 +40,15 @@ void RenderCell(const Display& d, const Font& font, int row, int column, Frame& 
 }
 
 void RenderCursor(const Display& d, const Font& font, Frame& out) {
-  if (d.cursorRow < 1 || d.cursorRow > d.rows || d.cursorColumn < 1 ||
-      d.cursorColumn > d.columns) {
+  if (d.cursorRow < 1 || d.cursorRow > d.rows || d.cursorColumn < 1 || d.cursorColumn > d.columns) {
     return;
   }
   const std::uint32_t colour = d.rgb[d.At(d.cursorRow, d.cursorColumn).fg & 15U];
   const int x0 = (d.cursorColumn - 1) * font.width;
   const int y0 = (d.cursorRow - 1) * font.height;
   for (int y = y0 + kCursorTop; y <= y0 + kCursorBottom && y < out.height; ++y) {
-    std::uint32_t* px = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+    std::uint32_t* px = out.pixels.data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
                         static_cast<std::size_t>(x0);
     std::fill_n(px, font.width, colour);
   }

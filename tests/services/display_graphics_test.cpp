@@ -17,7 +17,8 @@ Display Screen(int mode) {
 }
 
 int Lit(const Display& d) {
-  return static_cast<int>(std::count_if(d.pixels.begin(), d.pixels.end(), [](auto p) { return p != 0; }));
+  return static_cast<int>(
+      std::count_if(d.pixels.begin(), d.pixels.end(), [](auto p) { return p != 0; }));
 }
 
 TEST(Pset, DrawsInTheForegroundUnlessGivenAColour) {

@@ -96,7 +96,8 @@ TEST_P(CaptureBoxTest, LayoutOfATwoColourPattern) {
 
 INSTANTIATE_TEST_SUITE_P(SixModes, CaptureBoxTest,
                          ::testing::Values(CaptureBox{2, 25, 8, 8, 6}, CaptureBox{3, 25, 9, 14, 16},
-                                           CaptureBox{9, 25, 8, 14, 30}, CaptureBox{9, 43, 8, 8, 18},
+                                           CaptureBox{9, 25, 8, 14, 30},
+                                           CaptureBox{9, 43, 8, 8, 18},
                                            CaptureBox{12, 30, 8, 16, 34},
                                            CaptureBox{12, 60, 8, 8, 18}));
 
@@ -106,9 +107,10 @@ TEST(ImageLayout, PlanesFollowEachOtherWithinARow) {
   for (int attribute : {1, 2, 4, 8}) {
     SetPixel(d, 0, 0, attribute);
     GetImage(d, 0, 0, 1, 0, array, 0);  // 2 x 1: one byte per plane
-    const std::vector<std::uint8_t> bytes = {
-        static_cast<std::uint8_t>(attribute == 1 ? 0x80 : 0), static_cast<std::uint8_t>(attribute == 2 ? 0x80 : 0),
-        static_cast<std::uint8_t>(attribute == 4 ? 0x80 : 0), static_cast<std::uint8_t>(attribute == 8 ? 0x80 : 0)};
+    const std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(attribute == 1 ? 0x80 : 0),
+                                             static_cast<std::uint8_t>(attribute == 2 ? 0x80 : 0),
+                                             static_cast<std::uint8_t>(attribute == 4 ? 0x80 : 0),
+                                             static_cast<std::uint8_t>(attribute == 8 ? 0x80 : 0)};
     const std::vector<std::int16_t> expected = Words(2, 1, bytes);
     EXPECT_EQ(std::vector<std::int16_t>(array.begin(), array.begin() + 4), expected) << attribute;
   }
@@ -218,11 +220,13 @@ TEST(ImageBounds, RefusalsAreIllegalFunctionCalls) {
       {"image past the right edge", [&] { PutImage(d, 633, 0, image, 0, Verb::Pset); }},
       {"image past the bottom", [&] { PutImage(d, 0, 465, image, 0, Verb::Pset); }},
       {"image left of the screen", [&] { PutImage(d, -1, 0, image, 0, Verb::Pset); }},
-      {"image runs past the array", [&] { PutImage(d, 0, 0, std::span(image).first(20), 0, Verb::Pset); }},
+      {"image runs past the array",
+       [&] { PutImage(d, 0, 0, std::span(image).first(20), 0, Verb::Pset); }},
       {"no header at the index", [&] { PutImage(d, 0, 0, image, 33, Verb::Pset); }},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.statement), err::kIllegalFunctionCall) << c.what;
-  EXPECT_EQ(ErrorOf([&] { PutImage(d, 632, 464, image, 0, Verb::Pset); }), 0) << "the last corner fits";
+  EXPECT_EQ(ErrorOf([&] { PutImage(d, 632, 464, image, 0, Verb::Pset); }), 0)
+      << "the last corner fits";
 }
 
 TEST(ImageBounds, TextModeHasNoImages) {
@@ -247,7 +251,7 @@ TEST(ImageCapture, APrintedCharacterInItsColour) {
   const std::size_t row3 = 2 + 3 * 4 / 2;
   EXPECT_EQ(array[row3], static_cast<std::int16_t>(0x3800));      // planes 0, 1
   EXPECT_EQ(array[row3 + 1], static_cast<std::int16_t>(0x3800));  // planes 2, 3
-  EXPECT_EQ(array[2], 0);                                          // row 0 is blank
+  EXPECT_EQ(array[2], 0);                                         // row 0 is blank
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ using services::Adapter;
 using services::BasicError;
 using services::Machine;
 
-std::unique_ptr<support::Scenario> RunOn(Adapter adapter, const std::function<void(Machine&)>& program) {
+std::unique_ptr<support::Scenario> RunOn(Adapter adapter,
+                                         const std::function<void(Machine&)>& program) {
   support::TempDir dir;
   support::ScenarioOptions o;
   o.directory = dir.path();

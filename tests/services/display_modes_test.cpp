@@ -33,9 +33,9 @@ Display On(Adapter adapter, int mode = 0) {
 
 struct AdapterCase {
   Adapter adapter;
-  std::string modes;     // one letter per mode 0, 2, 3, 9, 12: y shows it, - refuses
-  std::string widths;    // WIDTH 80, 43 in SCREEN 9 and WIDTH 80, 60 in SCREEN 12
-  bool palette;          // PALETTE in text mode and SCREEN 2
+  std::string modes;   // one letter per mode 0, 2, 3, 9, 12: y shows it, - refuses
+  std::string widths;  // WIDTH 80, 43 in SCREEN 9 and WIDTH 80, 60 in SCREEN 12
+  bool palette;        // PALETTE in text mode and SCREEN 2
   bool monochrome;
 };
 
@@ -68,14 +68,14 @@ TEST_P(AdapterTest, RefusesWhatItsHardwareCannotDo) {
   EXPECT_EQ(ErrorOf([&] { SetColor(text, 15, 1); }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SixAdapters, AdapterTest,
-    ::testing::Values(AdapterCase{Adapter::All, "yyyyy", "yy", true, false},
-                      AdapterCase{Adapter::Vga, "yy-yy", "yy", true, false},
-                      AdapterCase{Adapter::Ega, "yy-y-", "y-", true, false},
-                      AdapterCase{Adapter::Cga, "yy---", "--", false, false},
-                      AdapterCase{Adapter::Hercules, "y-y--", "--", false, true},
-                      AdapterCase{Adapter::Mda, "y----", "--", false, true}));
+INSTANTIATE_TEST_SUITE_P(SixAdapters, AdapterTest,
+                         ::testing::Values(AdapterCase{Adapter::All, "yyyyy", "yy", true, false},
+                                           AdapterCase{Adapter::Vga, "yy-yy", "yy", true, false},
+                                           AdapterCase{Adapter::Ega, "yy-y-", "y-", true, false},
+                                           AdapterCase{Adapter::Cga, "yy---", "--", false, false},
+                                           AdapterCase{Adapter::Hercules, "y-y--", "--", false,
+                                                       true},
+                                           AdapterCase{Adapter::Mda, "y----", "--", false, true}));
 
 TEST(Adapters, NamedAsOnTheCommandLine) {
   EXPECT_EQ(AdapterNamed("hercules"), Adapter::Hercules);
@@ -126,8 +126,10 @@ TEST_P(ModeTest, StartsClearInItsDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveModes, ModeTest,
-                         ::testing::Values(ModeCase{0, 720, 400, 25, 7}, ModeCase{2, 640, 200, 25, 1},
-                                           ModeCase{3, 720, 348, 25, 1}, ModeCase{9, 640, 350, 25, 15},
+                         ::testing::Values(ModeCase{0, 720, 400, 25, 7},
+                                           ModeCase{2, 640, 200, 25, 1},
+                                           ModeCase{3, 720, 348, 25, 1},
+                                           ModeCase{9, 640, 350, 25, 15},
                                            ModeCase{12, 640, 480, 30, 15}));
 
 TEST(Width, OnlyTheGridsOfTheMode) {
@@ -172,11 +174,11 @@ TEST(Color, PerMode) {
     bool ok;
   };
   const std::optional<int> none;
-  for (const Case& c :
-       {Case{0, 31, 15, true}, Case{0, 32, 0, false}, Case{0, 7, 16, false}, Case{0, -1, none, false},
-        Case{2, 1, none, false}, Case{2, none, 0, false}, Case{3, 1, none, false},
-        Case{9, 15, 63, true}, Case{9, 16, none, false}, Case{9, 1, 64, false},
-        Case{12, 15, none, true}, Case{12, 15, 0, false}, Case{12, 16, none, false}}) {
+  for (const Case& c : {Case{0, 31, 15, true}, Case{0, 32, 0, false}, Case{0, 7, 16, false},
+                        Case{0, -1, none, false}, Case{2, 1, none, false}, Case{2, none, 0, false},
+                        Case{3, 1, none, false}, Case{9, 15, 63, true}, Case{9, 16, none, false},
+                        Case{9, 1, 64, false}, Case{12, 15, none, true}, Case{12, 15, 0, false},
+                        Case{12, 16, none, false}}) {
     Display d = On(Adapter::All, c.mode);
     EXPECT_EQ(ErrorOf([&] { SetColor(d, c.fg, c.bg); }), c.ok ? 0 : kRefused)
         << "SCREEN " << c.mode << ": COLOR " << c.fg.value_or(-99) << ", " << c.bg.value_or(-99);
@@ -206,9 +208,9 @@ TEST(Color, ScreenNineBackgroundIsTheColourOfAttributeZero) {
 
 TEST(Palette, TheDefaultMapsAsRgb) {
   EXPECT_EQ(On(Adapter::All, 9).rgb,
-            (std::array<std::uint32_t, 16>{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}));
+            (std::array<std::uint32_t, 16>{
+                0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}));
   // The DAC's 6-bit channels: 42 -> 0xAA, 21 -> 0x55, 63 -> 0xFF.
   EXPECT_EQ(On(Adapter::All, 12).rgb, On(Adapter::All, 9).rgb);
   EXPECT_EQ(On(Adapter::All, 2).rgb[1], 0xFFFFFFU);
@@ -228,7 +230,8 @@ TEST_P(PaletteTest, MapsAnAttributeOrRefuses) {
   const PaletteCase& c = GetParam();
   Display d = On(Adapter::All, c.mode);
   const auto before = d.rgb;
-  const int error = ErrorOf([&] { SetPalette(d, c.attribute, static_cast<std::int32_t>(c.colour)); });
+  const int error =
+      ErrorOf([&] { SetPalette(d, c.attribute, static_cast<std::int32_t>(c.colour)); });
   EXPECT_EQ(error, c.ok ? 0 : kRefused);
   if (c.ok) {
     EXPECT_EQ(d.rgb[static_cast<std::size_t>(c.attribute)], c.rgb);
@@ -243,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{0, 1, 16, 0, false}, PaletteCase{2, 0, 1, 0x0000AA, true},
                       PaletteCase{2, 1, 10, 0x55FF55, true}, PaletteCase{2, 2, 10, 0, false},
                       PaletteCase{2, 1, 16, 0, false}, PaletteCase{3, 1, 7, 0, false},
-                      PaletteCase{9, 15, 0x3F, 0xFFFFFF, true}, PaletteCase{9, 3, 0x24, 0xFF0000, true},
-                      PaletteCase{9, 3, 64, 0, false}, PaletteCase{9, -1, 0, 0, false},
+                      PaletteCase{9, 15, 0x3F, 0xFFFFFF, true},
+                      PaletteCase{9, 3, 0x24, 0xFF0000, true}, PaletteCase{9, 3, 64, 0, false},
+                      PaletteCase{9, -1, 0, 0, false},
                       PaletteCase{12, 0, 38 * 65536 + 38 * 256 + 38, 0x9A9A9A, true},
                       PaletteCase{12, 0, 661770, 0x286528, true},  // red 10, green 25, blue 10
                       PaletteCase{12, 0, 42, 0xAA0000, true}, PaletteCase{12, 0, 64, 0, false},
@@ -271,9 +275,9 @@ TEST(Palette, AChangeRecoloursWhatIsAlreadyDrawn) {
 TEST(Palette, MonochromeTextShowsOffNormalAndBright) {
   Display d = On(Adapter::Mda);
   const std::uint32_t off = 0x000000, normal = 0xAAAAAA, bright = 0xFFFFFF;
-  EXPECT_EQ(d.rgb, (std::array<std::uint32_t, 16>{off, normal, normal, normal, normal, normal, normal,
-                                                  normal, bright, bright, bright, bright, bright,
-                                                  bright, bright, bright}));
+  EXPECT_EQ(d.rgb, (std::array<std::uint32_t, 16>{off, normal, normal, normal, normal, normal,
+                                                  normal, normal, bright, bright, bright, bright,
+                                                  bright, bright, bright, bright}));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 TEST(PrintUsing, FieldsAsTheProgramsUseThem) {
   EXPECT_EQ(PrintUsing("##     &", {3.0, std::string("Cyan")}), " 3     Cyan");
   EXPECT_EQ(PrintUsing("##     &", {15.0, std::string("Bright White")}), "15     Bright White");
-  EXPECT_EQ(PrintUsing("&-byte file & has been created.", {std::string("5639"), std::string("QB2V3CGA.AGI")}),
+  EXPECT_EQ(PrintUsing("&-byte file & has been created.",
+                       {std::string("5639"), std::string("QB2V3CGA.AGI")}),
             "5639-byte file QB2V3CGA.AGI has been created.");
   EXPECT_EQ(PrintUsing("&& Creating file &.", {std::string("\x11"), std::string("\xCD\xCD\xCD"),
                                                std::string("QB9V30G0.AGI")}),

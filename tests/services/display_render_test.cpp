@@ -101,8 +101,8 @@ TEST(RenderGraphics, AttributesThroughTheirPalette) {
 
 TEST(RenderGraphics, EachModeAtItsNativeSize) {
   Frame f;
-  for (const auto& [mode, width, height] :
-       std::initializer_list<std::tuple<int, int, int>>{{2, 640, 200}, {3, 720, 348}, {9, 640, 350}}) {
+  for (const auto& [mode, width, height] : std::initializer_list<std::tuple<int, int, int>>{
+           {2, 640, 200}, {3, 720, 348}, {9, 640, 350}}) {
     Display d = Text();
     SetScreen(d, mode);
     DrawLine(d, 0, height - 1, width - 1, height - 1, std::nullopt);

@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"left", "\x1DX", 5, 20, "abX         "},
                       ControlCase{"up", "\x1EX", 4, 21, "abc         "},
                       ControlCase{"down", "\x1FX", 6, 21, "abc         "},
-                      ControlCase{"other codes print", std::string("\x00\x01\x1B\xFF", 4), 5,
-                                  24, std::string("abc\x00\x01\x1B\xFF     ", 12)}),
+                      ControlCase{"other codes print", std::string("\x00\x01\x1B\xFF", 4), 5, 24,
+                                  std::string("abc\x00\x01\x1B\xFF     ", 12)}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) ch = ch == ' ' ? '_' : ch;
@@ -135,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControlCodes, BellRunsTheHookAndPrintsNothing) {
   Display d = TextScreen();
   int bells = 0;
-  PrintText(d, "a\x07" "b\x07", [&] { ++bells; });
+  PrintText(d,
+            "a\x07"
+            "b\x07",
+            [&] { ++bells; });
   EXPECT_EQ(bells, 2);
   EXPECT_EQ(Row(d, 1).substr(0, 3), "ab ");
 }
@@ -267,9 +270,12 @@ TEST(GraphicsText, ScrollingMovesThePixelsOfTheTextArea) {
 
 TEST(GraphicsText, TheFontFollowsTheGrid) {
   for (const auto& [mode, rows, width, height] :
-       std::initializer_list<std::tuple<int, int, int, int>>{
-           {2, 25, 8, 8}, {3, 25, 9, 14}, {9, 25, 8, 14}, {9, 43, 8, 8}, {12, 30, 8, 16},
-           {12, 60, 8, 8}}) {
+       std::initializer_list<std::tuple<int, int, int, int>>{{2, 25, 8, 8},
+                                                             {3, 25, 9, 14},
+                                                             {9, 25, 8, 14},
+                                                             {9, 43, 8, 8},
+                                                             {12, 30, 8, 16},
+                                                             {12, 60, 8, 8}}) {
     Display d = Graphics(mode, rows);
     LocateCursor(d, rows, 1, std::nullopt);
     PrintText(d, "\xDB");

@@ -1,11 +1,11 @@
 // Spot checks of the ROM fonts rasterized at build time.
+#include "services/glyphs.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "services/glyphs.h"
 
 namespace services {
 namespace {
@@ -37,8 +37,8 @@ TEST(Glyphs, CodeOneIsTheSmilingFace) {
 }
 
 TEST(Glyphs, EveryFontHasItsCellAndFullBlankAndSolidGlyphs) {
-  for (const auto& [w, h] : std::array<std::pair<int, int>, 5>{
-           {{8, 8}, {8, 14}, {8, 16}, {9, 14}, {9, 16}}}) {
+  for (const auto& [w, h] :
+       std::array<std::pair<int, int>, 5>{{{8, 8}, {8, 14}, {8, 16}, {9, 14}, {9, 16}}}) {
     const Font& font = FontFor(w, h);
     ASSERT_EQ(font.width, w);
     ASSERT_EQ(font.height, h);
@@ -51,15 +51,14 @@ TEST(Glyphs, EveryFontHasItsCellAndFullBlankAndSolidGlyphs) {
           << w << "x" << h << ": code " << int{blank};
     }
     int lit = 0;
-    for (int c = 1; c < 255; ++c) lit += Glyph(font, static_cast<std::uint8_t>(c)) !=
-                                                 std::vector<std::uint16_t>(static_cast<std::size_t>(h), 0);
+    for (int c = 1; c < 255; ++c)
+      lit += Glyph(font, static_cast<std::uint8_t>(c)) !=
+             std::vector<std::uint16_t>(static_cast<std::size_t>(h), 0);
     EXPECT_EQ(lit, 253) << w << "x" << h << ": every code but 0, 32 and 255 draws something";
   }
 }
 
-TEST(Glyphs, AnUnknownCellFallsBackToEightByEight) {
-  EXPECT_EQ(&FontFor(7, 7), &FontFor(8, 8));
-}
+TEST(Glyphs, AnUnknownCellFallsBackToEightByEight) { EXPECT_EQ(&FontFor(7, 7), &FontFor(8, 8)); }
 
 }  // namespace
 }  // namespace services
