@@ -25,14 +25,6 @@ bool& ChosenCell(Create& c, int gridRow, int column) {
   return c.colourChosen[static_cast<std::size_t>(gridRow)][static_cast<std::size_t>(column)];
 }
 
-int ChosenCount(const Create& c) {
-  int count = 0;
-  for (int n = 1; n <= imagefile::kColourCount; ++n)
-    if (c.colourChosen[static_cast<std::size_t>((n - 1) % 8)][static_cast<std::size_t>((n - 1) / 8)])
-      ++count;
-  return count;
-}
-
 // The screen position of colour n's check-mark cell.
 struct CellPlace {
   int row;
@@ -92,7 +84,7 @@ void EnterNotice(Maker& m, std::string_view message) {
 // True when Enter accepts the choice; otherwise the reason has been shown and acknowledged.
 bool AcceptColours(Maker& m) {
   auto& pc = m.pc;
-  const int count = ChosenCount(m.create);
+  const int count = ChosenColourCount(m.create);
   pc.Locate(25, 1, 0);
   pc.Color(15, 0);
   if (count > m.create.maxColours) {

@@ -61,6 +61,9 @@ void SelectColours(Maker& m);
 // The colour number of a colour-grid cell: column 0 holds 1 to 8, column 1 holds 9 to 15.
 inline int ColourOfCell(int gridRow, int column) { return column * 8 + gridRow + 1; }
 
+// How many of the fifteen colours are chosen.
+int ChosenColourCount(const Create& c);
+
 // ---- the name ----
 // The mode, ranges and colours of the current choice.
 imagefile::NameContents CurrentChoice(const Maker& m);

@@ -10,14 +10,6 @@
 namespace maker {
 namespace {
 
-int CountChosenColours(const Create& c) {
-  int count = 0;
-  for (int n = 1; n <= imagefile::kColourCount; ++n)
-    if (c.colourChosen[static_cast<std::size_t>((n - 1) % 8)][static_cast<std::size_t>((n - 1) / 8)])
-      ++count;
-  return count;
-}
-
 void ShowCreatingLine(Maker& m) {
   auto& pc = m.pc;
   pc.Locate(1, 3);
@@ -92,7 +84,7 @@ void CreateImageFile(Maker& m, std::int16_t& flag) {
   ShowCreatingLine(m);
   const imagefile::NameContents choice = CurrentChoice(m);
   c.charCount = imagefile::CharCount(choice.ranges);
-  c.colourCount = c.colourMode ? CountChosenColours(c) : 0;
+  c.colourCount = c.colourMode ? ChosenColourCount(c) : 0;
   imagefile::FileLayout layout = *imagefile::LayoutOf(choice);
   layout.layers = c.colourCount > 1 ? c.colourCount : 1;
 
