@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "services/cp437.h"
+
 namespace services {
 namespace {
 
@@ -78,6 +80,12 @@ std::optional<Key> CtrlKey(char c) {
     case ']': return Key::Char(29);
     default: return std::nullopt;
   }
+}
+
+std::optional<Key> TypedCharacter(char32_t c) {
+  const auto code = UnicodeToCp437(c);
+  if (!code || *code < 0x20) return std::nullopt;
+  return Key::Char(*code);
 }
 
 }  // namespace services

@@ -31,4 +31,8 @@ std::optional<Key> AltKey(char c);
 // Ctrl held with a letter: the codes 1-26; with '[', '\\', ']': 27-29.
 std::optional<Key> CtrlKey(char c);
 
+// A typed character as the PC's: its CP437 code, or nothing when CP437 lacks it or when it
+// would stand for a control key (the symbols of codes 1-31).
+std::optional<Key> TypedCharacter(char32_t c);
+
 }  // namespace services

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 
-#include "services/cp437.h"
 #include "services/hosts/pc_keys.h"
 
 namespace services {
@@ -178,13 +177,6 @@ std::size_t Utf8Length(unsigned char lead) {
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
-}
-
-std::optional<Key> TypedCharacter(char32_t c) {
-  const auto code = UnicodeToCp437(c);
-  // Only printable characters: a typed symbol must not pose as a control key.
-  if (!code || *code < 0x20) return std::nullopt;
-  return Key::Char(*code);
 }
 
 Step Utf8Character(std::string_view s) {
