@@ -273,24 +273,46 @@ TEST(CreateImageFile, DecliningReturnsToTextModeWithoutAFile) {
 }
 
 TEST(CreateImageFile, ModeTheAdapterCannotShowIsReportedAndAbandoned) {
-  support::TempDir dir;
-  CreateRun run;
-  support::ScenarioOptions o;
-  o.directory = dir.path();
-  o.keys = ChoiceKeys('S', {4}, {2}) + "Space";
-  o.adapter = services::Adapter::Ega;
-  run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
-    run.maker = std::make_unique<Maker>(pc);
-    SelectModeAndRanges(*run.maker);
-    SelectColours(*run.maker);
-    EnterImageMode(*run.maker);
-  });
-  // SCREEN 12 fails and then WIDTH 80, 60 fails: each is reported; the first notice took a key.
-  ASSERT_TRUE(run.scenario->waiting);
-  EXPECT_TRUE(HasTextAt(run.display(), 25, 1,
-                        "Unable to invoke graphics mode SCREEN 12.  Press any key to continue"));
-  EXPECT_FALSE(run.maker->shell.proceed);
-  EXPECT_EQ(run.display().mode, 0);
+  struct Refusal {
+    char mode;
+    services::Adapter adapter;
+    const char* notice;
+    int notices;  // the mode statement, and the width statement when the mode has one
+  };
+  const Refusal refusals[] = {
+      {'C', services::Adapter::Ega, "SCREEN 12", 1},
+      {'9', services::Adapter::Cga, "SCREEN 9", 1},
+      {'3', services::Adapter::Vga, "SCREEN 3", 1},
+      {'S', services::Adapter::Ega, "SCREEN 12", 2},
+      {'P', services::Adapter::Cga, "SCREEN 9", 2},
+  };
+  for (const Refusal& r : refusals) {
+    for (int keys = r.notices - 1; keys <= r.notices; ++keys) {
+      support::TempDir dir;
+      std::unique_ptr<Maker> maker;
+      support::ScenarioOptions o;
+      o.directory = dir.path();
+      o.adapter = r.adapter;
+      o.keys = ChoiceKeys(r.mode, {4}, r.mode == '3' ? std::vector<int>{} : std::vector<int>{2});
+      for (int k = 0; k < keys; ++k) o.keys += " Space";
+      const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+        maker = std::make_unique<Maker>(pc);
+        CreateCommand(*maker);
+      });
+      const std::string what = fmt::format("mode {} after {} keys", r.mode, keys);
+      // Every failing statement waits for its own key; then the menu is due again.
+      EXPECT_EQ(s->ended, keys == r.notices) << what;
+      EXPECT_TRUE(HasTextAt(s->display(), 25, 1,
+                            fmt::format("Unable to invoke graphics mode {}.  Press any key to "
+                                        "continue", r.notice)))
+          << what;
+      EXPECT_EQ(s->display().mode, 0) << what;
+      if (s->ended) {
+        EXPECT_TRUE(maker->shell.proceed) << what;  // the menu is redrawn, no quit question
+      }
+      EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << what;
+    }
+  }
 }
 
 TEST(CreateImageFile, EntersEachModeWithItsTextGrid) {
