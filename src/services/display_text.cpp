@@ -139,13 +139,9 @@ bool Control(Display& d, std::uint8_t ch, const std::function<void()>& bell) {
     case kTab:
       TabForward(d);
       return true;
-    case kLineFeed:
-      d.pendingWrap = false;
-      if (d.cursorRow < d.rows) {
-        ++d.cursorRow;
-      } else {
-        ScrollUp(d);
-      }
+    case kLineFeed:  // on the PC's screen a line feed starts a new line, as a return does
+    case kReturn:
+      NewLine(d);
       return true;
     case kHome:
       d.pendingWrap = false;
@@ -154,9 +150,6 @@ bool Control(Display& d, std::uint8_t ch, const std::function<void()>& bell) {
       return true;
     case kClearScreen:
       ClearScreen(d);
-      return true;
-    case kReturn:
-      NewLine(d);
       return true;
     case kRight:
       MoveCursor(d, 0, 1);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ControlCodeTest,
     ::testing::Values(ControlCase{"bell", "\x07", 5, 20, "abc         "},
                       ControlCase{"tab", "\x09X", 5, 26, "abc     X   "},
-                      ControlCase{"line feed", "\x0AX", 6, 21, "abc         "},
+                      ControlCase{"line feed", "\x0AX", 6, 2, "abc         "},
                       ControlCase{"home", "\x0BX", 1, 2, "abc         "},
                       ControlCase{"clear screen", "\x0C", 1, 1, "            "},
                       ControlCase{"return", "\x0DX", 6, 2, "abc         "},
