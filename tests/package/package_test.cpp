@@ -1,0 +1,187 @@
+// The demonstration folder as the build leaves it: the ten image files hold what their names
+// promise, pixel for pixel; every document program opens in the pager with every page
+// reachable; and the README's unattended key script makes the file it promises.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "services/document.h"
+#include "services/glyphs.h"
+#include "support/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDisk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a demonstration file's name says, read off the published scheme by hand: the mode's
+// cell and slot size, the layout's bits per pixel, and the one colour of its one layer.
+struct DemoFile {
+  const char* name;
+  int cellWidth, cellHeight, slotWords, planes, colour;
+};
+
+constexpr std::array<DemoFile, 10> kDemoFiles{{
+    {"QB2V3CGA.AGI", 8, 8, 11, 1, 1},    // SCREEN 2: foreground attribute 1
+    {"QB3V3HRC.AGI", 9, 14, 16, 1, 1},   // SCREEN 3
+    {"QB9V300G.AGI", 8, 14, 30, 4, 15},  // colour part 0 0 G: colour 15
+    {"QB9V30G0.AGI", 8, 14, 30, 4, 10},  // 0 G 0: colour 10
+    {"QBPV300G.AGI", 8, 8, 18, 4, 15},
+    {"QBPV3080.AGI", 8, 8, 18, 4, 9},    // 0 8 0: colour 9
+    {"QBCV300G.AGI", 8, 16, 63, 4, 15},
+    {"QBCV3001.AGI", 8, 16, 63, 4, 11},  // 0 0 1: colour 11
+    {"QBSV300G.AGI", 8, 8, 33, 4, 15},
+    {"QBSV3004.AGI", 8, 8, 33, 4, 13},   // 0 0 4: colour 13
+}};
+
+int Word(const std::string& body, std::size_t word) {
+  const auto lo = static_cast<std::uint8_t>(body[2 * word]);
+  const auto hi = static_cast<std::uint8_t>(body[2 * word + 1]);
+  return static_cast<std::int16_t>(lo | (hi << 8));
+}
+
+// The attribute of pixel (x, y) of the GET image that starts at byte `at` of the body.
+int ImagePixel(const std::string& body, std::size_t at, int planes, int width, int x, int y) {
+  const int rowBytes = (width + 7) / 8;
+  int attribute = 0;
+  for (int p = 0; p < planes; ++p) {
+    const std::size_t byte = at + 4 + static_cast<std::size_t>((y * planes + p) * rowBytes + x / 8);
+    if ((static_cast<std::uint8_t>(body[byte]) >> (7 - x % 8)) & 1) attribute |= 1 << p;
+  }
+  return attribute;
+}
+
+bool ActsAsControlCode(int c) {
+  return c == 0 || c == 7 || (c >= 9 && c <= 13) || (c >= 28 && c <= 31);
+}
+
+TEST(DemonstrationFiles, HoldEveryCharacterOfTheirNameInItsColour) {
+  for (const DemoFile& f : kDemoFiles) {
+    SCOPED_TRACE(f.name);
+    const std::string file = ReadAll(kDisk / f.name);
+    const std::size_t bodyBytes = static_cast<std::size_t>(f.slotWords) * 256 * 2;
+    ASSERT_EQ(file.size(), 7 + bodyBytes);
+    EXPECT_EQ(static_cast<std::uint8_t>(file[0]), 0xFD);
+    EXPECT_EQ(static_cast<std::uint8_t>(file[5]) | (static_cast<std::uint8_t>(file[6]) << 8),
+              static_cast<int>(bodyBytes));
+    const std::string body = file.substr(7);
+    const services::Font& font = services::FontFor(f.cellWidth, f.cellHeight);
+    for (int c = 0; c < 256; ++c) {
+      SCOPED_TRACE(c);
+      const std::size_t slot = static_cast<std::size_t>(c * f.slotWords);
+      ASSERT_EQ(Word(body, slot), f.cellWidth);
+      ASSERT_EQ(Word(body, slot + 1), f.cellHeight);
+      const auto shown = static_cast<std::uint8_t>(ActsAsControlCode(c) ? 32 : c);
+      for (int y = 0; y < f.cellHeight; ++y) {
+        for (int x = 0; x < f.cellWidth; ++x) {
+          const int expected = font.Pixel(shown, x, y) ? f.colour : 0;
+          ASSERT_EQ(ImagePixel(body, 2 * slot, f.planes, f.cellWidth, x, y), expected)
+              << "pixel " << x << "," << y;
+        }
+      }
+      const int rowBytes = (f.cellWidth + 7) / 8;
+      const int imageBytes = 4 + f.cellHeight * f.planes * rowBytes;
+      const int imageWords = (imageBytes + 1) / 2;
+      for (int w = imageWords; w < f.slotWords; ++w) {
+        ASSERT_EQ(Word(body, slot + static_cast<std::size_t>(w)), 0) << "slot tail word " << w;
+      }
+    }
+  }
+}
+
+// Making the files again gives the same bytes: nothing in them depends on the run.
+TEST(DemonstrationFiles, AreTheSameBytesWhenMadeAgain) {
+  support::TempDir dir;
+  const std::string line = "'" + (fs::path(GLYFORGE_BINARY_DIR) / "mkdisk").string() + "' '" +
+                           dir.path().string() + "'";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  for (const DemoFile& f : kDemoFiles) {
+    EXPECT_EQ(ReadAll(dir.path() / f.name), ReadAll(kDisk / f.name)) << f.name;
+  }
+}
+
+constexpr std::array<const char*, 7> kDocuments{"GLYFINFO", "GLYHST",   "GLYNAMES", "GLYTOUR",
+                                                 "PUTTUTR",  "GETTUTR", "COLRTUTR"};
+
+TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
+  for (const char* name : kDocuments) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadAll(kDisk / (std::string(name) + ".COM"));
+    ASSERT_TRUE(services::IsDocumentText(bytes));
+    const services::Document doc = services::ParseDocument(bytes);
+    EXPECT_FALSE(doc.title.empty());
+    const int pages = static_cast<int>(doc.pages.size());
+    EXPECT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+      support::TempDir dir;
+      fs::copy_file(kDisk / (std::string(name) + ".COM"), dir.path() / (std::string(name) + ".COM"));
+      std::string keys;
+      for (int k = 1; k < page; ++k) keys += "PgDn ";
+      const auto run = support::RunScenario({.directory = dir.path(), .keys = keys},
+                                            [&](services::Machine& pc) { pc.Shell(name); });
+      ASSERT_TRUE(run->waiting);
+      const std::string status = support::RowText(run->display(), 25);
+      EXPECT_NE(status.find("Page " + std::to_string(page) + " of " + std::to_string(pages)),
+                std::string::npos)
+          << status;
+    }
+    support::TempDir dir;
+    fs::copy_file(kDisk / (std::string(name) + ".COM"), dir.path() / (std::string(name) + ".COM"));
+    const auto run = support::RunScenario({.directory = dir.path(), .keys = "End Esc"},
+                                          [&](services::Machine& pc) { pc.Shell(name); });
+    EXPECT_TRUE(run->ended) << "Esc leaves the pager";
+  }
+}
+
+// The README's example, taken from the README itself and run as a user would type it.
+TEST(Readme, ExampleKeyScriptMakesTheFileItPromises) {
+  const std::string readme = ReadAll(fs::path(GLYFORGE_SOURCE_DIR) / "README.md");
+  const std::regex command(R"(\nglystart --headless --keys '([^']*)'\n)");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(readme, found, command));
+  const std::regex promise(R"(It writes `(QB[0-9A-Z]{6}\.AGI)` \(([0-9,]+) bytes)");
+  std::smatch promised;
+  ASSERT_TRUE(std::regex_search(readme, promised, promise));
+  std::string size = promised[2];
+  std::erase(size, ',');
+
+  // In an empty folder and in the demonstration folder (whose start-up document it leaves).
+  for (const bool withDocuments : {false, true}) {
+    SCOPED_TRACE(withDocuments ? "demonstration folder" : "empty folder");
+    support::TempDir dir;
+    if (withDocuments) {
+      for (const auto& entry : fs::directory_iterator(kDisk)) {
+        if (entry.is_regular_file() && !entry.is_symlink()) {
+          fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+        }
+      }
+    }
+    const std::string line = "cd '" + dir.path().string() + "' && '" +
+                             (fs::path(GLYFORGE_BINARY_DIR) / "glystart").string() +
+                             "' --headless --keys '" + found[1].str() + "' </dev/null >/dev/null";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const fs::path made = dir.path() / promised[1].str();
+    ASSERT_TRUE(fs::exists(made));
+    EXPECT_EQ(fs::file_size(made), std::stoul(size));
+  }
+}
+
+}  // namespace
