@@ -2,6 +2,8 @@
 // any other key withdrawing, and files that vanished or cannot be deleted.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "maker/manage_scenario_test.h"
 
 namespace maker {
@@ -119,6 +121,19 @@ TEST(DeleteKey, AReadOnlyFileStaysListed) {
   EXPECT_EQ(FileCount(run.maker->manage), 2);
   EXPECT_EQ(FileNameAt(run.maker->manage, 1), kFirst);
   EXPECT_FALSE(run.maker->shell.proceed);
+}
+
+TEST(DeleteKey, AShortNameIsDeletedByItsDiskName) {
+  TempDir dir;
+  std::ofstream(dir.path() / "QB12.AGI") << "x";
+  ManageSetup setup{dir.path(), "\"N\" Del", {}, false, {}, {Listed("12")}};
+  const auto run = RunManage(setup, [](Maker& m) {
+    m.manage.selectedEntry = 1;
+    ConfirmDelete(m);
+  });
+  ASSERT_TRUE(run.ended());
+  EXPECT_FALSE(Exists(dir, "QB12.AGI"));
+  EXPECT_EQ(run.maker->create.currentFileName, "QB12    .AGI");
 }
 
 TEST(DeleteReview, ImagesThenTheSecondAnalysisThenWithdrawn) {

@@ -308,6 +308,21 @@ TEST_P(ReviewFaultTest, SaysWhatIsWrongAndReturnsInTextMode) {
 INSTANTIATE_TEST_SUITE_P(Files, ReviewFaultTest, ::testing::Range<std::size_t>(0, 9),
                          [](const auto& info) { return FaultCases()[info.param].label; });
 
+TEST(ReviewFaults, ATrailingEndOfFileMarkIsAccepted) {
+  const FaultCase marked{"Marked",
+                         [](const auto& p) {
+                           auto b = ReadBytes(p);
+                           b.push_back(0x1A);
+                           WriteBytes(p, b);
+                         },
+                         ""};
+  TempDir dir;
+  const auto run = DamagedReview(dir, marked, "\"Y\"");
+  ASSERT_TRUE(run.waiting());
+  EXPECT_TRUE(HasTextAt(run.display(), 14, 66, "Press any key."));
+  EXPECT_TRUE(HasTextAt(run.display(), 1, 1, "Bright Green foreground for SCREEN 9, 25-row"));
+}
+
 TEST(ReviewFaults, ANameOfNoModeIsReportedInTextMode) {
   TempDir dir;
   ManageSetup setup{dir.path(), "\"Y\"", {}, false, {}, {Listed("X00100")}};
