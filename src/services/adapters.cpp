@@ -78,7 +78,7 @@ std::optional<GridTraits> ModeTraits::Grid(int rows) const {
   return std::nullopt;
 }
 
-const ModeTraits* FindMode(int mode) {
+const ModeTraits* FindScreenMode(int mode) {
   for (const ModeTraits& m : kModes) {
     if (m.mode == mode) return &m;
   }

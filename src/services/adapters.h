@@ -47,7 +47,7 @@ struct ModeTraits {
 };
 
 // The traits of SCREEN mode; nullopt for a mode no adapter has.
-const ModeTraits* FindMode(int mode);
+const ModeTraits* FindScreenMode(int mode);
 
 struct AdapterTraits {
   Adapter adapter = Adapter::All;

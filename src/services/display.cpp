@@ -10,8 +10,8 @@ namespace {
 [[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
 
 const ModeTraits& CurrentMode(const Display& d) {
-  const ModeTraits* traits = FindMode(d.mode);
-  return traits != nullptr ? *traits : *FindMode(0);
+  const ModeTraits* traits = FindScreenMode(d.mode);
+  return traits != nullptr ? *traits : *FindScreenMode(0);
 }
 
 // A monochrome monitor shows a text colour as off, normal or bright.
@@ -63,14 +63,14 @@ void RequirePalette(const Display& d) {
 void InitDisplay(Display& display, Adapter adapter) {
   display.adapter = adapter;
   display.monochrome = TraitsOf(adapter).monochrome;
-  const ModeTraits& text = *FindMode(0);
+  const ModeTraits& text = *FindScreenMode(0);
   EnterMode(display, text, text.grids[0]);
   display.cursorVisible = false;
   ++display.version;
 }
 
 void SetScreen(Display& display, int mode) {
-  const ModeTraits* traits = FindMode(mode);
+  const ModeTraits* traits = FindScreenMode(mode);
   if (traits == nullptr) Refuse("SCREEN: no such mode");
   const AdapterTraits& adapter = TraitsOf(display.adapter);
   if (!adapter.ShowsMode(mode) || !adapter.ShowsRows(traits->grids[0].rows)) {

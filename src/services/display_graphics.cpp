@@ -15,7 +15,7 @@ void RequireGraphics(const Display& d, const char* statement) {
 
 // A colour argument as the attribute it draws: the mode keeps only the bits it has.
 std::uint8_t DrawAttribute(const Display& d, std::optional<int> attribute) {
-  const ModeTraits* mode = FindMode(d.mode);
+  const ModeTraits* mode = FindScreenMode(d.mode);
   const int mask = mode != nullptr ? mode->AttributeMask() : 15;
   return static_cast<std::uint8_t>(attribute.value_or(d.fg) & mask);
 }

@@ -23,7 +23,7 @@ constexpr std::size_t kHeaderWords = 2;
 [[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
 
 int PlanesOf(const Display& d) {
-  const ModeTraits* mode = FindMode(d.mode);
+  const ModeTraits* mode = FindScreenMode(d.mode);
   return mode != nullptr ? mode->planes : 0;
 }
 
@@ -174,7 +174,7 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
   if (x < 0 || y < 0 || x > display.width - width || y > display.height - height) {
     Refuse("PUT: the image does not fit on the screen");
   }
-  const ModeTraits* mode = FindMode(display.mode);
+  const ModeTraits* mode = FindScreenMode(display.mode);
   const std::uint8_t mask = mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
   const ImageBytes bytes{index};
   const std::size_t rowBytes = RowBytes(width);

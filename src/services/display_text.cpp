@@ -28,7 +28,7 @@ enum : std::uint8_t {
 constexpr int kTabStop = 8;
 
 std::uint8_t AttributeMask(const Display& d) {
-  const ModeTraits* mode = FindMode(d.mode);
+  const ModeTraits* mode = FindScreenMode(d.mode);
   return mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
 }
 
