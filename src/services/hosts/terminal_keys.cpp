@@ -218,8 +218,10 @@ std::size_t DecodePending(KeyDecoder& decoder, std::vector<Key>& keys, bool expi
     Step step = DecodeOne(s);
     if (step.used == 0) {
       if (!expire) break;
-      // The delay has passed: the first byte stands alone.
-      step = s[0] == kEsc ? Took(1, Key::Char(keycode::kEsc)) : Took(1);
+      // The delay has passed: the first byte stands alone (a lead byte without its rest is
+      // taken as Latin-1).
+      step = s[0] == kEsc ? Took(1, Key::Char(keycode::kEsc))
+                          : Took(1, TypedCharacter(static_cast<unsigned char>(s[0])));
     }
     if (step.key) keys.push_back(*step.key);
     s.remove_prefix(step.used);

@@ -1,0 +1,92 @@
+// The window host on SDL's offscreen video driver: keys pressed in the window reach the
+// program as PC keys, closing the window ends it, and waiting returns at its deadline.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
+
+#include "services/basic_error.h"
+#include "services/display.h"
+#include "services/hosts/window.h"
+
+namespace services {
+namespace {
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host_ = MakeWindowHost("test");
+    if (!host_) GTEST_SKIP() << "SDL cannot open an offscreen window here";
+    InitDisplay(display_, Adapter::All);
+    host_->Present(display_);
+  }
+  void TearDown() override {
+    if (host_) host_->Restore();
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
+
+  static void Push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+  }
+  static void PressKey(SDL_Keycode sym, std::uint16_t mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    Push(event);
+  }
+  static void TypeText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    Push(event);
+  }
+
+  std::unique_ptr<Host> host_;
+  Display display_;
+};
+
+TEST_F(WindowHostTest, KeysArriveInOrderAsPcKeys) {
+  PressKey(SDLK_DOWN);
+  PressKey(SDLK_a);  // a letter arrives as its text, not twice
+  TypeText("a");
+  PressKey(SDLK_x, KMOD_LALT);
+  TypeText("x");     // the text of a key taken with Alt is not typed
+  PressKey(SDLK_RETURN);
+  std::vector<Key> keys;
+  while (auto key = host_->Poll(0.05)) keys.push_back(*key);
+  EXPECT_EQ(keys, (std::vector<Key>{Key::Extended(80), Key::Char('a'), Key::Extended(45),
+                                    Key::Char(13)}));
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  Push(event);
+  EXPECT_THROW(host_->Poll(0.05), HostClosed);
+}
+
+TEST_F(WindowHostTest, AltEnterIsNotAKey) {
+  PressKey(SDLK_RETURN, KMOD_LALT);
+  EXPECT_FALSE(host_->Poll(0.02).has_value());
+}
+
+TEST_F(WindowHostTest, WaitWithoutKeysReturnsNothing) {
+  EXPECT_FALSE(host_->Poll(0.05).has_value());
+}
+
+TEST_F(WindowHostTest, TonesAreTakenAndTheClockIsSecondsSinceMidnight) {
+  host_->Tone(440, 5.0);
+  host_->Tone(0, 1.0);
+  const double now = host_->Now();
+  EXPECT_GE(now, 0.0);
+  EXPECT_LT(now, 86400.0);
+}
+
+}  // namespace
+}  // namespace services
