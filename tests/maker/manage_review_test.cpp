@@ -198,6 +198,35 @@ TEST(ReviewAfterCreation, TheNewFileIsDecodedAndShown) {
             0);
 }
 
+TEST(ReviewAfterCreation, FromTheMenuTheNewFileIsShownThenTheMenuReturns) {
+  TempDir dir;
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  // The missing general-information document takes the first key. Then: range 33-127 of the
+  // 25-row mode in colour 15, created and reviewed.
+  const std::string create = "Space \"C\" Space Enter Space Enter \"Y\" \"Y\"";
+  o.keys = create;
+  const auto shown = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  ASSERT_TRUE(shown->waiting);
+  const auto& d = shown->display();
+  EXPECT_EQ(d.mode, 9);
+  EXPECT_TRUE(HasTextAt(d, 1, 1, "High-intensity White foreground for SCREEN 9, 25-row"));
+  EXPECT_TRUE(HasTextAt(d, 1, 62, "File QB92000G.AGI"));
+  // 96 images in three rows, the last at y = 68: the prompt on row 100 / 14 = 7.1.
+  EXPECT_TRUE(HasTextAt(d, 7, 66, "Press any key."));
+  EXPECT_EQ(MismatchedPixels(d, ReadBytes(dir.path() / "QB92000G.AGI"), *imagefile::FindMode('9'),
+                             96, 0),
+            0);
+
+  TempDir dir2;
+  o.directory = dir2.path();
+  o.keys = create + " Space";
+  const auto back = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  ASSERT_TRUE(back->waiting);
+  EXPECT_EQ(back->display().mode, 0);
+  EXPECT_TRUE(HasTextAt(back->display(), 9, 30, "CREATE AN .AGI FILE"));
+}
+
 // ---- files that cannot be shown ----
 
 using Damage = std::function<void(const std::filesystem::path&)>;
