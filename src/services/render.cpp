@@ -55,6 +55,10 @@ void RenderCursor(const Display& d, const Font& font, Frame& out) {
 }
 
 void RenderText(const Display& d, Frame& out, bool cursorOn) {
+  if (d.text.size() < static_cast<std::size_t>(d.rows) * static_cast<std::size_t>(d.columns)) {
+    std::fill(out.pixels.begin(), out.pixels.end(), 0U);  // a display never laid out
+    return;
+  }
   const Font& font = FontFor(9, 16);
   const int rows = std::min(d.rows, out.height / font.height);
   const int columns = std::min(d.columns, out.width / font.width);
