@@ -28,7 +28,8 @@ TEST_P(DecodeTest, NameGivesRunsAndColours) {
   Create create;
   ASSERT_TRUE(DecodeFileName(g, create, c.name));
   std::vector<std::string> runs;
-  for (int r = 1; r <= g.runCount; ++r) runs.push_back(g.decodedRanges[static_cast<std::size_t>(r)].runText);
+  for (int r = 1; r <= g.runCount; ++r)
+    runs.push_back(g.decodedRanges[static_cast<std::size_t>(r)].runText);
   EXPECT_EQ(runs, c.runs);
   EXPECT_EQ(create.charCount, c.charCount);
   EXPECT_EQ(create.colourMode, c.colourMode);
@@ -46,14 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         // all eight ranges form one run
         DecodeCase{"QB9V30G0.AGI", {"  0 - 255"}, 256, true, {10}},
         // ranges 1, 2, 4, 6 and 8
-        DecodeCase{"QB9L2100.AGI",
-                   {"  0 -  32", "128 - 167", "176 - 223", "236 - 255"}, 141, true, {1}},
+        DecodeCase{
+            "QB9L2100.AGI", {"  0 -  32", "128 - 167", "176 - 223", "236 - 255"}, 141, true, {1}},
         // a colour code of 000 still has one layer, of colour 0
         DecodeCase{"QB9V3000.AGI", {"  0 - 255"}, 256, true, {0}},
         // digits above 15 set the fifth colour of their group
         // G = 16 sets colour 5; H = 17 sets 6 and 10; I = 18 sets 12 and 15
         DecodeCase{"QB9V3GHI.AGI", {"  0 - 255"}, 256, true, {5, 6, 10, 12, 15}},
-        DecodeCase{"QBPV3VVV.AGI", {"  0 - 255"}, 256, true,
+        DecodeCase{"QBPV3VVV.AGI",
+                   {"  0 - 255"},
+                   256,
+                   true,
                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         DecodeCase{"QB2V3CGA.AGI", {"  0 - 255"}, 256, false, {15}},
         DecodeCase{"QB3A0HRC.AGI", {" 32 - 127", "168 - 175"}, 104, false, {7}},
@@ -99,10 +103,11 @@ TEST(AnalysisScreen, ColourFileShowsRunsColourNamesAndSummary) {
   EXPECT_TRUE(HasTextAt(d, 1, 17, "Contents of file QB9L2GH0.AGI dated 1-05-27"));
   EXPECT_TRUE(HasTextAt(d, 2, 7, std::string(65, '\xC4')));
   EXPECT_TRUE(HasTextAt(d, 3, 7, "    ASCII VALUES                             IN COLORS"));
-  EXPECT_TRUE(HasTextAt(d, 4, 7, "    " + std::string(12, '\xC4') + std::string(23, ' ') +
-                                     std::string(22, '\xC4')));
+  EXPECT_TRUE(HasTextAt(
+      d, 4, 7, "    " + std::string(12, '\xC4') + std::string(23, ' ') + std::string(22, '\xC4')));
   const std::array<std::string, 4> runs = {"  0 -  32", "128 - 167", "176 - 223", "236 - 255"};
-  for (int r = 0; r < 4; ++r) EXPECT_TRUE(HasTextAt(d, 5 + r, 13, runs[static_cast<std::size_t>(r)])) << r;
+  for (int r = 0; r < 4; ++r)
+    EXPECT_TRUE(HasTextAt(d, 5 + r, 13, runs[static_cast<std::size_t>(r)])) << r;
   // G sets colour 5, H colours 6 and 10.
   const std::array<std::string, 3> colours = {"Magenta", "Brown", "Bright Green"};
   for (int k = 0; k < 3; ++k)
@@ -133,10 +138,16 @@ TEST(AnalysisScreen, CgaNotesInTheirColours) {
   TempDir dir;
   const auto run = Analysis(dir, "2V3CGA", 5639, "12-22-26");
   const auto& d = run.display();
-  const std::array<std::string, 10> notes = {
-      "High-intensity white", "(COLOR 15) foreground", "for CGA.", "",
-      "Also supports EGA or", "VGA in any foreground", "color, 1 through 15,",
-      "through the use of", "PALETTE statements at", "the time of display."};
+  const std::array<std::string, 10> notes = {"High-intensity white",
+                                             "(COLOR 15) foreground",
+                                             "for CGA.",
+                                             "",
+                                             "Also supports EGA or",
+                                             "VGA in any foreground",
+                                             "color, 1 through 15,",
+                                             "through the use of",
+                                             "PALETTE statements at",
+                                             "the time of display."};
   for (int k = 0; k < 10; ++k) {
     const std::string& text = notes[static_cast<std::size_t>(k)];
     EXPECT_TRUE(HasTextAt(d, 5 + k, 47, Fixed(text, 25))) << k;
@@ -184,7 +195,8 @@ TEST(AnalysisScreen, HeadingRowZeroDecodesWithoutPrinting) {
     AnalyseFileName(m, 0, "QB9V30G0.AGI");
   });
   ASSERT_TRUE(run.ended());
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(support::RowText(run.display(), row), std::string(80, ' '));
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(support::RowText(run.display(), row), std::string(80, ' '));
   EXPECT_EQ(run.maker->create.charCount, 256);
   EXPECT_EQ(run.maker->create.colourCount, 1);
 }

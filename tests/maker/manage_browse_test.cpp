@@ -125,7 +125,8 @@ TEST(BrowseScreen, ShowsTheFilesInNameOrderInsideAFrameSizedToTheList) {
   const BrowseLayout layout = BrowseLayoutOf(7);
   for (int p = 1; p <= 7; ++p) {
     const ScreenPlace place = BrowsePlaceOf(layout, p);
-    EXPECT_TRUE(HasTextAt(d, place.row, place.column, kSevenInOrder[static_cast<std::size_t>(p - 1)]))
+    EXPECT_TRUE(
+        HasTextAt(d, place.row, place.column, kSevenInOrder[static_cast<std::size_t>(p - 1)]))
         << p;
   }
   EXPECT_TRUE(HasTextAt(d, 6, 68, "<Esc>EXIT"));
@@ -169,9 +170,9 @@ TEST(BrowseKeys, MovingRepaintsTheOldPlaceAndEnterPicks) {
   const auto run = RunManage({dir.path(), "Down Right", {}, false, {}, SevenFiles()},
                              [](Maker& m) { BrowseFiles(m, "FILENAME", "ANALYZED"); });
   const auto& d = run.display();
-  EXPECT_EQ(d.At(3, 5).fg, 11);   // position 1 back to normal
-  EXPECT_EQ(d.At(4, 5).fg, 11);   // position 2 passed through
-  EXPECT_EQ(d.At(4, 20).fg, 0);   // position 4 highlighted
+  EXPECT_EQ(d.At(3, 5).fg, 11);  // position 1 back to normal
+  EXPECT_EQ(d.At(4, 5).fg, 11);  // position 2 passed through
+  EXPECT_EQ(d.At(4, 20).fg, 0);  // position 4 highlighted
   EXPECT_EQ(d.At(4, 20).bg, 3);
 
   const auto picked = RunManage({dir.path(), "Down Right \"x\" Enter", {}, false, {}, SevenFiles()},
@@ -194,17 +195,17 @@ TEST(BrowseKeys, EscLeavesWithTheHighlightStored) {
 TEST(BrowseKeys, HighlightIsKeptBetweenCallsAndResetByTheEmptyCall) {
   TempDir dir;
   std::vector<int> picks;
-  const auto run = RunManage({dir.path(), "Down Down Enter Enter Enter", {}, false, {}, SevenFiles()},
-                             [&picks](Maker& m) {
-                               BrowseFiles(m, "FILENAME", "ANALYZED");
-                               picks.push_back(m.manage.selectedEntry);
-                               BrowseFiles(m, "FILENAME", "ANALYZED");
-                               picks.push_back(m.manage.selectedEntry);
-                               BrowseFiles(m, "", "");
-                               picks.push_back(m.manage.browseCursor);
-                               BrowseFiles(m, "FILENAME", "ANALYZED");
-                               picks.push_back(m.manage.selectedEntry);
-                             });
+  const auto run = RunManage(
+      {dir.path(), "Down Down Enter Enter Enter", {}, false, {}, SevenFiles()}, [&picks](Maker& m) {
+        BrowseFiles(m, "FILENAME", "ANALYZED");
+        picks.push_back(m.manage.selectedEntry);
+        BrowseFiles(m, "FILENAME", "ANALYZED");
+        picks.push_back(m.manage.selectedEntry);
+        BrowseFiles(m, "", "");
+        picks.push_back(m.manage.browseCursor);
+        BrowseFiles(m, "FILENAME", "ANALYZED");
+        picks.push_back(m.manage.selectedEntry);
+      });
   ASSERT_TRUE(run.ended());
   EXPECT_EQ(picks, (std::vector<int>{3, 3, 1, 1}));
 }

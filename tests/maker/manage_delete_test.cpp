@@ -20,9 +20,13 @@ constexpr std::string_view kSecond = "QB900100.AGI";
 constexpr std::string_view kThird = "QBC00100.AGI";
 
 // Both files made and listed; the routine runs on the first (list position 1).
-testing::ManageRun DeleteFirst(const TempDir& dir, std::string keys,
-                               const std::function<void(const std::filesystem::path&)>& before = {}) {
-  ManageSetup setup{dir.path(), std::move(keys), {}, false,
+testing::ManageRun DeleteFirst(
+    const TempDir& dir, std::string keys,
+    const std::function<void(const std::filesystem::path&)>& before = {}) {
+  ManageSetup setup{dir.path(),
+                    std::move(keys),
+                    {},
+                    false,
                     {std::string(kFirst), std::string(kSecond)},
                     {Listed("900100", 39), Listed("200CGA", 29)}};
   return RunManage(setup, [&before, &dir](Maker& m) {
@@ -45,9 +49,9 @@ TEST(DeletePrompt, StandsUnderTheSecondAnalysis) {
   EXPECT_TRUE(HasTextAt(d, 1, 17, "Contents of file QB200CGA.AGI dated 12-22-26"));
   EXPECT_EQ(d.At(1, 17).fg, 7);
   EXPECT_EQ(d.At(1, 17).bg, 1);
-  EXPECT_TRUE(HasTextAt(d, 25, 1,
-                        "Press <Del> TO DELETE THIS FILE.  ANY OTHER KEY TO WITHDRAW." +
-                            std::string(18, ' ')));
+  EXPECT_TRUE(HasTextAt(
+      d, 25, 1,
+      "Press <Del> TO DELETE THIS FILE.  ANY OTHER KEY TO WITHDRAW." + std::string(18, ' ')));
   EXPECT_EQ(d.At(25, 1).fg, 15);
   EXPECT_EQ(d.At(25, 78).bg, 1);
 }
@@ -154,8 +158,9 @@ TEST(DeleteReview, ImagesThenTheSecondAnalysisThenWithdrawn) {
 constexpr std::string_view kPastNotice = "Space ";
 
 testing::ManageRun RunMakerIn(const TempDir& dir, std::string keys) {
-  ManageSetup made{dir.path(), "", {}, false,
-                   {std::string(kFirst), std::string(kSecond), std::string(kThird)}, {}};
+  ManageSetup made{
+      dir.path(), "", {}, false, {std::string(kFirst), std::string(kSecond), std::string(kThird)},
+      {}};
   RunManage(made, [](Maker&) {});
   support::ScenarioOptions o;
   o.directory = dir.path();

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // One pixel of an image in GET/PUT layout: width and height words, then each row as one bit
@@ -35,7 +36,8 @@ int ImagePixel(std::span<const std::uint8_t> image, int planes, int x, int y) {
   const int rowBytes = (width + 7) / 8;
   int value = 0;
   for (int p = 0; p < planes; ++p) {
-    const std::uint8_t bits = image[static_cast<std::size_t>(4 + (y * planes + p) * rowBytes + x / 8)];
+    const std::uint8_t bits =
+        image[static_cast<std::size_t>(4 + (y * planes + p) * rowBytes + x / 8)];
     if ((bits & (0x80 >> (x % 8))) != 0) value |= 1 << p;
   }
   return value;
@@ -72,7 +74,8 @@ long ImagePixelsOf(const services::Display& d, int value) {
 // Reviews the one listed file, made by the maker's capture, with the given keys.
 testing::ManageRun Review(const TempDir& dir, const std::string& name, std::string keys,
                           services::Adapter adapter = services::Adapter::All) {
-  ManageSetup setup{dir.path(), std::move(keys), adapter, false, {name}, {Listed(name.substr(2, 6))}};
+  ManageSetup setup{dir.path(), std::move(keys), adapter,
+                    false,      {name},          {Listed(name.substr(2, 6))}};
   return RunManage(setup, [](Maker& m) {
     m.manage.selectedEntry = 1;
     ReviewFile(m);
@@ -101,9 +104,8 @@ TEST_P(ReviewLayoutTest, ImagesInRowsOf32AndThePromptBelowThem) {
   EXPECT_TRUE(HasTextAt(d, 1, 62, "File " + c.name));
   EXPECT_TRUE(HasTextAt(d, c.promptRow, 66, "Press any key."));
   const imagefile::ModeEntry& mode = *imagefile::FindMode(c.name[2]);
-  EXPECT_EQ(MismatchedPixels(d, ReadBytes(dir.path() / c.name), mode,
-                             run.maker->create.charCount, 0),
-            0);
+  EXPECT_EQ(
+      MismatchedPixels(d, ReadBytes(dir.path() / c.name), mode, run.maker->create.charCount, 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +140,8 @@ TEST(ReviewLayers, ModeSFileShowsEachColourOnItsOwnScreen) {
 
   TempDir dir2;
   const auto second = Review(dir2, name, "\"Y\" Space");
-  EXPECT_TRUE(HasTextAt(second.display(), 1, 1, "High-intensity White foreground for SCREEN 12, 60-row"));
+  EXPECT_TRUE(
+      HasTextAt(second.display(), 1, 1, "High-intensity White foreground for SCREEN 12, 60-row"));
   EXPECT_TRUE(HasTextAt(second.display(), 24, 66, "Press any key."));
   EXPECT_EQ(MismatchedPixels(second.display(), ReadBytes(dir2.path() / name), mode, 256, 1), 0);
   EXPECT_EQ(ImagePixelsOf(second.display(), 1), 0);
@@ -214,9 +217,9 @@ TEST(ReviewAfterCreation, FromTheMenuTheNewFileIsShownThenTheMenuReturns) {
   EXPECT_TRUE(HasTextAt(d, 1, 62, "File QB92000G.AGI"));
   // 96 images in three rows, the last at y = 68: the prompt on row 100 / 14 = 7.1.
   EXPECT_TRUE(HasTextAt(d, 7, 66, "Press any key."));
-  EXPECT_EQ(MismatchedPixels(d, ReadBytes(dir.path() / "QB92000G.AGI"), *imagefile::FindMode('9'),
-                             96, 0),
-            0);
+  EXPECT_EQ(
+      MismatchedPixels(d, ReadBytes(dir.path() / "QB92000G.AGI"), *imagefile::FindMode('9'), 96, 0),
+      0);
 
   TempDir dir2;
   o.directory = dir2.path();
@@ -245,7 +248,10 @@ void SetRecordedLength(std::vector<std::uint8_t>& bytes, std::size_t length) {
 const std::vector<FaultCase>& FaultCases() {
   static const std::vector<FaultCase> cases = {
       {"Removed", [](const auto& p) { std::filesystem::remove(p); }, " cannot be found."},
-      {"Text", [](const auto& p) { WriteBytes(p, {'h', 'e', 'l', 'l', 'o'}); },
+      {"Text",
+       [](const auto& p) {
+         WriteBytes(p, {'h', 'e', 'l', 'l', 'o'});
+       },
        " is not an image file."},
       {"Truncated",
        [](const auto& p) {
@@ -370,7 +376,8 @@ TEST(ReviewFaults, AModeTheDisplayCannotShowIsReportedAndNothingDrawn) {
   const std::string name = "QB9V30G0.AGI";
   RunManage({dir.path(), "", {}, false, {name}, {}}, [](Maker&) {});  // made on a VGA
   const auto review = [&dir](std::string keys) {
-    ManageSetup setup{dir.path(), std::move(keys), services::Adapter::Cga, false, {}, {Listed("9V30G0")}};
+    ManageSetup setup{dir.path(), std::move(keys),   services::Adapter::Cga, false,
+                      {},         {Listed("9V30G0")}};
     return RunManage(setup, [](Maker& m) {
       m.manage.selectedEntry = 1;
       ReviewFile(m);

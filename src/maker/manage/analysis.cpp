@@ -14,7 +14,7 @@
 namespace maker {
 namespace {
 
-constexpr int kRanges = 8;    // the space counts as a range of its own here
+constexpr int kRanges = 8;  // the space counts as a range of its own here
 constexpr int kColours = 15;
 constexpr std::size_t kNameLength = 12;
 constexpr std::size_t kColourNameWidth = 20;
@@ -64,18 +64,18 @@ struct NoteGroup {
   std::span<const std::string_view> texts;
 };
 
-constexpr std::array<std::string_view, 4> kCgaLead = {
-    "High-intensity white", "(COLOR 15) foreground", "for CGA.", ""};
+constexpr std::array<std::string_view, 4> kCgaLead = {"High-intensity white",
+                                                      "(COLOR 15) foreground", "for CGA.", ""};
 constexpr std::array<std::string_view, 6> kCgaPalette = {
-    "Also supports EGA or",  "VGA in any foreground", "color, 1 through 15,",
-    "through the use of",    "PALETTE statements at", "the time of display."};
+    "Also supports EGA or", "VGA in any foreground", "color, 1 through 15,",
+    "through the use of",   "PALETTE statements at", "the time of display."};
 constexpr std::array<NoteGroup, 2> kCgaNotes = {{
     {std::nullopt, false, kCgaLead},
     {7, false, kCgaPalette},
 }};
 
-constexpr std::array<std::string_view, 3> kHerculesLead = {
-    "White (COLOR 7) for a", "Hercules display adapter.", ""};
+constexpr std::array<std::string_view, 3> kHerculesLead = {"White (COLOR 7) for a",
+                                                           "Hercules display adapter.", ""};
 constexpr std::array<std::string_view, 1> kHerculesDriver = {"Display driver MSHERC.COM"};
 constexpr std::array<std::string_view, 1> kHerculesBefore = {"                  BEFORE"};
 constexpr std::array<std::string_view, 4> kHerculesRest = {
@@ -114,18 +114,27 @@ int CharacterCode(std::string_view name, std::size_t index) {
   return static_cast<unsigned char>(name[index]);
 }
 
+// Which bit of which name character chooses each range: the fourth character's bits 1, 2,
+// 4, 8 and 16 give ranges 1, 3, 4, 5 and 6, the fifth's bits 1 and 2 ranges 7 and 8; the
+// space (range 2, character 0 here) is in every file.
+struct RangeBit {
+  std::size_t character;
+  int bit;
+};
+constexpr std::array<RangeBit, kRanges + 1> kRangeBits = {
+    {{0, 0}, {3, 1}, {0, 0}, {3, 2}, {3, 4}, {3, 8}, {3, 16}, {4, 1}, {4, 2}}};
+
 void DecodeRanges(Manage& g, std::string_view name) {
-  g.decodedRanges.assign(kRanges + 1, DecodedRange{});
-  for (int r = 1; r <= kRanges; ++r)
-    g.decodedRanges[static_cast<std::size_t>(r)].rangeText = std::string(kRangeLabels[static_cast<std::size_t>(r)]);
   // The fourth character is a base-32 digit; the fifth is read without the letter step.
-  const int low = imagefile::DigitValue(name[3]);
-  const int high = CharacterCode(name, 4) - 48;
-  const std::array<bool, kRanges + 1> chosen = {
-      false,         (low & 1) != 0, true,           (low & 2) != 0,  (low & 4) != 0,
-      (low & 8) != 0, (low & 16) != 0, (high & 1) != 0, (high & 2) != 0};
-  for (int r = 1; r <= kRanges; ++r)
-    g.decodedRanges[static_cast<std::size_t>(r)].chosen = chosen[static_cast<std::size_t>(r)];
+  const std::array<int, 5> digits = {0, 0, 0, imagefile::DigitValue(name[3]),
+                                     CharacterCode(name, 4) - 48};
+  g.decodedRanges.assign(kRanges + 1, DecodedRange{});
+  for (std::size_t r = 1; r <= kRanges; ++r) {
+    const RangeBit& chosenBy = kRangeBits[r];
+    DecodedRange& range = g.decodedRanges[r];
+    range.rangeText = std::string(kRangeLabels[r]);
+    range.chosen = chosenBy.character == 0 || (digits[chosenBy.character] & chosenBy.bit) != 0;
+  }
 }
 
 int LabelValue(std::string_view text) { return std::stoi(std::string(text)); }
@@ -161,7 +170,9 @@ void DecodeColours(Manage& g, Create& c, std::string_view name) {
   for (int n = 1; n <= kColours; ++n)
     g.decodedColours[static_cast<std::size_t>(n)].colourName =
         Fixed(imagefile::ColourName(n), kColourNameWidth);
-  auto colour = [&g](int n) -> DecodedColour& { return g.decodedColours[static_cast<std::size_t>(n)]; };
+  auto colour = [&g](int n) -> DecodedColour& {
+    return g.decodedColours[static_cast<std::size_t>(n)];
+  };
   c.colourMode = false;
   c.colourCount = 0;
   const std::string_view code = name.substr(5, 3);

@@ -77,8 +77,12 @@ int BrowseMove(const BrowseLayout& layout, int count, int cursor, std::uint8_t s
     case sc::kDown:
       if (rows > 1 && c < count) ++c;
       break;
-    case sc::kHome: c = 1; break;
-    case sc::kEnd: c = count; break;
+    case sc::kHome:
+      c = 1;
+      break;
+    case sc::kEnd:
+      c = count;
+      break;
     case sc::kPgUp:
       if (c > rows)
         c -= rowOffset != 0 ? rowOffset : rows;
@@ -91,7 +95,8 @@ int BrowseMove(const BrowseLayout& layout, int count, int cursor, std::uint8_t s
         c = m != 0 ? c - m + rows : c + rows;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return std::min(c, count);
 }

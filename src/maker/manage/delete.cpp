@@ -17,7 +17,9 @@ bool IsDelKey(std::string_view key) {
 }
 
 // A listed name is one file; a wildcard in it would let KILL take others with it.
-bool NamesOneFile(std::string_view name) { return name.find_first_of("?*") == std::string_view::npos; }
+bool NamesOneFile(std::string_view name) {
+  return name.find_first_of("?*") == std::string_view::npos;
+}
 
 // Deletes the file when it still exists; any failure only clears deleteOk, silently.
 void DeleteFile(Maker& m, const std::string& name) {

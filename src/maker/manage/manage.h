@@ -40,7 +40,7 @@ struct Manage {
   int browseCursor = 0;
   int selectedEntry = 0;
 
-  std::vector<DecodedRange> decodedRanges;    // elements 1 to 8 (element 0 unused)
+  std::vector<DecodedRange> decodedRanges;  // elements 1 to 8 (element 0 unused)
   int runCount = 0;
   std::vector<DecodedColour> decodedColours;  // elements 1 to 15 (element 0 unused)
 

@@ -3,6 +3,7 @@
 // through the validated BLOAD into an array sized from its name; a file that is missing,
 // foreign, damaged or of another size than its name promises is reported and not drawn.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -67,9 +68,11 @@ void ReturnToTextMode(services::Machine& pc) {
   pc.Width(80, 25);
 }
 
-bool Decoded(const Manage& g) { return g.decodedRanges.size() == 9 && g.decodedColours.size() == 16; }
+bool Decoded(const Manage& g) {
+  return g.decodedRanges.size() == 9 && g.decodedColours.size() == 16;
+}
 
-// The mode's capture box: every slot of a sound file begins with an image of that size.
+// Every slot of an intact file begins with a GET image of the mode's capture box.
 bool SlotsHoldBoxImages(const Create& c, const imagefile::ModeEntry& mode) {
   const auto slotWords = static_cast<std::size_t>(c.imageLastWord) + 1;
   for (std::size_t start = 0; start + 1 < c.imageArray.size(); start += slotWords)
@@ -80,9 +83,12 @@ bool SlotsHoldBoxImages(const Create& c, const imagefile::ModeEntry& mode) {
 
 LoadFault FaultOfError(const services::BasicError& e) {
   switch (e.number()) {
-    case services::err::kFileNotFound: return LoadFault::Missing;
-    case services::err::kBadFileMode: return LoadFault::Foreign;
-    default: return LoadFault::Unreadable;
+    case services::err::kFileNotFound:
+      return LoadFault::Missing;
+    case services::err::kBadFileMode:
+      return LoadFault::Foreign;
+    default:
+      return LoadFault::Unreadable;
   }
 }
 
@@ -124,13 +130,13 @@ void ShowLayer(Maker& m, int layer) {
     for (int v = lo; v <= hi; ++v, ++k) {
       const int x = (k % kImagesPerRow) * kImageStepX + kFirstImageX;
       y = (k / kImagesPerRow) * kImageStepY + kFirstImageY;
-      const std::size_t slot =
-          static_cast<std::size_t>((layer - 1) * c.charCount + k) * slotWords;
+      const std::size_t slot = static_cast<std::size_t>((layer - 1) * c.charCount + k) * slotWords;
       pc.Put(x, y, c.imageArray, slot, services::Verb::Pset);
     }
   }
   // The prompt stands below the last row of images, in text rows of the mode's cell height.
-  const int row = static_cast<int>(std::nearbyint(static_cast<double>(y + 32) / std::max(c.cellHeight, 1)));
+  const int row =
+      static_cast<int>(std::nearbyint(static_cast<double>(y + 32) / std::max(c.cellHeight, 1)));
   pc.Locate(row, kPromptColumn);
   pc.Print(kPressAnyKey);
   pc.Drain();
@@ -153,8 +159,7 @@ void ShowFileImages(Maker& m) {
   Create& c = m.create;
   Manage& g = m.manage;
   const std::string& name = c.currentFileName;
-  const imagefile::ModeEntry* mode =
-      name.size() > 2 ? imagefile::FindMode(name[2]) : nullptr;
+  const imagefile::ModeEntry* mode = name.size() > 2 ? imagefile::FindMode(name[2]) : nullptr;
   if (mode == nullptr || !Decoded(g)) {  // nothing to enter: the name promises no images
     pc.Cls();
     ReportFault(m, name, mode == nullptr ? LoadFault::NoMode : LoadFault::Foreign);
