@@ -185,6 +185,16 @@ class ChildSignals {
   struct sigaction quit_ {};
 };
 
+struct CloseFd {
+  int fd;
+  explicit CloseFd(int descriptor) : fd(descriptor) {}
+  CloseFd(const CloseFd&) = delete;
+  CloseFd& operator=(const CloseFd&) = delete;
+  ~CloseFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 int OpenChildOutput(Disk& disk, const CommandLine& command) {
   if (!command.output) return -1;
   const fs::path path = PathFor(disk, *command.output);
@@ -195,15 +205,12 @@ int OpenChildOutput(Disk& disk, const CommandLine& command) {
   return fd;
 }
 
-void RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
+// Runs the program as a child and waits for it; false when it could not be started (the
+// child reports a failed exec through a pipe that a successful exec closes).
+bool RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
   Disk& disk = pc.disk();
   const int outFd = OpenChildOutput(disk, command);
-  struct CloseFd {
-    int fd;
-    ~CloseFd() {
-      if (fd >= 0) ::close(fd);
-    }
-  } closeOut{outFd};
+  CloseFd closeOut{outFd};
 
   // Everything the child needs is made before the fork: after it only exec-safe calls.
   const std::string program = entry.path.string();
@@ -213,6 +220,11 @@ void RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+
+  std::array<int, 2> report{-1, -1};
+  if (::pipe2(report.data(), O_CLOEXEC) != 0) RaiseOsError(errno, entry.name);
+  CloseFd reportRead{report[0]};
+  CloseFd reportWrite{report[1]};
 
   Suspended suspended(pc.host());
   ChildSignals signals;
@@ -228,11 +240,21 @@ void RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
     if (outFd >= 0 && ::dup2(outFd, STDOUT_FILENO) < 0) ::_exit(127);
     ::execv(program.c_str(), argv.data());
+    const int error = errno;
+    [[maybe_unused]] const auto written = ::write(report[1], &error, sizeof error);
     ::_exit(127);
   }
+  ::close(reportWrite.fd);
+  reportWrite.fd = -1;
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  return got <= 0;
 }
 
 }  // namespace
@@ -321,7 +343,9 @@ void RunCommandLine(Machine& pc, std::string_view line) {
       ShowDocumentProgram(pc, found->entry);
       break;
     case ProgramKind::Native:
-      RunNative(pc, found->entry, *command);
+      if (!RunNative(pc, found->entry, *command))
+        NoticeWithKey(pc, fmt::format("{} cannot be started.  Press any key.",
+                                      DosUpper(found->entry.name)));
       break;
     case ProgramKind::Dos:
       NoticeWithKey(pc, fmt::format("{} is a DOS program and cannot run here.  Press any key.",

@@ -164,6 +164,13 @@ TEST_F(ShellTest, ANativeProgramsOutputCanBeRedirectedIntoTheFolder) {
   EXPECT_EQ(ReadFile(At("HELLO.TXT")), "hello\nhello\n");
 }
 
+TEST_F(ShellTest, ANativeProgramThatCannotStartSaysSo) {
+  WriteFile(At("BROKEN.COM"), "#!/nonexistent/interpreter\n", true);
+  EXPECT_TRUE(Run("Enter", [](Machine& pc) { pc.Shell("BROKEN"); }));
+  EXPECT_TRUE(host.Showed("BROKEN.COM cannot be started.  Press any key."));
+  EXPECT_EQ(host.resumes, 1);
+}
+
 TEST_F(ShellTest, ADosProgramGetsANoticeAndAKeyWaitThenRow25ComesBack) {
   WriteFile(At("PUTTUTR.COM"), std::string("\xB4\x09\xBA\x0C\x01\xCD\x21", 7));
   EXPECT_TRUE(Run("Enter", [](Machine& pc) {
