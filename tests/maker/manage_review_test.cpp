@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"QBCV3100.AGI", 12, 30, 12, "Blue foreground for SCREEN 12, 30-row"},
         LayoutCase{"QBSV3100.AGI", 12, 60, 24, "Blue foreground for SCREEN 12, 60-row"},
         // ranges 1, 2, 4, 6 and 8: 141 images in five rows
-        LayoutCase{"QB9L2100.AGI", 9, 25, 10, "Blue foreground for SCREEN 9, 25-row"}),
+        LayoutCase{"QB9L2100.AGI", 9, 25, 10, "Blue foreground for SCREEN 9, 25-row"},
+        // ranges 1, 2, 3 and 5: 136 images, the last at y = 104; 136 / 16 = 8.5 rounds to even
+        LayoutCase{"QBCB0100.AGI", 12, 30, 8, "Blue foreground for SCREEN 12, 30-row"}),
     [](const auto& info) { return info.param.name.substr(2, 6); });
 
 TEST(ReviewLayers, ModeSFileShowsEachColourOnItsOwnScreen) {
