@@ -189,7 +189,7 @@ class TerminalHost : public Host {
     cursorShape_ = !LinuxConsole();
     leave_ = std::string(kLeave);
     if (cursorShape_) leave_.insert(0, kDefaultCursor);
-    wakeFd_ = InstallTerminalSignals(out_, saved_, leave_);
+    wakeFd_ = InstallTerminalSignals(in_, out_, saved_, leave_);
     EnterRawMode();
     const ProbeAnswer answer = ProbeTerminal(in_, out_);
     pixelMode_ = answer.kitty ? PixelMode::Kitty : answer.sixel ? PixelMode::Sixel
@@ -464,11 +464,13 @@ class TerminalHost : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeTerminalHost() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
+std::unique_ptr<Host> MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
+
+std::unique_ptr<Host> MakeTerminalHost(int input, int output) {
+  if (!::isatty(input) || !::isatty(output)) return nullptr;
   termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return nullptr;
-  return std::make_unique<TerminalHost>(STDIN_FILENO, STDOUT_FILENO, saved);
+  if (::tcgetattr(input, &saved) != 0) return nullptr;
+  return std::make_unique<TerminalHost>(input, output, saved);
 }
 
 }  // namespace services

@@ -10,5 +10,7 @@ namespace services {
 
 // nullptr when standard input and output are not a terminal.
 std::unique_ptr<Host> MakeTerminalHost();
+// The same on a terminal's input and output descriptors (a pseudo-terminal, in tests).
+std::unique_ptr<Host> MakeTerminalHost(int input, int output);
 
 }  // namespace services

@@ -23,6 +23,7 @@ constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 struct TerminalRecord {
   std::atomic<bool> installed{false};
   std::atomic<bool> active{false};
+  int inputFd = -1;
   int outputFd = -1;
   termios saved{};
   std::array<char, 128> leave{};
@@ -54,7 +55,7 @@ void PutTerminalBack() {
       break;
     }
   }
-  ::tcsetattr(r.outputFd, TCSAFLUSH, &r.saved);
+  ::tcsetattr(r.inputFd, TCSAFLUSH, &r.saved);
 }
 
 void Wake(TerminalWake why) {
@@ -108,11 +109,13 @@ void AtExit() { PutTerminalBack(); }
 
 }  // namespace
 
-int InstallTerminalSignals(int outputFd, const termios& saved, std::string_view leave) {
+int InstallTerminalSignals(int inputFd, int outputFd, const termios& saved,
+                           std::string_view leave) {
   TerminalRecord& r = Record();
   if (r.installed.load()) return -1;  // one terminal host at a time
   if (leave.size() > r.leave.size()) return -1;
   if (::pipe2(r.wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  r.inputFd = inputFd;
   r.outputFd = outputFd;
   r.saved = saved;
   std::memcpy(r.leave.data(), leave.data(), leave.size());

@@ -1,5 +1,6 @@
-// The window host. The frame renderer's picture goes into a streaming texture, drawn into
-// the largest 4:3 rectangle of the window with nearest-neighbour scaling, like a monitor.
+// The window host. The frame renderer's picture is scaled, nearest neighbour, into the
+// largest 4:3 rectangle of the window's surface, like a monitor. The cursor is drawn over
+// it, so that a blink redraws and sends only the cursor's cell.
 // A changed screen is drawn within a frame, an unchanged one never again; waiting sleeps in
 // SDL_WaitEventTimeout until a key, the cursor's blink or the caller's deadline.
 #include "services/hosts/window.h"
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -26,6 +29,8 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
 constexpr double kBlinkInterval = 0.27;      // the text cursor's half period
+constexpr int kCursorTopLine = 13;          // the text cursor: scan lines 13 and 14
+constexpr int kCursorLines = 2;
 constexpr int kSampleRate = 44100;
 constexpr std::int16_t kToneLevel = 6000;    // a square wave well below full scale
 
@@ -40,8 +45,7 @@ int Milliseconds(double seconds) {
 
 struct SdlDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
 // The largest 4:3 rectangle of an output of width x height, centred.
@@ -99,7 +103,7 @@ void QueueSquareWave(Speaker& speaker, double hz, double seconds) {
 
 class WindowHost : public Host {
  public:
-  WindowHost(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+  explicit WindowHost(SDL_Window* window) : window_(window) {
     SDL_StartTextInput();
   }
   ~WindowHost() override { Restore(); }
@@ -153,18 +157,15 @@ class WindowHost : public Host {
     if (closed_) return;
     closed_ = true;
     if (speaker_.device != 0) SDL_CloseAudioDevice(speaker_.device);
-    texture_.reset();
-    renderer_.reset();
+    picture_.reset();
     window_.reset();
     SDL_Quit();
   }
 
  private:
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
-  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  std::unique_ptr<SDL_Surface, SdlDeleter> picture_;  // the last frame, at its own size
+  bool cursorOnly_ = false;   // what the window needs is the cursor's cell only
   bool closed_ = false;
   bool fullScreen_ = false;
 
@@ -198,11 +199,12 @@ class WindowHost : public Host {
     return at;
   }
 
+  // The cursor is drawn over the picture, so a blink costs a present, not a new frame.
   void Blink(double now) {
     if (!CursorBlinks() || now < nextBlink_) return;
     blinkOn_ = !blinkOn_;
     nextBlink_ = now + kBlinkInterval;
-    dirty_ = true;
+    exposed_ = true;
   }
 
   // ---- events ----
@@ -236,6 +238,7 @@ class WindowHost : public Host {
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         exposed_ = true;
+        cursorOnly_ = false;
         break;
       default:
         break;
@@ -258,6 +261,7 @@ class WindowHost : public Host {
     fullScreen_ = !fullScreen_;
     SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     exposed_ = true;
+    cursorOnly_ = false;
   }
 
   // ---- drawing ----
@@ -265,48 +269,100 @@ class WindowHost : public Host {
   void DrawIfDue() {
     const double now = Monotonic();
     if (dirty_ && now - lastDraw_ >= kFrameInterval && !shown_.text.empty()) {
-      RenderFrame(shown_, frame_, blinkOn_);
-      Upload();
+      RenderFrame(shown_, frame_, false);
+      CopyFrame();
       dirty_ = false;
       lastDraw_ = now;
       exposed_ = true;
+      cursorOnly_ = false;
     }
-    if (exposed_ && texture_) {
+    if (exposed_ && picture_) {
       exposed_ = false;
-      PresentTexture();
+      if (cursorOnly_) {
+        DrawCursorCell();
+      } else {
+        DrawWindow();
+      }
+      cursorOnly_ = true;  // until the screen changes or the window needs drawing again
     }
   }
 
-  void Upload() {
-    if (!texture_ || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
-      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height));
-      textureWidth_ = frame_.width;
-      textureHeight_ = frame_.height;
+  void CopyFrame() {
+    if (!picture_ || picture_->w != frame_.width || picture_->h != frame_.height) {
+      picture_.reset(SDL_CreateRGBSurfaceWithFormat(0, frame_.width, frame_.height, 32,
+                                                    SDL_PIXELFORMAT_RGB888));
     }
-    if (texture_) {
-      SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels.data(),
-                        frame_.width * static_cast<int>(sizeof(std::uint32_t)));
+    if (!picture_) return;
+    const auto rowBytes = static_cast<std::size_t>(frame_.width) * sizeof(std::uint32_t);
+    auto* target = static_cast<std::uint8_t*>(picture_->pixels);
+    for (int y = 0; y < frame_.height; ++y) {
+      std::memcpy(target + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_->pitch),
+                  frame_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame_.width),
+                  rowBytes);
     }
   }
 
-  void PresentTexture() {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-    const SDL_Rect monitor = MonitorRect(width, height);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &monitor);
-    SDL_RenderPresent(renderer_.get());
+  // Where a rectangle of the picture lands in the window.
+  SDL_Rect Scaled(const SDL_Rect& monitor, int x, int y, int w, int h) const {
+    const auto sx = [&](int v) { return monitor.x + v * monitor.w / picture_->w; };
+    const auto sy = [&](int v) { return monitor.y + v * monitor.h / picture_->h; };
+    return SDL_Rect{sx(x), sy(y), sx(x + w) - sx(x), sy(y + h) - sy(y)};
+  }
+
+  void DrawWindow() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+    if (window == nullptr) return;
+    SDL_Rect monitor = MonitorRect(window->w, window->h);
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    SDL_BlitScaled(picture_.get(), nullptr, window, &monitor);
+    DrawCursor(window, MonitorRect(window->w, window->h));
+    SDL_UpdateWindowSurface(window_.get());
+  }
+
+  // A blink: only the cursor's cell is drawn and sent to the display.
+  void DrawCursorCell() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_.get());
+    const auto cell = CursorCell();
+    if (window == nullptr || !cell) return;
+    const SDL_Rect monitor = MonitorRect(window->w, window->h);
+    SDL_Rect source = *cell;
+    SDL_Rect target = Scaled(monitor, cell->x, cell->y, cell->w, cell->h);
+    SDL_Rect update = target;
+    SDL_BlitScaled(picture_.get(), &source, window, &target);
+    DrawCursor(window, monitor);
+    SDL_UpdateWindowSurfaceRects(window_.get(), &update, 1);
+  }
+
+  // The cursor's cell in the picture, when the cursor is on the screen.
+  std::optional<SDL_Rect> CursorCell() const {
+    const Display& d = shown_;
+    if (!CursorBlinks() || d.cursorRow < 1 || d.cursorRow > d.rows || d.cursorColumn < 1 ||
+        d.cursorColumn > d.columns) {
+      return std::nullopt;
+    }
+    return SDL_Rect{(d.cursorColumn - 1) * d.cellWidth, (d.cursorRow - 1) * d.cellHeight,
+                    d.cellWidth, d.cellHeight};
+  }
+
+  // The VGA text cursor: scan lines 13 and 14 of its cell, in the cell's colour.
+  void DrawCursor(SDL_Surface* window, const SDL_Rect& monitor) {
+    const auto cell = CursorCell();
+    if (!cell || !blinkOn_) return;
+    const std::uint32_t rgb = shown_.rgb[shown_.At(shown_.cursorRow, shown_.cursorColumn).fg & 15U];
+    const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + kCursorTopLine, cell->w, kCursorLines);
+    SDL_FillRect(window, &cursor,
+                 SDL_MapRGB(window->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                            static_cast<Uint8>(rgb)));
   }
 };
 
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const std::string& title) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");            // nearest neighbour
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The window's own framebuffer (shared memory on X11): a blink sends one cell, where a
+  // GPU-backed surface would redraw the whole window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
@@ -316,14 +372,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& title) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return nullptr;
-  }
-  return std::make_unique<WindowHost>(window, renderer);
+  return std::make_unique<WindowHost>(window);
 }
 
 }  // namespace services

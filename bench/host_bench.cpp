@@ -1,0 +1,223 @@
+// The hosts' costs: bytes the terminal host writes for the maker's real screens (moving the
+// menu bar, a whole text screen), how much of a core waiting for a key takes in the terminal
+// and in the window, and how soon a key typed at the terminal reaches the program.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "maker/maker.h"
+#include "services/hosts/headless.h"
+#include "services/hosts/terminal.h"
+#include "services/hosts/terminal_cells.h"
+#include "services/hosts/window.h"
+#include "services/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A headless host that keeps every screen handed to it.
+class RecordingHost : public services::HeadlessHost {
+ public:
+  void Present(const services::Display& display) override {
+    HeadlessHost::Present(display);
+    screens.push_back(display);
+  }
+  std::vector<services::Display> screens;
+};
+
+// The maker's screens for a key script, run in an empty folder of its own.
+std::vector<services::Display> MakerScreens(const std::string& keys) {
+  std::string folder = (fs::temp_directory_path() / "glyforge-hostbench-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) std::abort();
+  RecordingHost host;
+  {
+    services::MachineOptions options;
+    options.directory = folder;
+    options.keys = services::ParseKeyScript(keys);
+    options.date = "2026-12-22";
+    services::Machine pc(host, std::move(options));
+    try {
+      maker::RunMaker(pc);
+    } catch (const services::ScriptExhausted&) {
+      // the script ends with the screens wanted on show
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return std::move(host.screens);
+}
+
+// Bytes the terminal host writes to go from `from` (already shown) to `to`.
+std::size_t BytesBetween(const services::Display* from, const services::Display& to,
+                         services::ColourDepth depth) {
+  services::TermScreen screen;
+  screen.depth = depth;
+  services::ResetScreen(screen, 25, 80);
+  services::CellGrid grid;
+  std::string out;
+  if (from != nullptr) {
+    services::TextModeCells(*from, grid);
+    services::WriteCells(screen, grid, 0, 0, out);
+    services::PlaceCursor(screen, std::nullopt, out);
+    out.clear();
+  } else {
+    services::ClearTerminal(screen, out);
+  }
+  services::TextModeCells(to, grid);
+  services::WriteCells(screen, grid, 0, 0, out);
+  services::PlaceCursor(screen, std::nullopt, out);
+  return out.size();
+}
+
+// The menu as drawn (after the missing-document notice is dismissed), then one Down.
+const std::vector<services::Display>& MenuScreens() {
+  static const std::vector<services::Display> screens = MakerScreens("Space Down");
+  return screens;
+}
+
+void BM_TerminalMenuBarMove(benchmark::State& state) {
+  const auto depth = static_cast<services::ColourDepth>(state.range(0));
+  const auto& screens = MenuScreens();
+  if (screens.size() < 2) {
+    state.SkipWithError("the maker showed no menu");
+    return;
+  }
+  const services::Display& before = screens[screens.size() - 2];
+  const services::Display& after = screens.back();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = BytesBetween(&before, after, depth);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
+}
+BENCHMARK(BM_TerminalMenuBarMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TerminalFullMenuScreen(benchmark::State& state) {
+  const auto depth = static_cast<services::ColourDepth>(state.range(0));
+  const auto& screens = MenuScreens();
+  if (screens.size() < 2) {
+    state.SkipWithError("the maker showed no menu");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = BytesBetween(nullptr, screens[screens.size() - 2], depth);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
+}
+BENCHMARK(BM_TerminalFullMenuScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every cell different from its neighbours' colours: the most a text screen can cost.
+void BM_TerminalWorstTextScreen(benchmark::State& state) {
+  services::Display display;
+  services::InitDisplay(display, services::Adapter::All);
+  for (std::size_t i = 0; i < display.text.size(); ++i) {
+    display.text[i] = services::Cell{static_cast<std::uint8_t>(0xB0 + i % 48),
+                                     static_cast<std::uint8_t>(i % 16),
+                                     static_cast<std::uint8_t>((i / 16) % 8)};
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = BytesBetween(nullptr, display, services::ColourDepth::Sixteen);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TerminalWorstTextScreen)->Unit(benchmark::kMicrosecond);
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A pseudo-terminal for the terminal host; what the host writes is read and dropped.
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  Pty() {
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) master = slave = -1;
+  }
+  ~Pty() {
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  void Drain() const {
+    char buffer[4096];
+    while (::read(master, buffer, sizeof buffer) > 0) {
+    }
+  }
+};
+
+// Argument 1: with the text cursor shown, whose blink the window host draws itself.
+void WaitCost(benchmark::State& state, services::Host& host) {
+  services::Display display;
+  services::InitDisplay(display, services::Adapter::All);
+  display.cursorVisible = state.range(0) != 0;
+  host.Present(display);
+  const double cpu = ProcessCpuSeconds();
+  const double wall = WallSeconds();
+  for (auto _ : state) benchmark::DoNotOptimize(host.Poll(0.1));
+  state.counters["core_percent"] = 100 * (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall);
+}
+
+void BM_TerminalWaitForKey(benchmark::State& state) {
+  Pty pty;
+  if (pty.master < 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  auto host = services::MakeTerminalHost(pty.slave, pty.slave);
+  ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
+  pty.Drain();
+  WaitCost(state, *host);
+  host->Restore();
+}
+BENCHMARK(BM_TerminalWaitForKey)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// From a key written to the terminal to the host handing it over.
+void BM_TerminalKeyLatency(benchmark::State& state) {
+  Pty pty;
+  if (pty.master < 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  auto host = services::MakeTerminalHost(pty.slave, pty.slave);
+  ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
+  pty.Drain();
+  for (auto _ : state) {
+    [[maybe_unused]] const ssize_t n = ::write(pty.master, "\x1B[B", 3);  // Down
+    benchmark::DoNotOptimize(host->Poll(1.0));
+  }
+  host->Restore();
+}
+BENCHMARK(BM_TerminalKeyLatency)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Under a real display (DISPLAY set, e.g. Xvfb) the window waits in the X connection.
+void BM_WindowWaitForKey(benchmark::State& state) {
+  auto host = services::MakeWindowHost("GLYFORGE benchmark");
+  if (!host) {
+    state.SkipWithError("no graphical display");
+    return;
+  }
+  WaitCost(state, *host);
+  host->Restore();
+}
+BENCHMARK(BM_WindowWaitForKey)->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
