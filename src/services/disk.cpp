@@ -510,6 +510,13 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   cleanup.done = true;
 }
 
+void AppendToFile(Disk& disk, std::string_view name, std::string_view contents) {
+  std::FILE* out = OpenForWriting(disk, PathFor(disk, name), name, true);
+  const bool written = std::fwrite(contents.data(), 1, contents.size(), out) == contents.size();
+  const int error = errno;
+  if (std::fclose(out) != 0 || !written) RaiseOsError(written ? errno : error, name);
+}
+
 // ---- memory images ----
 
 std::string MemoryImage(std::span<const std::uint8_t> bytes, std::uint16_t segment,

@@ -36,7 +36,8 @@ struct OpenFile {
 struct Disk {
   std::filesystem::path directory;
   std::map<int, OpenFile> files;     // by file number 1-255
-  std::optional<int> failWrites;     // a test seam: every write raises this error number
+  std::optional<int> failWrites;     // a test seam: every create, write, rename and delete
+                                     // raises this error number
 };
 
 // The most files open at once, as a DOS configured with FILES=20 leaves a program.
@@ -111,6 +112,8 @@ bool FileExistsOnDisk(const Disk& disk, std::string_view name);
 // Writes `contents` as the file `name`: into a temporary file of the folder first, renamed
 // over the target only once complete, so that a failure leaves an existing file as it was.
 void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents);
+// Adds `contents` to the end of the file `name`, creating it when it is missing.
+void AppendToFile(Disk& disk, std::string_view name, std::string_view contents);
 
 // ---- memory images (BSAVE, BLOAD) ----
 

@@ -119,12 +119,6 @@ void NoticeForAMoment(Machine& pc, std::string_view text, double seconds) {
 
 // ---- the commands ----
 
-std::string ExistingText(const Disk& disk, std::string_view name) {
-  const auto entry = FindEntry(disk, name);
-  if (!entry || entry->directory) return {};
-  return ReadHead(entry->path, kMaxDocumentBytes);
-}
-
 void RunDir(Machine& pc, const CommandLine& command) {
   std::string pattern;
   for (const std::string& a : command.arguments) {
@@ -135,8 +129,10 @@ void RunDir(Machine& pc, const CommandLine& command) {
   Disk& disk = pc.disk();
   const std::string listing = ListDirectory(disk, pattern);
   if (command.output) {
-    const std::string before = command.append ? ExistingText(disk, *command.output) : "";
-    WriteWholeFile(disk, *command.output, before + listing);
+    if (command.append)
+      AppendToFile(disk, *command.output, listing);
+    else
+      WriteWholeFile(disk, *command.output, listing);
     return;
   }
   for (std::size_t start = 0; start < listing.size();) {

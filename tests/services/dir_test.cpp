@@ -175,11 +175,13 @@ TEST_F(DirTest, AListingThatCannotBeWrittenIsAnErrorNotAnEmptyList) {
   options.directory = dir.path();
   const auto run = support::RunScenario(options, [](Machine& pc) {
     pc.disk().failWrites = 61;
-    try {
-      pc.Shell("DIR QB??????.AGI > G$LY$LST.TMP");
-      ADD_FAILURE() << "the full disk was not reported";
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number(), 61);
+    for (std::string_view line : {"DIR QB??????.AGI > G$LY$LST.TMP", "DIR >> G$LY$LST.TMP"}) {
+      try {
+        pc.Shell(line);
+        ADD_FAILURE() << "the full disk was not reported: " << line;
+      } catch (const BasicError& e) {
+        EXPECT_EQ(e.number(), 61) << line;
+      }
     }
   });
   EXPECT_TRUE(run->ended);
