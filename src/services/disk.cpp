@@ -28,6 +28,9 @@ constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtLength = 3;
 constexpr char kTextEnd = '\x1A';              // DOS's end of a text file
 constexpr std::uintmax_t kMaxReadBytes = 64u << 20;  // larger files are refused: 7
+// Writes never follow a symbolic link: a link in the folder must not carry a write to a
+// file elsewhere (a link is replaced by BSAVE and removed by KILL, never written through).
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
 
 // The characters DOS allows in a file name besides letters and digits.
 constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
@@ -137,7 +140,7 @@ std::string ReadWholeFile(const fs::path& path, std::string_view name) {
 void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), kWriteFlags, 0666);
   if (fd < 0) RaiseOsError(errno, name);
   ::close(fd);
 }
@@ -154,8 +157,14 @@ std::FILE* OpenForWriting(Disk& disk, const fs::path& path, std::string_view nam
   if (exists && !OwnerWritable(path))
     throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
   CheckWritable(disk, name);
-  std::FILE* out = std::fopen(path.c_str(), append ? "ab" : "wb");
-  if (out == nullptr) RaiseOsError(errno, name);
+  const int fd = ::open(path.c_str(), WriteOpenFlags(append), 0666);
+  if (fd < 0) RaiseOsError(errno, name);
+  std::FILE* out = ::fdopen(fd, append ? "ab" : "wb");
+  if (out == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    RaiseOsError(error, name);
+  }
   return out;
 }
 
@@ -288,6 +297,8 @@ int ErrorFromErrno(int error) {
 void RaiseOsError(int error, std::string_view what) {
   throw BasicError(ErrorFromErrno(error), fmt::format("{}: {}", what, std::strerror(error)));
 }
+
+int WriteOpenFlags(bool append) { return kWriteFlags | (append ? O_APPEND : O_TRUNC); }
 
 void CheckWritable(const Disk& disk, std::string_view what) {
   if (disk.failWrites) throw BasicError(*disk.failWrites, std::string(what));

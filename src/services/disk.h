@@ -5,7 +5,8 @@
 // 64 (Bad file name) before it comes near the file system, so no name a program is given can
 // reach outside the folder. Files of the folder whose Linux names are not 8.3 names are
 // invisible to the PC. A new file gets its name as the program spells it; an existing one is
-// found whatever the case of its Linux name.
+// found whatever the case of its Linux name. Files are read through symbolic links but never
+// written through them (error 75).
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,8 @@ std::filesystem::path PathFor(const Disk& disk, std::string_view name);
 int ErrorFromErrno(int error);
 // Raises BasicError for an errno value, naming what failed.
 [[noreturn]] void RaiseOsError(int error, std::string_view what);
+// Flags for opening a file to write it: created when missing, never through a link.
+int WriteOpenFlags(bool append);
 // Raises the test seam's error when it is set: called before every create, write, rename
 // and delete.
 void CheckWritable(const Disk& disk, std::string_view what);

@@ -195,8 +195,7 @@ int OpenChildOutput(Disk& disk, const CommandLine& command) {
   if (!command.output) return -1;
   const fs::path path = PathFor(disk, *command.output);
   CheckWritable(disk, *command.output);
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append ? O_APPEND : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0666);
+  const int fd = ::open(path.c_str(), WriteOpenFlags(command.append), 0666);
   if (fd < 0) RaiseOsError(errno, *command.output);
   return fd;
 }

@@ -204,6 +204,19 @@ TEST_F(DiskTest, OpeningFailuresNameTheirCause) {
   EXPECT_TRUE(disk.files.empty());
 }
 
+TEST_F(DiskTest, FilesAreReadThroughLinksButNeverWrittenThroughThem) {
+  support::TempDir elsewhere;
+  const fs::path target = elsewhere.path() / "target.txt";
+  WriteFile(target, "outside");
+  fs::create_symlink(target, At("LINK.TXT"));
+  OpenDiskFile(disk, "LINK.TXT", FileMode::Input, 1, 128);
+  EXPECT_EQ(ReadLine(disk, 1), "outside");
+  CloseDiskFile(disk, 1);
+  for (FileMode mode : {FileMode::Output, FileMode::Append})
+    EXPECT_EQ(ErrorOf([&] { OpenDiskFile(disk, "link.txt", mode, 1, 128); }), 75);
+  EXPECT_EQ(ReadFile(target), "outside");
+}
+
 TEST_F(DiskTest, TheWriteSeamFailsEveryCreateAndWrite) {
   OpenDiskFile(disk, "OUT.TXT", FileMode::Output, 1, 128);
   disk.failWrites = 61;
