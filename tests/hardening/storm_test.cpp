@@ -1,0 +1,113 @@
+// Random-key storms: each program takes a long run of random keys, typed ahead, while it
+// waits and after pauses, in a folder with valid, damaged and mismatched image files. It never
+// stops with an error, and the folder ends up holding only what the program wrote or was told
+// to delete. A program that ends by its quit key is started again until the keys are used.
+//
+// The CI run takes 10,000 keys a program; a longer storm:
+//   GLYFORGE_STORM_KEYS=100000 GLYFORGE_STORM_SEED=7 hardening_tests --gtest_filter='Storm*'
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "hardening/storm_folder.h"
+#include "hardening/storm_keys.h"
+#include "maker/maker.h"
+#include "viewer/viewer.h"
+
+namespace hardening {
+namespace {
+
+std::size_t FromEnvironment(const char* name, std::size_t fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+struct StormOutcome {
+  int starts = 0;
+  int ends = 0;   // runs that ended by the program's own quitting
+  std::size_t keysUsed = 0;
+  std::vector<std::string> errors;  // what would have stopped the program with status 1
+};
+
+constexpr int kMostErrorsKept = 10;
+constexpr int kMostIdleStarts = 3;
+
+StormOutcome RunStorm(const fs::path& dir, std::string_view program, std::span<const StormKey> keys,
+                      const std::function<void(services::Machine&)>& run) {
+  StormOutcome outcome;
+  StormHost host(keys);
+  int idleStarts = 0;  // starts in a row that took no key: a program that ends on its own
+  while (host.used() < keys.size() && outcome.errors.size() < kMostErrorsKept) {
+    const std::size_t before = host.used();
+    services::MachineOptions options;
+    options.directory = dir;
+    options.program = std::string(program);
+    options.date = "2026-12-22";
+    services::Machine pc(host, std::move(options));
+    ++outcome.starts;
+    try {
+      run(pc);
+      ++outcome.ends;
+    } catch (const services::ScriptExhausted&) {
+      break;
+    } catch (const services::BasicError& e) {
+      outcome.errors.push_back(fmt::format("after key {}: error {} {} {}", host.used(), e.number(),
+                                           e.what(), e.detail()));
+    } catch (const std::exception& e) {
+      outcome.errors.push_back(fmt::format("after key {}: {}", host.used(), e.what()));
+    }
+    idleStarts = host.used() == before ? idleStarts + 1 : 0;
+    if (idleStarts > kMostIdleStarts) {
+      outcome.errors.push_back("the program ends without taking a key");
+      break;
+    }
+  }
+  outcome.keysUsed = host.used();
+  return outcome;
+}
+
+struct Storm {
+  std::string_view program;
+  std::uint32_t seed;
+  std::function<void(services::Machine&)> run;
+};
+
+class ProgramStorm : public ::testing::TestWithParam<Storm> {};
+
+TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
+  const Storm& storm = GetParam();
+  const std::size_t count = FromEnvironment("GLYFORGE_STORM_KEYS", 10000);
+  const auto seed = static_cast<std::uint32_t>(FromEnvironment("GLYFORGE_STORM_SEED", storm.seed));
+  const std::vector<StormKey> keys = StormKeys(seed, count);
+
+  const support::TempDir dir;
+  FillStormFolder(dir.path());
+  const FolderState before = ReadFolder(dir.path());
+  const StormOutcome outcome = RunStorm(dir.path(), storm.program, keys, storm.run);
+  const FolderState after = ReadFolder(dir.path());
+
+  int made = 0, deleted = 0;
+  for (const auto& entry : after) made += before.contains(entry.first) ? 0 : 1;
+  for (const auto& entry : before) deleted += after.contains(entry.first) ? 0 : 1;
+  std::cout << fmt::format("{}: {} of {} keys (seed {}), {} starts, {} quits; {} image files made, "
+                           "{} deleted\n", storm.program, outcome.keysUsed, count, seed,
+                           outcome.starts, outcome.ends, made, deleted);
+  EXPECT_EQ(outcome.keysUsed, count);
+  for (const std::string& e : outcome.errors) ADD_FAILURE() << storm.program << " stopped " << e;
+  for (const std::string& p : UnexpectedChanges(before, after))
+    ADD_FAILURE() << storm.program << ": " << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storm, ProgramStorm,
+    ::testing::Values(Storm{"glystart", 1, [](services::Machine& pc) { maker::RunMaker(pc); }},
+                      Storm{"glyviewr", 2, [](services::Machine& pc) { viewer::RunViewer(pc); }}),
+    [](const auto& info) { return std::string(info.param.program); });
+
+}  // namespace
+}  // namespace hardening
