@@ -1,0 +1,205 @@
+// The built programs in a terminal, driven as a user would: tmux runs them in a terminal of
+// a chosen size, sends keys and reads back the screen with its colours. After each program a
+// shell prints the terminal's modes, to see that it is left in cooked mode.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string RunShell(const std::string& command) {
+  std::string output;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return output;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+    output.append(buffer.data(), n);
+  }
+  return output;
+}
+
+// A tmux server of the test's own, with one session running `command` in `folder`.
+class TmuxTerminal {
+ public:
+  TmuxTerminal(const fs::path& folder, const std::string& command, int columns, int rows)
+      : socket_("glyforge-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {
+    const std::string script = "cd " + Quote(folder.string()) + " && " + command +
+                               "; echo EXIT=$?; stty -a; sleep 600";
+    RunShell(Tmux() + " new-session -d -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows) + " -e COLORTERM= " + Quote("sh -c " + Quote(script)));
+  }
+  ~TmuxTerminal() { RunShell(Tmux() + " kill-server 2>/dev/null"); }
+  TmuxTerminal(const TmuxTerminal&) = delete;
+  TmuxTerminal& operator=(const TmuxTerminal&) = delete;
+
+  void Keys(const std::string& keys) { RunShell(Tmux() + " send-keys -t 0 " + keys); }
+  void Resize(int columns, int rows) {
+    RunShell(Tmux() + " resize-window -t 0 -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows));
+  }
+  // Send a signal to the program (the child of the pane's shell).
+  void Signal(const std::string& name) {
+    const std::string shell = RunShell(Tmux() + " display-message -p -t 0 '#{pane_pid}'");
+    RunShell("kill -" + name + " $(pgrep -P " + std::to_string(std::atoi(shell.c_str())) + ")");
+  }
+  std::string Screen(bool colours = false) {
+    return RunShell(Tmux() + " capture-pane -p " + (colours ? "-e " : "") + "-t 0");
+  }
+  // The screen once it shows `text`, or as it is when that has not come after a long wait.
+  std::string WaitFor(const std::string& text, bool colours = false) {
+    std::string screen;
+    for (int tries = 0; tries < 200; ++tries) {
+      screen = Screen(colours);
+      if (screen.find(text) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return screen;
+  }
+
+ private:
+  std::string Tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  std::string socket_;
+  static inline int count_ = 0;
+};
+
+// The line of `screen` that holds `text`.
+std::string LineWith(const std::string& screen, const std::string& text) {
+  const auto at = screen.find(text);
+  if (at == std::string::npos) return {};
+  const auto start = screen.rfind('\n', at);
+  const auto end = screen.find('\n', at);
+  return screen.substr(start == std::string::npos ? 0 : start + 1,
+                       end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+// Whether `stty -a` output shows the flag set (named alone, not as "-flag").
+bool FlagOn(const std::string& stty, const std::string& flag) {
+  for (auto at = stty.find(flag); at != std::string::npos; at = stty.find(flag, at + 1)) {
+    const bool startsWord = at == 0 || stty[at - 1] == ' ' || stty[at - 1] == '\n';
+    const std::size_t end = at + flag.size();
+    const bool endsWord = end == stty.size() || stty[end] == ' ' || stty[end] == '\n';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+class TerminalBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunShell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    std::string folder = (fs::temp_directory_path() / "glyforge-term-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+  }
+  static std::string Program(const char* name) {
+    return Quote((fs::path(GLYFORGE_BINARY_DIR) / name).string()) + " --terminal";
+  }
+  fs::path folder_;
+};
+
+TEST_F(TerminalBinary, MakerMenuIsReadableCentredAndTheBarMoves) {
+  TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
+  terminal.WaitFor("Press any key");
+  terminal.Keys("Space");
+  const std::string menu = terminal.WaitFor("QUIT");
+  EXPECT_NE(menu.find("Program GLYFORGE, ver 1.00"), std::string::npos) << menu;
+  // 80 columns in a terminal of 100: ten blank columns on the left.
+  const std::string box = LineWith(menu, "CREATE AN .AGI FILE");
+  EXPECT_NE(box.find("\u2551 CREATE AN .AGI FILE \u2551"), std::string::npos) << box;  // ║
+  EXPECT_EQ(box.find("\u2551"), 37U) << box;
+
+  // The bar (black on cyan) is on the first item, and after Down on the second.
+  const auto barOn = [](const std::string& line) { return line.find("46m") != std::string::npos; };
+  std::string coloured = terminal.WaitFor("UIT", true);
+  EXPECT_TRUE(barOn(LineWith(coloured, "REATE AN .AGI FILE")));
+  EXPECT_FALSE(barOn(LineWith(coloured, "NALYZE A FILENAME")));
+  terminal.Keys("Down");
+  for (int tries = 0; tries < 100 && !barOn(LineWith(coloured, "NALYZE A FILENAME")); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    coloured = terminal.Screen(true);
+  }
+  EXPECT_FALSE(barOn(LineWith(coloured, "REATE AN .AGI FILE")));
+  EXPECT_TRUE(barOn(LineWith(coloured, "NALYZE A FILENAME")));
+}
+
+TEST_F(TerminalBinary, QuittingLeavesTheTerminalInCookedMode) {
+  TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
+  terminal.WaitFor("Press any key");
+  terminal.Keys("Space");
+  terminal.WaitFor("QUIT");
+  terminal.Keys("q");
+  terminal.WaitFor("Quit for sure?");
+  terminal.Keys("y");
+  const std::string after = terminal.WaitFor("EXIT=");
+  EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+  for (const char* flag : {"icanon", "echo", "isig", "opost", "icrnl"}) {
+    EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
+  }
+}
+
+TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
+  TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
+  terminal.WaitFor("Press any key");
+  terminal.Signal("TERM");
+  const std::string after = terminal.WaitFor("EXIT=");
+  for (const char* flag : {"icanon", "echo", "isig"}) {
+    EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
+  }
+}
+
+TEST_F(TerminalBinary, SmallTerminalAsksToBeEnlargedAndRedrawsWhenItIs) {
+  TmuxTerminal terminal(folder_, Program("glystart"), 70, 20);
+  const std::string small = terminal.WaitFor("at least 80 columns by 25 rows");
+  EXPECT_NE(small.find("at least 80 columns by 25 rows"), std::string::npos) << small;
+  terminal.Resize(90, 28);
+  const std::string large = terminal.WaitFor("Press any key");
+  EXPECT_NE(large.find("Press any key"), std::string::npos) << large;
+}
+
+TEST_F(TerminalBinary, ViewerGraphicsScreenIsDrawnInBlockSymbols) {
+  const fs::path disk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
+  if (!fs::exists(disk / "QB9V300G.AGI")) GTEST_SKIP() << "the demonstration folder is not built";
+  for (const auto& entry : fs::directory_iterator(disk)) {
+    if (entry.path().filename() != "GLYTOUR.COM") fs::copy(entry.path(), folder_ / entry.path().filename());
+  }
+  TmuxTerminal terminal(folder_, Program("glyviewr"), 100, 30);
+  terminal.WaitFor("or press <Q> TO QUIT");
+  terminal.Keys("c");
+  // The block elements U+2580-U+259F, as UTF-8: E2 96 80 to E2 96 9F.
+  int blocks = 0;
+  for (int tries = 0; tries < 200 && blocks < 200; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string screen = terminal.Screen();
+    blocks = 0;
+    for (std::size_t i = 0; i + 2 < screen.size(); ++i) {
+      if (screen[i] == '\xE2' && screen[i + 1] == '\x96' &&
+          static_cast<unsigned char>(screen[i + 2]) >= 0x80 &&
+          static_cast<unsigned char>(screen[i + 2]) <= 0x9F) {
+        ++blocks;
+      }
+    }
+  }
+  EXPECT_GE(blocks, 200) << terminal.Screen();
+}
+
+}  // namespace
