@@ -155,7 +155,7 @@ TEST_F(DiskTest, NamesMatchWithoutRegardToCaseAndNewFilesKeepTheirSpelling) {
   EXPECT_TRUE(fs::exists(At("Fresh.Txt")));
 }
 
-TEST_F(DiskTest, EntriesWithoutDosNamesAndSpecialFilesAreInvisible) {
+TEST_F(DiskTest, EntriesWithoutDosNamesAndPipesAreInvisible) {
   WriteFile(At("longfilename.txt"), "x");
   WriteFile(At(".hidden"), "x");
   WriteFile(At("two.dots.txt"), "x");
