@@ -121,6 +121,8 @@ TEST(TerminalKeys, UnknownSequencesAndReportsAreDropped) {
   EXPECT_TRUE(DecodeAll("\x1B[?62;4c").empty());
   EXPECT_TRUE(DecodeAll("\x1B[[Z").empty());
   EXPECT_EQ(DecodeAll("\x1B[?62;4cq"), std::vector<Key>{Key::Char('q')});
+  // The terminal's answer to the start-up image question, arriving late.
+  EXPECT_EQ(DecodeAll("\x1B_Gi=31;OK\x1B\\q"), std::vector<Key>{Key::Char('q')});
 }
 
 TEST(TerminalKeys, CharactersCp437LacksOrThatPoseAsControlKeysAreDropped) {

@@ -159,11 +159,22 @@ Step ControlSequence(std::string_view s, bool ss3) {
   return Took(final + 1, ss3 ? Ss3Key(parameters, s[final]) : CsiKey(parameters, s[final]));
 }
 
+// A kitty graphics answer (Esc _ G ... Esc \) that came after the start-up question stopped
+// waiting for it: swallowed whole, never typed.
+Step GraphicsAnswer(std::string_view s) {
+  if (s.size() < 3) return Incomplete();
+  if (s[2] != 'G') return Took(2, AltKey('_'));
+  const std::size_t end = s.find("\x1B\\", 3);
+  if (end == std::string_view::npos) return Incomplete();
+  return Took(end + 2);
+}
+
 Step EscapeStart(std::string_view s) {
   if (s.size() < 2) return Incomplete();
   switch (s[1]) {
     case '[': return ControlSequence(s, false);
     case 'O': return ControlSequence(s, true);
+    case '_': return GraphicsAnswer(s);
     default: break;
   }
   if (auto key = AltKey(s[1])) return Took(2, key);
