@@ -1,0 +1,261 @@
+// Faults of the outside world while the programs run: a read-only folder, a full disk (the
+// disk layer's seam and a real small file system), a file removed between the listing and
+// the review, a folder named like an image file. Each gives its notice, loses nothing, and
+// the program goes on to its menu.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hardening/storm_folder.h"
+#include "maker/maker.h"
+#include "viewer/viewer.h"
+
+namespace hardening {
+namespace {
+
+// ---- running a program on a key script, watching every screen it shows ----
+
+std::string ScreenText(const services::Display& d) {
+  std::string text;
+  for (int row = 1; row <= d.rows; ++row) text += support::RowText(d, row) + "\n";
+  return text;
+}
+
+// The headless host, keeping the text of every screen handed to it; `act` runs once, the
+// first time a screen shows `actWhen`: a test's way to change the world at that moment.
+class WatchingHost : public services::HeadlessHost {
+ public:
+  void Present(const services::Display& display) override {
+    HeadlessHost::Present(display);
+    if (display.version == seen_) return;
+    seen_ = display.version;
+    screens.push_back(ScreenText(display));
+    if (act && screens.back().find(actWhen) != std::string::npos) std::exchange(act, {})();
+  }
+
+  std::vector<std::string> screens;
+  std::string actWhen;
+  std::function<void()> act;
+
+ private:
+  std::uint64_t seen_ = ~std::uint64_t{0};
+};
+
+struct FaultRun {
+  std::vector<std::string> screens;  // every screen shown
+  std::string last;                  // the screen when the keys ran out
+  bool waiting = false;
+};
+
+using Program = std::function<void(services::Machine&)>;
+const Program kMaker = [](services::Machine& pc) { maker::RunMaker(pc); };
+const Program kViewer = [](services::Machine& pc) { viewer::RunViewer(pc); };
+
+FaultRun RunWithFaults(const fs::path& dir, const Program& program, std::string_view script,
+                       std::optional<int> failWrites = {}, std::string actWhen = {},
+                       std::function<void()> act = {}) {
+  WatchingHost host;
+  host.actWhen = std::move(actWhen);
+  host.act = std::move(act);
+  services::MachineOptions options;
+  options.directory = dir;
+  options.date = "2026-12-22";
+  options.keys = services::ParseKeyScript(script);
+  services::Machine pc(host, std::move(options));
+  pc.disk().failWrites = failWrites;
+  FaultRun run;
+  try {
+    program(pc);
+  } catch (const services::ScriptExhausted&) {
+    run.waiting = true;
+  }
+  run.screens = std::move(host.screens);
+  run.last = ScreenText(pc.display());
+  return run;
+}
+
+bool Shown(const FaultRun& run, std::string_view notice) {
+  for (const std::string& screen : run.screens)
+    if (screen.find(notice) != std::string::npos) return true;
+  return false;
+}
+
+constexpr std::string_view kMakerMenu = "Program GLYFORGE, ver 1.00";
+constexpr std::string_view kViewerMenu = "Enter the appropriate letter";
+constexpr std::string_view kDiskFull =
+    "Disk is full.  Unable to create a temporary file.  Press any key to continue.";
+
+// ---- folders that refuse writes ----
+
+// A file system of its own on a fresh folder: a tmpfs, which only root can mount here.
+class SmallFileSystem {
+ public:
+  static std::unique_ptr<SmallFileSystem> Mount(const char* options) {
+    auto fs = std::unique_ptr<SmallFileSystem>(new SmallFileSystem);
+    if (::mount("tmpfs", fs->dir_.path().c_str(), "tmpfs", 0, options) != 0) return nullptr;
+    fs->mounted_ = true;
+    return fs;
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  const fs::path& path() const { return dir_.path(); }
+
+  bool MakeReadOnly() {
+    return ::mount(nullptr, path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  // Takes every free block with one file of its own.
+  void Fill() {
+    const int fd = ::open((path() / "FILLER.BIN").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(512, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+
+ private:
+  SmallFileSystem() = default;
+  support::TempDir dir_;
+  bool mounted_ = false;
+};
+
+// The files of a full or read-only folder: one image file, and an earlier file under the name
+// the create keys below choose, which a failed creation must leave as it was.
+constexpr std::string_view kCreatedName = "QB980200.AGI";
+void FillFaultFolder(const fs::path& dir) {
+  WriteAll(dir / "QB91000G.AGI", ImageBytes("QB91000G.AGI"));
+  WriteAll(dir / std::string(kCreatedName), ImageBytes("QB2V1CGA.AGI"));
+}
+
+// The general-information notice (no document in the folder); the listing's notice; Create of
+// mode 9, range 4, colour 2 with yes; the write failure's key; then the menu.
+constexpr std::string_view kCreateKeys =
+    "Space Space \"c\" Left Right Right Right Space Right Right Right Enter "
+    "Down Down Space Up Up Enter \"y\" Space";
+
+void ExpectRefusedCreation(const fs::path& dir, std::optional<int> failWrites = {}) {
+  const FolderState before = ReadFolder(dir);
+  const FaultRun run = RunWithFaults(dir, kMaker, kCreateKeys, failWrites);
+  EXPECT_TRUE(run.waiting);
+  EXPECT_TRUE(Shown(run, kDiskFull));
+  EXPECT_TRUE(Shown(run, "Unable to write file QB980200.AGI: "));
+  EXPECT_TRUE(Shown(run, "Any earlier file of that name is unchanged.  Press any key."));
+  EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
+  EXPECT_EQ(ReadFolder(dir), before);
+}
+
+TEST(FullDisk, TheSeamRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
+  const support::TempDir dir;
+  FillFaultFolder(dir.path());
+  ExpectRefusedCreation(dir.path(), services::err::kDiskFull);
+}
+
+TEST(FullDisk, ARealFullFileSystemRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
+  const auto small = SmallFileSystem::Mount("size=64k");
+  if (!small) GTEST_SKIP() << "no tmpfs can be mounted here";
+  FillFaultFolder(small->path());
+  small->Fill();
+  ExpectRefusedCreation(small->path());
+}
+
+TEST(ReadOnlyFolder, RefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
+  if (::geteuid() != 0) {
+    const support::TempDir dir;
+    FillFaultFolder(dir.path());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectRefusedCreation(dir.path());
+    return;
+  }
+  // Root writes into any folder whatever its permissions: a file system mounted read-only.
+  const auto small = SmallFileSystem::Mount("size=256k");
+  if (!small) GTEST_SKIP() << "no tmpfs can be mounted here";
+  FillFaultFolder(small->path());
+  ASSERT_TRUE(small->MakeReadOnly());
+  ExpectRefusedCreation(small->path());
+}
+
+// ---- files that change or are not files ----
+
+// Sorted, QB210CGA.AGI is the first entry of the browse list and QB91000G.AGI the second.
+void FillTwoFiles(const fs::path& dir) {
+  WriteAll(dir / "QB210CGA.AGI", ImageBytes("QB210CGA.AGI"));
+  WriteAll(dir / "QB91000G.AGI", ImageBytes("QB91000G.AGI"));
+}
+
+TEST(RemovedFile, TheReviewSaysItCannotBeFoundAndTheBrowseListReturns) {
+  const support::TempDir dir;
+  FillTwoFiles(dir.path());
+  // Notice, Analyse, the first file, [removed] yes to the display, the notice's key, Esc.
+  const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"a\" Enter \"y\" Space Esc", {},
+                           "Display the contents of this file?",
+                           [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
+  EXPECT_TRUE(run.waiting);
+  EXPECT_TRUE(Shown(run, "QB210CGA.AGI cannot be found.  Press any key."));
+  EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
+  EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), ImageBytes("QB91000G.AGI"));
+}
+
+TEST(RemovedFile, DeletingItIsQuietAndTheListIsRebuiltFromWhatIsLeft) {
+  const support::TempDir dir;
+  FillTwoFiles(dir.path());
+  // Notice, Delete, the first file, [removed] no display, Del; then Analyse lists what is left.
+  const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"d\" Enter \"n\" Del \"a\"", {},
+                           "Display the contents of this file?",
+                           [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
+  EXPECT_TRUE(run.waiting);
+  EXPECT_NE(run.last.find("QB91000G.AGI"), std::string::npos) << run.last;
+  EXPECT_EQ(run.last.find("QB210CGA.AGI"), std::string::npos) << run.last;
+  EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), ImageBytes("QB91000G.AGI"));
+}
+
+TEST(FolderNamedLikeAnImageFile, IsReportedByTheReviewAndNeverDeleted) {
+  const support::TempDir dir;
+  WriteAll(dir.path() / "QB210CGA.AGI", ImageBytes("QB210CGA.AGI"));
+  fs::create_directory(dir.path() / "QB91000G.AGI");
+  fs::create_directory(dir.path() / "QB91000G.AGI" / "inside");
+  const FolderState before = ReadFolder(dir.path());
+  // Review the folder (the second entry, right of the first), then try to delete it.
+  const FaultRun run = RunWithFaults(dir.path(), kMaker,
+                           "Space \"a\" Right Enter \"y\" Space Esc \"d\" Right Enter \"n\" Del");
+  EXPECT_TRUE(run.waiting);
+  EXPECT_TRUE(Shown(run, "QB91000G.AGI cannot be read.  Press any key."));
+  EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
+  EXPECT_EQ(ReadFolder(dir.path()), before);
+  EXPECT_TRUE(fs::exists(dir.path() / "QB91000G.AGI" / "inside"));
+}
+
+TEST(FolderNamedLikeAnImageFile, TheViewerCannotReadItAndReturnsToItsMenu) {
+  const support::TempDir dir;
+  fs::create_directory(dir.path() / "QB9V300G.AGI");
+  // Mode 9; the notice offers a retry, which fails again; any other key leaves.
+  const FaultRun run = RunWithFaults(dir.path(), kViewer, "\"c\" \"r\" Space");
+  EXPECT_TRUE(run.waiting);
+  EXPECT_TRUE(Shown(run, "Unable to read file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));
+  EXPECT_NE(run.last.find(kViewerMenu), std::string::npos) << run.last;
+  EXPECT_TRUE(fs::is_directory(dir.path() / "QB9V300G.AGI"));
+}
+
+TEST(RemovedFile, TheViewerOffersARetryThatSucceedsOnceTheFileIsBack) {
+  const support::TempDir dir;
+  // Mode 9 without its file; retry, and the file is put back meanwhile; the demonstration.
+  const FaultRun run = RunWithFaults(dir.path(), kViewer, "\"c\" \"r\"", {}, "Unable to find file", [&] {
+    WriteAll(dir.path() / "QB9V300G.AGI", ImageBytes("QB9V300G.AGI"));
+  });
+  EXPECT_TRUE(run.waiting);
+  EXPECT_TRUE(Shown(run, "Unable to find file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));
+  EXPECT_NE(run.last.find("This line is PRINTed on text row 24."), std::string::npos) << run.last;
+}
+
+}  // namespace
+}  // namespace hardening
