@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "maker/maker.h"
 #include "services/hosts/headless.h"
@@ -219,5 +222,40 @@ void BM_WindowWaitForKey(benchmark::State& state) {
   host->Restore();
 }
 BENCHMARK(BM_WindowWaitForKey)->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// From a key pressed (an event posted by another thread, which wakes the window's wait as
+// the display connection would) to the host handing it over.
+void BM_WindowKeyLatency(benchmark::State& state) {
+  auto host = services::MakeWindowHost("GLYFORGE benchmark");
+  if (!host) {
+    state.SkipWithError("no graphical display");
+    return;
+  }
+  services::Display display;
+  services::InitDisplay(display, services::Adapter::All);
+  host->Present(display);
+  double worst = 0;
+  double total = 0;
+  for (auto _ : state) {
+    double pressed = 0;
+    std::thread presser([&pressed] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      SDL_Event event{};
+      event.type = SDL_KEYDOWN;
+      event.key.keysym.sym = SDLK_DOWN;
+      pressed = WallSeconds();
+      SDL_PushEvent(&event);
+    });
+    benchmark::DoNotOptimize(host->Poll(1.0));
+    const double latency = WallSeconds() - pressed;
+    presser.join();
+    worst = std::max(worst, latency);
+    total += latency;
+  }
+  state.counters["latency_ms"] = 1000 * total / static_cast<double>(state.iterations());
+  state.counters["worst_ms"] = 1000 * worst;
+  host->Restore();
+}
+BENCHMARK(BM_WindowKeyLatency)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -208,6 +208,7 @@ class TerminalHost : public Host {
 
   void Present(const Display& display) override {
     if (!raw_) return;
+    if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
     shown_ = display;
     dirty_ = true;
     DrawIfDue();

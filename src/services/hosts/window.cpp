@@ -110,7 +110,8 @@ class WindowHost : public Host {
 
   void Present(const Display& display) override {
     if (closed_) return;
-    if (display.version != shown_.version || shown_.text.empty()) blinkOn_ = true;
+    if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
+    blinkOn_ = true;  // a changed screen shows the cursor at once, as a blink restarts
     shown_ = display;
     dirty_ = true;
     nextBlink_ = Monotonic() + kBlinkInterval;
