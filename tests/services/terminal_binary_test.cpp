@@ -150,7 +150,7 @@ TEST_F(TerminalBinary, QuittingLeavesTheTerminalInCookedMode) {
   terminal.Keys("q");
   terminal.WaitFor("Quit for sure?");
   terminal.Keys("y");
-  const std::string after = terminal.WaitFor("EXIT=");
+  const std::string after = terminal.WaitFor("iexten");  // the line of stty -a with the local modes
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
   for (const char* flag : {"icanon", "echo", "isig", "opost", "icrnl"}) {
     EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
@@ -161,7 +161,7 @@ TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
   TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
   terminal.WaitFor("Press any key");
   terminal.Signal("TERM");
-  const std::string after = terminal.WaitFor("EXIT=");
+  const std::string after = terminal.WaitFor("iexten");  // the line of stty -a with the local modes
   for (const char* flag : {"icanon", "echo", "isig"}) {
     EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
   }
