@@ -2,6 +2,7 @@
 // apart from the start of a sequence.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,26 @@ TEST(TerminalKeys, CharactersCp437LacksOrThatPoseAsControlKeysAreDropped) {
   EXPECT_TRUE(DecodeAll("\xE2\x82\xAC").empty());  // € has no CP437 code
   EXPECT_TRUE(DecodeAll("\xE2\x98\xBA").empty());  // ☺ is code 1, Ctrl+A
   EXPECT_EQ(DecodeAll("\xE2\x8C\x82"), std::vector<Key>{Key::Char(0x7F)});  // ⌂
+}
+
+// However the terminal's bytes are split into reads, the same keys come out: random bytes,
+// weighted toward the ones that start and end sequences, once whole and once byte by byte.
+TEST(TerminalKeys, SplittingTheBytesNeverChangesTheKeys) {
+  std::mt19937 random(8086);
+  const std::string alphabet = "\x1B\x1B\x1B[[O;1235~ABCDHPZq\x7F\r\xE2\x95\x94\xC3\xA9\x80\xFF_G\\";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 24; ++i) bytes += alphabet[pick(random)];
+    KeyDecoder byByte;
+    std::vector<Key> split;
+    for (const char c : bytes) {
+      for (const Key& key : DecodeKeys(byByte, std::string_view(&c, 1), 0)) split.push_back(key);
+    }
+    for (const Key& key : ExpireKeys(byByte, 1)) split.push_back(key);
+    EXPECT_EQ(split, DecodeAll(bytes)) << ::testing::PrintToString(bytes);
+    EXPECT_FALSE(PendingDeadline(byByte).has_value());
+  }
 }
 
 TEST(TerminalKeys, IncompleteSequenceExpiresAsEscThenCharacters) {
