@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   entry.nameCode = picked.nameCode;
   listed.fileList.push_back(entry);
   listed.fileList[0].order = 1;
+  maker::SortFileList(listed);
   listed.fileListReady = true;
   const std::string diskName = maker::DiskFileName("QB" + picked.nameCode + ".AGI");
   if (services::IsDosName(diskName)) fuzzing::PutFile(diskName, picked.file);
