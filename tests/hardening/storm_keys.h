@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -101,11 +102,16 @@ class StormHost : public services::HeadlessHost {
     return k.key;
   }
   bool Simulated() const override { return next_ >= keys_.size(); }
+  void Present(const services::Display& display) override {
+    HeadlessHost::Present(display);
+    modesShown.insert(display.mode);
+  }
 
   std::size_t used() const { return next_; }
   // Called with a key's index just before the program gets it: a test's way to change the
   // world at a chosen moment of a run.
   std::function<void(std::size_t)> beforeKey;
+  std::set<int> modesShown;  // the screen modes the storm got the program into
 
  private:
   std::span<const StormKey> keys_;

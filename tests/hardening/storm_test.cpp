@@ -6,12 +6,14 @@
 // The CI run takes 10,000 keys a program; a longer storm:
 //   GLYFORGE_STORM_KEYS=100000 GLYFORGE_STORM_SEED=7 hardening_tests --gtest_filter='Storm*'
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "hardening/storm_folder.h"
@@ -31,13 +33,15 @@ struct StormOutcome {
   int starts = 0;
   int ends = 0;   // runs that ended by the program's own quitting
   std::size_t keysUsed = 0;
+  std::set<int> modesShown;
   std::vector<std::string> errors;  // what would have stopped the program with status 1
 };
 
 constexpr int kMostErrorsKept = 10;
 constexpr int kMostIdleStarts = 3;
 
-StormOutcome RunStorm(const fs::path& dir, std::string_view program, std::span<const StormKey> keys,
+StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::Adapter adapter,
+                      std::span<const StormKey> keys,
                       const std::function<void(services::Machine&)>& run) {
   StormOutcome outcome;
   StormHost host(keys);
@@ -47,6 +51,7 @@ StormOutcome RunStorm(const fs::path& dir, std::string_view program, std::span<c
     services::MachineOptions options;
     options.directory = dir;
     options.program = std::string(program);
+    options.adapter = adapter;
     options.date = "2026-12-22";
     services::Machine pc(host, std::move(options));
     ++outcome.starts;
@@ -68,14 +73,20 @@ StormOutcome RunStorm(const fs::path& dir, std::string_view program, std::span<c
     }
   }
   outcome.keysUsed = host.used();
+  outcome.modesShown = host.modesShown;
   return outcome;
 }
 
 struct Storm {
+  std::string_view name;
   std::string_view program;
+  services::Adapter adapter;  // a smaller adapter sends the programs down their failure paths
   std::uint32_t seed;
   std::function<void(services::Machine&)> run;
 };
+
+const auto kMaker = [](services::Machine& pc) { maker::RunMaker(pc); };
+const auto kViewer = [](services::Machine& pc) { viewer::RunViewer(pc); };
 
 class ProgramStorm : public ::testing::TestWithParam<Storm> {};
 
@@ -88,15 +99,15 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
   const support::TempDir dir;
   FillStormFolder(dir.path());
   const FolderState before = ReadFolder(dir.path());
-  const StormOutcome outcome = RunStorm(dir.path(), storm.program, keys, storm.run);
+  const StormOutcome outcome = RunStorm(dir.path(), storm.program, storm.adapter, keys, storm.run);
   const FolderState after = ReadFolder(dir.path());
 
   int made = 0, deleted = 0;
   for (const auto& entry : after) made += before.contains(entry.first) ? 0 : 1;
   for (const auto& entry : before) deleted += after.contains(entry.first) ? 0 : 1;
-  std::cout << fmt::format("{}: {} of {} keys (seed {}), {} starts, {} quits; {} image files made, "
-                           "{} deleted\n", storm.program, outcome.keysUsed, count, seed,
-                           outcome.starts, outcome.ends, made, deleted);
+  std::cout << fmt::format("{} on {}: {} of {} keys (seed {}), {} starts, {} quits; {} image files made, "
+                           "{} deleted; screen modes shown: {}\n", storm.program, storm.name, outcome.keysUsed, count, seed,
+                           outcome.starts, outcome.ends, made, deleted, fmt::join(outcome.modesShown, " "));
   EXPECT_EQ(outcome.keysUsed, count);
   for (const std::string& e : outcome.errors) ADD_FAILURE() << storm.program << " stopped " << e;
   for (const std::string& p : UnexpectedChanges(before, after))
@@ -105,9 +116,13 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Storm, ProgramStorm,
-    ::testing::Values(Storm{"glystart", 1, [](services::Machine& pc) { maker::RunMaker(pc); }},
-                      Storm{"glyviewr", 2, [](services::Machine& pc) { viewer::RunViewer(pc); }}),
-    [](const auto& info) { return std::string(info.param.program); });
+    ::testing::Values(Storm{"all", "glystart", services::Adapter::All, 1, kMaker},
+                      Storm{"all", "glyviewr", services::Adapter::All, 2, kViewer},
+                      Storm{"hercules", "glystart", services::Adapter::Hercules, 3, kMaker},
+                      Storm{"cga", "glyviewr", services::Adapter::Cga, 4, kViewer}),
+    [](const auto& info) {
+      return std::string(info.param.program) + "_" + std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace hardening
