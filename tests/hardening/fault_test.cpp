@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -98,17 +97,14 @@ constexpr std::string_view kDiskFull =
 // A file system of its own on a fresh folder: a tmpfs, which only root can mount here.
 class SmallFileSystem {
  public:
-  static std::unique_ptr<SmallFileSystem> Mount(const char* options) {
-    auto fs = std::unique_ptr<SmallFileSystem>(new SmallFileSystem);
-    if (::mount("tmpfs", fs->dir_.path().c_str(), "tmpfs", 0, options) != 0) return nullptr;
-    fs->mounted_ = true;
-    return fs;
-  }
+  explicit SmallFileSystem(const char* options)
+      : mounted_(::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options) == 0) {}
   SmallFileSystem(const SmallFileSystem&) = delete;
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;
   ~SmallFileSystem() {
     if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
   }
+  bool mounted() const { return mounted_; }
   const fs::path& path() const { return dir_.path(); }
 
   bool MakeReadOnly() {
@@ -125,17 +121,16 @@ class SmallFileSystem {
   }
 
  private:
-  SmallFileSystem() = default;
-  support::TempDir dir_;
-  bool mounted_ = false;
+  support::TempDir dir_;  // made before the mount, removed after it
+  bool mounted_;
 };
 
 // The files of a full or read-only folder: one image file, and an earlier file under the name
 // the create keys below choose, which a failed creation must leave as it was.
 constexpr std::string_view kCreatedName = "QB980200.AGI";
-void FillFaultFolder(const fs::path& dir) {
-  WriteAll(dir / "QB91000G.AGI", ImageBytes("QB91000G.AGI"));
-  WriteAll(dir / std::string(kCreatedName), ImageBytes("QB2V1CGA.AGI"));
+void FillFaultFolder(const fs::path& dir, MakerImages& images) {
+  WriteAll(dir / "QB91000G.AGI", images.Of("QB91000G.AGI"));
+  WriteAll(dir / std::string(kCreatedName), images.Of("QB2V1CGA.AGI"));
 }
 
 // The general-information notice (no document in the folder); the listing's notice; Create of
@@ -156,46 +151,50 @@ void ExpectRefusedCreation(const fs::path& dir, std::optional<int> failWrites = 
 }
 
 TEST(FullDisk, TheSeamRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
+  MakerImages images;
   const support::TempDir dir;
-  FillFaultFolder(dir.path());
+  FillFaultFolder(dir.path(), images);
   ExpectRefusedCreation(dir.path(), services::err::kDiskFull);
 }
 
 TEST(FullDisk, ARealFullFileSystemRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
-  const auto small = SmallFileSystem::Mount("size=64k");
-  if (!small) GTEST_SKIP() << "no tmpfs can be mounted here";
-  FillFaultFolder(small->path());
-  small->Fill();
-  ExpectRefusedCreation(small->path());
+  MakerImages images;
+  SmallFileSystem small("size=64k");
+  if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  FillFaultFolder(small.path(), images);
+  small.Fill();
+  ExpectRefusedCreation(small.path());
 }
 
 TEST(ReadOnlyFolder, RefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
+  MakerImages images;
   if (::geteuid() != 0) {
     const support::TempDir dir;
-    FillFaultFolder(dir.path());
+    FillFaultFolder(dir.path(), images);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     ExpectRefusedCreation(dir.path());
     return;
   }
   // Root writes into any folder whatever its permissions: a file system mounted read-only.
-  const auto small = SmallFileSystem::Mount("size=256k");
-  if (!small) GTEST_SKIP() << "no tmpfs can be mounted here";
-  FillFaultFolder(small->path());
-  ASSERT_TRUE(small->MakeReadOnly());
-  ExpectRefusedCreation(small->path());
+  SmallFileSystem small("size=256k");
+  if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  FillFaultFolder(small.path(), images);
+  ASSERT_TRUE(small.MakeReadOnly());
+  ExpectRefusedCreation(small.path());
 }
 
 // ---- files that change or are not files ----
 
 // Sorted, QB210CGA.AGI is the first entry of the browse list and QB91000G.AGI the second.
-void FillTwoFiles(const fs::path& dir) {
-  WriteAll(dir / "QB210CGA.AGI", ImageBytes("QB210CGA.AGI"));
-  WriteAll(dir / "QB91000G.AGI", ImageBytes("QB91000G.AGI"));
+void FillTwoFiles(const fs::path& dir, MakerImages& images) {
+  WriteAll(dir / "QB210CGA.AGI", images.Of("QB210CGA.AGI"));
+  WriteAll(dir / "QB91000G.AGI", images.Of("QB91000G.AGI"));
 }
 
 TEST(RemovedFile, TheReviewSaysItCannotBeFoundAndTheBrowseListReturns) {
+  MakerImages images;
   const support::TempDir dir;
-  FillTwoFiles(dir.path());
+  FillTwoFiles(dir.path(), images);
   // Notice, Analyse, the first file, [removed] yes to the display, the notice's key, Esc.
   const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"a\" Enter \"y\" Space Esc", {},
                            "Display the contents of this file?",
@@ -203,12 +202,13 @@ TEST(RemovedFile, TheReviewSaysItCannotBeFoundAndTheBrowseListReturns) {
   EXPECT_TRUE(run.waiting);
   EXPECT_TRUE(Shown(run, "QB210CGA.AGI cannot be found.  Press any key."));
   EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
-  EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), ImageBytes("QB91000G.AGI"));
+  EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), images.Of("QB91000G.AGI"));
 }
 
 TEST(RemovedFile, DeletingItIsQuietAndTheListIsRebuiltFromWhatIsLeft) {
+  MakerImages images;
   const support::TempDir dir;
-  FillTwoFiles(dir.path());
+  FillTwoFiles(dir.path(), images);
   // Notice, Delete, the first file, [removed] no display, Del; then Analyse lists what is left.
   const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"d\" Enter \"n\" Del \"a\"", {},
                            "Display the contents of this file?",
@@ -216,12 +216,13 @@ TEST(RemovedFile, DeletingItIsQuietAndTheListIsRebuiltFromWhatIsLeft) {
   EXPECT_TRUE(run.waiting);
   EXPECT_NE(run.last.find("QB91000G.AGI"), std::string::npos) << run.last;
   EXPECT_EQ(run.last.find("QB210CGA.AGI"), std::string::npos) << run.last;
-  EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), ImageBytes("QB91000G.AGI"));
+  EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), images.Of("QB91000G.AGI"));
 }
 
 TEST(FolderNamedLikeAnImageFile, IsReportedByTheReviewAndNeverDeleted) {
+  MakerImages images;
   const support::TempDir dir;
-  WriteAll(dir.path() / "QB210CGA.AGI", ImageBytes("QB210CGA.AGI"));
+  WriteAll(dir.path() / "QB210CGA.AGI", images.Of("QB210CGA.AGI"));
   fs::create_directory(dir.path() / "QB91000G.AGI");
   fs::create_directory(dir.path() / "QB91000G.AGI" / "inside");
   const FolderState before = ReadFolder(dir.path());
@@ -247,10 +248,11 @@ TEST(FolderNamedLikeAnImageFile, TheViewerCannotReadItAndReturnsToItsMenu) {
 }
 
 TEST(RemovedFile, TheViewerOffersARetryThatSucceedsOnceTheFileIsBack) {
+  MakerImages images;
   const support::TempDir dir;
   // Mode 9 without its file; retry, and the file is put back meanwhile; the demonstration.
   const FaultRun run = RunWithFaults(dir.path(), kViewer, "\"c\" \"r\"", {}, "Unable to find file", [&] {
-    WriteAll(dir.path() / "QB9V300G.AGI", ImageBytes("QB9V300G.AGI"));
+    WriteAll(dir.path() / "QB9V300G.AGI", images.Of("QB9V300G.AGI"));
   });
   EXPECT_TRUE(run.waiting);
   EXPECT_TRUE(Shown(run, "Unable to find file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));

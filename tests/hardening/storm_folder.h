@@ -32,19 +32,25 @@ inline void WriteAll(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Image files exactly as the maker writes them, each made once per test program.
-inline std::string ImageBytes(std::string_view name) {
-  static std::map<std::string, std::string, std::less<>> made;
-  if (auto at = made.find(name); at != made.end()) return at->second;
-  const support::TempDir dir;
-  const auto contents = imagefile::ReadFileName(name);
-  if (!contents) return {};
-  support::ScenarioOptions o;
-  o.directory = dir.path();
-  std::string written;
-  support::RunScenario(o, [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
-  return made.emplace(std::string(name), ReadAll(dir.path() / written)).first->second;
-}
+// Image files exactly as the maker writes them, each made once.
+class MakerImages {
+ public:
+  const std::string& Of(std::string_view name) {
+    if (auto at = made_.find(name); at != made_.end()) return at->second;
+    const support::TempDir dir;
+    std::string written;
+    if (const auto contents = imagefile::ReadFileName(name)) {
+      support::ScenarioOptions o;
+      o.directory = dir.path();
+      support::RunScenario(o, [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
+    }
+    return made_.emplace(std::string(name), written.empty() ? std::string() : ReadAll(dir.path() / written))
+        .first->second;
+  }
+
+ private:
+  std::map<std::string, std::string, std::less<>> made_;
+};
 
 inline bool IsImageFileName(std::string_view name) {
   return imagefile::ReadFileName(name).has_value();
@@ -69,25 +75,25 @@ inline constexpr std::string_view kDemoFiles[] = {
     "QBSV300G.AGI"};
 
 // A folder with every kind of file a user may leave beside the programs.
-inline void FillStormFolder(const fs::path& dir) {
+inline void FillStormFolder(const fs::path& dir, MakerImages& images) {
   for (const auto& entry : fs::directory_iterator(fs::path(GLYFORGE_SOURCE_DIR) / "disk"))
     if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
-  for (const std::string_view name : kDemoFiles) WriteAll(dir / std::string(name), ImageBytes(name));
+  for (const std::string_view name : kDemoFiles) WriteAll(dir / std::string(name), images.Of(name));
   for (const std::string_view name : {"QB210CGA.AGI", "QB91000G.AGI", "QBS02880.AGI"})
-    WriteAll(dir / std::string(name), ImageBytes(name));
+    WriteAll(dir / std::string(name), images.Of(name));
 
-  const std::string colour = ImageBytes("QBCV300G.AGI");
+  const std::string colour = images.Of("QBCV300G.AGI");
   WriteAll(dir / "QBCV3001.AGI", colour.substr(0, colour.size() / 3));            // cut short
-  WriteAll(dir / "QBSV3004.AGI", ImageBytes("QBPV300G.AGI"));                     // another mode
-  WriteAll(dir / "QB3V3HRC.AGI", ImageBytes("QB2V3CGA.AGI") + std::string(40, '\0'));  // longer
-  std::string foreign = ImageBytes("QB91000G.AGI");
+  WriteAll(dir / "QBSV3004.AGI", images.Of("QBPV300G.AGI"));                     // another mode
+  WriteAll(dir / "QB3V3HRC.AGI", images.Of("QB2V3CGA.AGI") + std::string(40, '\0'));  // longer
+  std::string foreign = images.Of("QB91000G.AGI");
   foreign[0] = 'M';
   WriteAll(dir / "QB9V0001.AGI", foreign);                                        // no magic byte
-  std::string scrambled = ImageBytes("QB91000G.AGI");
+  std::string scrambled = images.Of("QB91000G.AGI");
   for (std::size_t i = 7; i < scrambled.size(); i += 5) scrambled[i] = static_cast<char>(0xFF);
   WriteAll(dir / "QB91000F.AGI", scrambled);                                      // bad slot sizes
   WriteAll(dir / "QBP00001.AGI", "");                                             // empty
-  WriteAll(dir / "qb2v1cga.agi", ImageBytes("QB2V1CGA.AGI"));                     // lower case
+  WriteAll(dir / "qb2v1cga.agi", images.Of("QB2V1CGA.AGI"));                     // lower case
   fs::create_directory(dir / "QB9V30G0.AGI");                                     // a folder
   WriteAll(dir / "Read me, a long name.txt", "not a DOS name");
 }
@@ -95,14 +101,15 @@ inline void FillStormFolder(const fs::path& dir) {
 // What a run may leave: every file the folder held, unchanged or (an image file) written
 // again as the maker writes it, or deleted (image files only, which the user was asked to
 // confirm); new image files exactly as the maker writes them; nothing else.
-inline std::vector<std::string> UnexpectedChanges(const FolderState& before, const FolderState& after) {
+inline std::vector<std::string> UnexpectedChanges(const FolderState& before, const FolderState& after,
+                                                  MakerImages& images) {
   std::vector<std::string> problems;
   for (const auto& [name, contents] : after) {
     const auto was = before.find(name);
     if (was != before.end() && was->second == contents) continue;
     if (!contents || !IsImageFileName(name)) {
       problems.push_back((was == before.end() ? "new entry " : "changed entry ") + name);
-    } else if (*contents != ImageBytes(name)) {
+    } else if (*contents != images.Of(name)) {
       problems.push_back("image file not as the maker writes it: " + name);
     }
   }

@@ -97,7 +97,8 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
   const std::vector<StormKey> keys = StormKeys(seed, count);
 
   const support::TempDir dir;
-  FillStormFolder(dir.path());
+  MakerImages images;
+  FillStormFolder(dir.path(), images);
   const FolderState before = ReadFolder(dir.path());
   const StormOutcome outcome = RunStorm(dir.path(), storm.program, storm.adapter, keys, storm.run);
   const FolderState after = ReadFolder(dir.path());
@@ -110,7 +111,7 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
                            outcome.starts, outcome.ends, made, deleted, fmt::join(outcome.modesShown, " "));
   EXPECT_EQ(outcome.keysUsed, count);
   for (const std::string& e : outcome.errors) ADD_FAILURE() << storm.program << " stopped " << e;
-  for (const std::string& p : UnexpectedChanges(before, after))
+  for (const std::string& p : UnexpectedChanges(before, after, images))
     ADD_FAILURE() << storm.program << ": " << p;
 }
 
