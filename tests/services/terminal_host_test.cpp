@@ -9,7 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/display.h"
@@ -107,6 +112,86 @@ TEST_F(TerminalHostTest, ModesArePutBackAroundAChildAndAtTheEnd) {
   EXPECT_EQ(after.c_iflag, before_.c_iflag);
   EXPECT_EQ(after.c_oflag, before_.c_oflag);
 }
+
+// What the terminal answers to the host's start-up question decides how graphics screens go.
+struct GraphicsCase {
+  const char* name;
+  std::string answer;       // the terminal's reply to the device-attributes question
+  std::string imageStart;   // what the picture begins with; empty: block symbols, no image
+};
+
+class TerminalGraphics : public ::testing::TestWithParam<GraphicsCase> {};
+
+TEST_P(TerminalGraphics, PictureTakesTheFormTheTerminalShows) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 100;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  // The terminal: reads everything the host writes, and answers the start-up question.
+  std::mutex lock;
+  std::string written;
+  std::atomic<bool> done{false};
+  std::thread terminal([&] {
+    bool answered = false;
+    char buffer[65536];
+    while (!done) {
+      pollfd fd{master, POLLIN, 0};
+      if (::poll(&fd, 1, 10) <= 0) continue;
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      const std::lock_guard<std::mutex> hold(lock);
+      written.append(buffer, static_cast<std::size_t>(n));
+      if (!answered && written.find("\x1B[c") != std::string::npos) {
+        answered = true;
+        [[maybe_unused]] const ssize_t w =
+            ::write(master, GetParam().answer.data(), GetParam().answer.size());
+      }
+    }
+  });
+  // What the host wrote, once the reader has had it all (nothing more for a while).
+  const auto take = [&] {
+    std::size_t seen = 0;
+    for (int quiet = 0; quiet < 5;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const std::lock_guard<std::mutex> hold(lock);
+      quiet = written.size() == seen ? quiet + 1 : 0;
+      seen = written.size();
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    return std::exchange(written, std::string());
+  };
+  auto host = MakeTerminalHost(slave, slave);
+  ASSERT_NE(host, nullptr);
+  take();
+  Display display;
+  InitDisplay(display, Adapter::All);
+  SetScreen(display, 12);
+  for (int y = 0; y < 243; ++y) DrawLine(display, 0, y, 322, y, 14);  // edges inside cells
+  host->Present(display);
+  const std::string picture = take();
+  if (GetParam().imageStart.empty()) {
+    EXPECT_EQ(picture.find("\x1BP"), std::string::npos);
+    EXPECT_EQ(picture.find("\x1B_G"), std::string::npos);
+    EXPECT_NE(picture.find("\xE2\x96"), std::string::npos);  // block elements U+2580-U+259F
+  } else {
+    EXPECT_NE(picture.find(GetParam().imageStart), std::string::npos);
+  }
+  host->Restore();
+  host.reset();
+  done = true;
+  terminal.join();
+  ::close(master);
+  ::close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalGraphics,
+    ::testing::Values(GraphicsCase{"TextOnly", "\x1B[?62;22c", ""},
+                      GraphicsCase{"Sixel", "\x1B[?62;4;22c", "\x1BP"},
+                      GraphicsCase{"Kitty", "\x1B_Gi=31;OK\x1B\\\x1B[?62;22c", "\x1B_G"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalHostChoice, NoHostWithoutATerminal) {
   int pipeFds[2];
