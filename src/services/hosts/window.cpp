@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "services/basic_error.h"
 #include "services/hosts/local_clock.h"
@@ -68,9 +70,31 @@ struct Speaker {
   std::vector<std::int16_t> samples;
 };
 
+// Standard error sent to /dev/null for a while: the sound libraries under SDL print their
+// own complaints when a machine has no sound device, where no sound is all that follows.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 bool OpenSpeaker(Speaker& speaker) {
   if (speaker.tried) return speaker.device != 0;
   speaker.tried = true;
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
