@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +30,7 @@ inline constexpr std::string_view kMeaningfulText = "CcAaDdQqYyNnRrGgHhIiEeSsPp0
 inline constexpr std::array<std::uint8_t, 18> kMeaningfulScans{{
     71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 59, 60, 61, 62, 63, 68, 133, 15}};
 inline constexpr std::array<std::uint8_t, 4> kMeaningfulChars{{13, 27, 8, 9}};
+inline constexpr double kSecondsPerDay = 86400;
 
 // Now and then the user knows what they want: a command carried through, with random
 // choices on the way (0xFF stands for a random cursor key, 0xFE for a random letter).
@@ -83,18 +85,22 @@ inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
   return keys;
 }
 
-// The headless host with the storm's keys: its clock is simulated, and once the keys are
-// spent a program that waits for one ends the run (as an exhausted key script does).
+// The headless host with the storm's keys: its clock is simulated and, like a PC's, goes
+// back to 0 at midnight; once the keys are spent a program that waits for one ends the run
+// (as an exhausted key script does).
 class StormHost : public services::HeadlessHost {
  public:
-  explicit StormHost(std::span<const StormKey> keys) : keys_(keys) {}
+  explicit StormHost(std::span<const StormKey> keys, double startTime = 12 * 3600.0)
+      : HeadlessHost(startTime), keys_(keys) {}
+
+  double Now() override { return std::fmod(HeadlessHost::Now(), kSecondsPerDay); }
 
   std::optional<services::Key> Poll(double maxWait) override {
     HeadlessHost::Poll(maxWait);
     if (next_ >= keys_.size()) return std::nullopt;
     const StormKey& k = keys_[next_];
-    if (!readyAt_) readyAt_ = Now() + k.pauseBefore;
-    if (Now() < *readyAt_) return std::nullopt;
+    if (!readyAt_) readyAt_ = elapsed() + k.pauseBefore;
+    if (elapsed() < *readyAt_) return std::nullopt;
     if (maxWait <= 0 && !k.typedAhead) return std::nullopt;
     if (beforeKey) beforeKey(next_);
     ++next_;

@@ -41,10 +41,10 @@ constexpr int kMostErrorsKept = 10;
 constexpr int kMostIdleStarts = 3;
 
 StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::Adapter adapter,
-                      std::span<const StormKey> keys,
+                      double startTime, std::span<const StormKey> keys,
                       const std::function<void(services::Machine&)>& run) {
   StormOutcome outcome;
-  StormHost host(keys);
+  StormHost host(keys, startTime);
   int idleStarts = 0;  // starts in a row that took no key: a program that ends on its own
   while (host.used() < keys.size() && outcome.errors.size() < kMostErrorsKept) {
     const std::size_t before = host.used();
@@ -81,9 +81,13 @@ struct Storm {
   std::string_view name;
   std::string_view program;
   services::Adapter adapter;  // a smaller adapter sends the programs down their failure paths
+  double startTime;           // a minute before midnight: the clock goes back to 0 meanwhile
   std::uint32_t seed;
   std::function<void(services::Machine&)> run;
 };
+
+constexpr double kNoon = 12 * 3600.0;
+constexpr double kToMidnight = kSecondsPerDay - 60;
 
 const auto kMaker = [](services::Machine& pc) { maker::RunMaker(pc); };
 const auto kViewer = [](services::Machine& pc) { viewer::RunViewer(pc); };
@@ -100,7 +104,7 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
   MakerImages images;
   FillStormFolder(dir.path(), images);
   const FolderState before = ReadFolder(dir.path());
-  const StormOutcome outcome = RunStorm(dir.path(), storm.program, storm.adapter, keys, storm.run);
+  const StormOutcome outcome = RunStorm(dir.path(), storm.program, storm.adapter, storm.startTime, keys, storm.run);
   const FolderState after = ReadFolder(dir.path());
 
   int made = 0, deleted = 0;
@@ -117,10 +121,12 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Storm, ProgramStorm,
-    ::testing::Values(Storm{"all", "glystart", services::Adapter::All, 1, kMaker},
-                      Storm{"all", "glyviewr", services::Adapter::All, 2, kViewer},
-                      Storm{"hercules", "glystart", services::Adapter::Hercules, 3, kMaker},
-                      Storm{"cga", "glyviewr", services::Adapter::Cga, 4, kViewer}),
+    ::testing::Values(Storm{"all", "glystart", services::Adapter::All, kNoon, 1, kMaker},
+                      Storm{"all", "glyviewr", services::Adapter::All, kNoon, 2, kViewer},
+                      Storm{"hercules", "glystart", services::Adapter::Hercules, kNoon, 3, kMaker},
+                      Storm{"cga", "glyviewr", services::Adapter::Cga, kNoon, 4, kViewer},
+                      Storm{"midnight", "glystart", services::Adapter::All, kToMidnight, 5, kMaker},
+                      Storm{"midnight", "glyviewr", services::Adapter::All, kToMidnight, 6, kViewer}),
     [](const auto& info) {
       return std::string(info.param.program) + "_" + std::string(info.param.name);
     });
