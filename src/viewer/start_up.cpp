@@ -23,17 +23,6 @@ constexpr std::array<CompanionFile, 4> kCompanionFiles{{
 
 constexpr double kFirstPromptInterval = 2;
 
-bool CanOpen(services::Machine& pc, std::string_view name) {
-  const int number = pc.FreeFile();
-  try {
-    pc.Open(name, services::FileMode::Input, number);
-  } catch (const services::BasicError&) {
-    return false;
-  }
-  pc.Close(number);
-  return true;
-}
-
 // One menu, then the demonstration it chose: first pass, and the colour pass when asked.
 void MenuAndDemonstration(Viewer& v) {
   Menu& m = v.menu;
@@ -47,6 +36,18 @@ void MenuAndDemonstration(Viewer& v) {
 }
 
 }  // namespace
+
+bool CanOpen(services::Machine& pc, std::string_view name) {
+  const int number = pc.FreeFile();
+  try {
+    pc.Open(name, services::FileMode::Input, number);
+  } catch (const services::BasicError&) {
+    return false;
+  }
+  pc.Close(number);
+  return true;
+}
+
 
 void CheckCompanions(Viewer& v) {
   for (const CompanionFile& c : kCompanionFiles) {

@@ -1,6 +1,8 @@
 // The demonstration viewer: its program-wide state, one group per module, and the program.
 #pragma once
 
+#include <string_view>
+
 #include "services/machine.h"
 #include "viewer/caution.h"
 #include "viewer/colour.h"
@@ -25,5 +27,8 @@ struct Viewer {
 
 // The whole program: companion check, logo, tour, then the help menu until the user quits.
 void RunViewer(services::Machine& pc);
+
+// The viewer's test for a file: it can be opened for input in the current folder.
+bool CanOpen(services::Machine& pc, std::string_view name);
 
 }  // namespace viewer

@@ -21,17 +21,6 @@ constexpr int kNotice2Row = 16, kNotice2Offset = 17;
 constexpr int kNoticeEraseRow = 15, kNoticeEraseLength = 160;
 constexpr int kShortNoticeRow = 24;
 
-bool CanOpen(services::Machine& pc, std::string_view name) {
-  const int number = pc.FreeFile();
-  try {
-    pc.Open(name, services::FileMode::Input, number);
-  } catch (const services::BasicError&) {
-    return false;
-  }
-  pc.Close(number);
-  return true;
-}
-
 // One record, padded with blanks when the file ends early.
 std::string ReadRecord(services::Machine& pc, int number, int length) {
   std::string record = pc.GetBytes(number, static_cast<std::size_t>(length));

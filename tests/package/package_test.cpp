@@ -25,10 +25,6 @@ namespace fs = std::filesystem;
 
 const fs::path kDisk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What a demonstration file's name says, read off the published scheme by hand: the mode's
 // cell and slot size, the layout's bits per pixel, and the one colour of its one layer.
@@ -74,7 +70,7 @@ bool ActsAsControlCode(int c) {
 TEST(DemonstrationFiles, HoldEveryCharacterOfTheirNameInItsColour) {
   for (const DemoFile& f : kDemoFiles) {
     SCOPED_TRACE(f.name);
-    const std::string file = ReadAll(kDisk / f.name);
+    const std::string file = support::ReadFile(kDisk / f.name);
     const std::size_t bodyBytes = static_cast<std::size_t>(f.slotWords) * 256 * 2;
     ASSERT_EQ(file.size(), 7 + bodyBytes);
     EXPECT_EQ(static_cast<std::uint8_t>(file[0]), 0xFD);
@@ -112,7 +108,7 @@ TEST(DemonstrationFiles, AreTheSameBytesWhenMadeAgain) {
                            dir.path().string() + "'";
   ASSERT_EQ(std::system(line.c_str()), 0);
   for (const DemoFile& f : kDemoFiles) {
-    EXPECT_EQ(ReadAll(dir.path() / f.name), ReadAll(kDisk / f.name)) << f.name;
+    EXPECT_EQ(support::ReadFile(dir.path() / f.name), support::ReadFile(kDisk / f.name)) << f.name;
   }
 }
 
@@ -122,7 +118,7 @@ constexpr std::array<const char*, 7> kDocuments{"GLYFINFO", "GLYHST",   "GLYNAME
 TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
   for (const char* name : kDocuments) {
     SCOPED_TRACE(name);
-    const std::string bytes = ReadAll(kDisk / (std::string(name) + ".COM"));
+    const std::string bytes = support::ReadFile(kDisk / (std::string(name) + ".COM"));
     ASSERT_TRUE(services::IsDocumentText(bytes));
     const services::Document doc = services::ParseDocument(bytes);
     EXPECT_FALSE(doc.title.empty());
@@ -151,7 +147,7 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
 
 // The README's example, taken from the README itself and run as a user would type it.
 TEST(Readme, ExampleKeyScriptMakesTheFileItPromises) {
-  const std::string readme = ReadAll(fs::path(GLYFORGE_SOURCE_DIR) / "README.md");
+  const std::string readme = support::ReadFile(fs::path(GLYFORGE_SOURCE_DIR) / "README.md");
   const std::regex command(R"(\nglystart --headless --keys '([^']*)'\n)");
   std::smatch found;
   ASSERT_TRUE(std::regex_search(readme, found, command));

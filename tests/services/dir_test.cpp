@@ -16,6 +16,7 @@ namespace services {
 namespace {
 
 namespace fs = std::filesystem;
+using support::ReadFile;
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
   std::tm t{};
@@ -32,13 +33,6 @@ void WriteFile(const fs::path& path, std::size_t size, std::time_t modified) {
   std::ofstream(path, std::ios::binary) << std::string(size, 'x');
   const utimbuf times{modified, modified};
   ::utime(path.c_str(), &times);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> Lines(const std::string& text) {

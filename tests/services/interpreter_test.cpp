@@ -15,17 +15,11 @@ namespace services {
 namespace {
 
 namespace fs = std::filesystem;
+using support::ReadFile;
 
 void WriteFile(const fs::path& path, std::string_view bytes, bool executable = false) {
   std::ofstream(path, std::ios::binary) << bytes;
   if (executable) fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Keeps row 25 of every screen handed over, and counts the suspensions around children.
