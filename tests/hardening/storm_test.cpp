@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -41,7 +42,7 @@ constexpr int kMostErrorsKept = 10;
 constexpr int kMostIdleStarts = 3;
 
 StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::Adapter adapter,
-                      double startTime, std::span<const StormKey> keys,
+                      double startTime, std::optional<int> failWrites, std::span<const StormKey> keys,
                       const std::function<void(services::Machine&)>& run) {
   StormOutcome outcome;
   StormHost host(keys, startTime);
@@ -54,6 +55,7 @@ StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::A
     options.adapter = adapter;
     options.date = "2026-12-22";
     services::Machine pc(host, std::move(options));
+    pc.disk().failWrites = failWrites;
     ++outcome.starts;
     try {
       run(pc);
@@ -82,6 +84,7 @@ struct Storm {
   std::string_view program;
   services::Adapter adapter;  // a smaller adapter sends the programs down their failure paths
   double startTime;           // a minute before midnight: the clock goes back to 0 meanwhile
+  std::optional<int> failWrites;  // every write of the disk refused with this error
   std::uint32_t seed;
   std::function<void(services::Machine&)> run;
 };
@@ -104,7 +107,8 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
   MakerImages images;
   FillStormFolder(dir.path(), images);
   const FolderState before = ReadFolder(dir.path());
-  const StormOutcome outcome = RunStorm(dir.path(), storm.program, storm.adapter, storm.startTime, keys, storm.run);
+  const StormOutcome outcome = RunStorm(dir.path(), storm.program, storm.adapter, storm.startTime,
+                                        storm.failWrites, keys, storm.run);
   const FolderState after = ReadFolder(dir.path());
 
   int made = 0, deleted = 0;
@@ -117,16 +121,22 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
   for (const std::string& e : outcome.errors) ADD_FAILURE() << storm.program << " stopped " << e;
   for (const std::string& p : UnexpectedChanges(before, after, images))
     ADD_FAILURE() << storm.program << ": " << p;
+  if (storm.failWrites) {
+    EXPECT_EQ(made + deleted, 0) << "a disk that refuses every write changed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Storm, ProgramStorm,
-    ::testing::Values(Storm{"all", "glystart", services::Adapter::All, kNoon, 1, kMaker},
-                      Storm{"all", "glyviewr", services::Adapter::All, kNoon, 2, kViewer},
-                      Storm{"hercules", "glystart", services::Adapter::Hercules, kNoon, 3, kMaker},
-                      Storm{"cga", "glyviewr", services::Adapter::Cga, kNoon, 4, kViewer},
-                      Storm{"midnight", "glystart", services::Adapter::All, kToMidnight, 5, kMaker},
-                      Storm{"midnight", "glyviewr", services::Adapter::All, kToMidnight, 6, kViewer}),
+    ::testing::Values(
+        Storm{"all", "glystart", services::Adapter::All, kNoon, {}, 1, kMaker},
+        Storm{"all", "glyviewr", services::Adapter::All, kNoon, {}, 2, kViewer},
+        Storm{"hercules", "glystart", services::Adapter::Hercules, kNoon, {}, 3, kMaker},
+        Storm{"cga", "glyviewr", services::Adapter::Cga, kNoon, {}, 4, kViewer},
+        Storm{"midnight", "glystart", services::Adapter::All, kToMidnight, {}, 5, kMaker},
+        Storm{"midnight", "glyviewr", services::Adapter::All, kToMidnight, {}, 6, kViewer},
+        Storm{"full_disk", "glystart", services::Adapter::All, kNoon, services::err::kDiskFull, 7,
+              kMaker}),
     [](const auto& info) {
       return std::string(info.param.program) + "_" + std::string(info.param.name);
     });
