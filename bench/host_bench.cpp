@@ -17,6 +17,7 @@
 #include <SDL2/SDL.h>
 
 #include "maker/maker.h"
+#include "viewer/viewer.h"
 #include "services/hosts/headless.h"
 #include "services/hosts/terminal.h"
 #include "services/hosts/terminal_cells.h"
@@ -37,8 +38,9 @@ class RecordingHost : public services::HeadlessHost {
   std::vector<services::Display> screens;
 };
 
-// The maker's screens for a key script, run in an empty folder of its own.
-std::vector<services::Display> MakerScreens(const std::string& keys) {
+// A program's screens for a key script, run in an empty folder of its own.
+std::vector<services::Display> ProgramScreens(void (*program)(services::Machine&),
+                                              const std::string& keys) {
   std::string folder = (fs::temp_directory_path() / "glyforge-hostbench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
   RecordingHost host;
@@ -49,7 +51,7 @@ std::vector<services::Display> MakerScreens(const std::string& keys) {
     options.date = "2026-12-22";
     services::Machine pc(host, std::move(options));
     try {
-      maker::RunMaker(pc);
+      program(pc);
     } catch (const services::ScriptExhausted&) {
       // the script ends with the screens wanted on show
     }
@@ -83,7 +85,7 @@ std::size_t BytesBetween(const services::Display* from, const services::Display&
 
 // The menu as drawn (after the missing-document notice is dismissed), then one Down.
 const std::vector<services::Display>& MenuScreens() {
-  static const std::vector<services::Display> screens = MakerScreens("Space Down");
+  static const std::vector<services::Display> screens = ProgramScreens(maker::RunMaker, "Space Down");
   return screens;
 }
 
@@ -116,6 +118,19 @@ void BM_TerminalFullMenuScreen(benchmark::State& state) {
   state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
 }
 BENCHMARK(BM_TerminalFullMenuScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The viewer's help menu: the densest text screen of the two programs.
+void BM_TerminalFullViewerMenu(benchmark::State& state) {
+  static const std::vector<services::Display> screens = ProgramScreens(viewer::RunViewer, "");
+  if (screens.empty()) {
+    state.SkipWithError("the viewer showed nothing");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = BytesBetween(nullptr, screens.back(), services::ColourDepth::Sixteen);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TerminalFullViewerMenu)->Unit(benchmark::kMicrosecond);
 
 // Every cell different from its neighbours' colours: the most a text screen can cost.
 void BM_TerminalWorstTextScreen(benchmark::State& state) {
