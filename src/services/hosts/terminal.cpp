@@ -27,6 +27,7 @@
 #include "services/hosts/terminal_keys.h"
 #include "services/hosts/terminal_picture.h"
 #include "services/hosts/terminal_signals.h"
+#include "services/hosts/terminal_terminfo.h"
 #include "services/render.h"
 
 namespace services {
@@ -187,6 +188,7 @@ class TerminalHost : public Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
     screen_.depth = DepthFromEnvironment();
+    decoder_.sequences = TerminfoKeys(Env("TERM"));
     cursorShape_ = !LinuxConsole();
     leave_ = std::string(kLeave);
     if (cursorShape_) leave_.insert(0, kDefaultCursor);

@@ -213,9 +213,29 @@ Step ControlCharacter(unsigned char c) {
   }
 }
 
-Step DecodeOne(std::string_view s) {
+// The terminal's own sequences: the longest that the bytes begin with; incomplete while the
+// bytes could still become one.
+std::optional<Step> TerminalSequence(const KeySequences& sequences, std::string_view s) {
+  std::optional<Step> found;
+  bool couldGrow = false;
+  for (const auto& [sequence, key] : sequences) {
+    if (s.starts_with(sequence)) {
+      if (!found || sequence.size() > found->used) found = Took(sequence.size(), key);
+    } else if (std::string_view(sequence).starts_with(s)) {
+      couldGrow = true;
+    }
+  }
+  if (found) return found;
+  if (couldGrow) return Incomplete();
+  return std::nullopt;
+}
+
+Step DecodeOne(const KeySequences& sequences, std::string_view s) {
   const auto c = static_cast<unsigned char>(s[0]);
-  if (s[0] == kEsc) return EscapeStart(s);
+  if (s[0] == kEsc) {
+    if (auto step = TerminalSequence(sequences, s)) return *step;
+    return EscapeStart(s);
+  }
   if (c < 0x20 || c == 0x7F) return ControlCharacter(c);
   if (c < 0x80) return Took(1, Key::Char(c));
   return Utf8Character(s);
@@ -226,7 +246,7 @@ Step DecodeOne(std::string_view s) {
 std::size_t DecodePending(KeyDecoder& decoder, std::vector<Key>& keys, bool expire) {
   std::string_view s = decoder.pending;
   while (!s.empty()) {
-    Step step = DecodeOne(s);
+    Step step = DecodeOne(decoder.sequences, s);
     if (step.used == 0) {
       if (!expire) break;
       // The delay has passed: the first byte stands alone (a lead byte without its rest is

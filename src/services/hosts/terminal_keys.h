@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/key.h"
@@ -15,9 +16,13 @@ namespace services {
 // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
 inline constexpr double kEscapeDelay = 0.05;
 
+// Sequences of a particular terminal (from its terminfo entry), each beginning with Esc.
+using KeySequences = std::vector<std::pair<std::string, Key>>;
+
 struct KeyDecoder {
   std::string pending;     // the start of a sequence or character not yet complete
   double pendingSince = 0; // when `pending` began, on the caller's clock
+  KeySequences sequences;  // tried before the built-in ones
 };
 
 // Decode the bytes read at `now`; keys come out in the order typed.
