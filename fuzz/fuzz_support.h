@@ -51,13 +51,23 @@ inline const std::filesystem::path& Scratch() {
   return folder.path();
 }
 
-// Empties the scratch folder and writes one file into it.
-inline void PutFile(std::string_view name, std::string_view bytes) {
+// Empties the scratch folder.
+inline void ClearScratch() {
   for (const auto& entry : std::filesystem::directory_iterator(Scratch()))
     std::filesystem::remove_all(entry.path());
+}
+
+// Writes one file into the scratch folder.
+inline void WriteScratchFile(std::string_view name, std::string_view bytes) {
   std::ofstream out(Scratch() / std::string(name), std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) std::abort();
+}
+
+// Empties the scratch folder and writes one file into it.
+inline void PutFile(std::string_view name, std::string_view bytes) {
+  ClearScratch();
+  WriteScratchFile(name, bytes);
 }
 
 // Stops the run so that libFuzzer records the input: a broken promise of the code under test.
