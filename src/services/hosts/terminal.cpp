@@ -256,7 +256,7 @@ class TerminalHost : public Host {
   void Restore() override {
     if (restored_) return;
     if (raw_) LeaveRawMode();
-    RemoveTerminalSignals();
+    if (wakeFd_ >= 0) RemoveTerminalSignals();  // only the host that installed them
     restored_ = true;
   }
 
@@ -299,11 +299,11 @@ class TerminalHost : public Host {
     if (cursorShape_) enter += kUnderlineCursor;
     WriteAll(out_, enter);
     raw_ = true;
-    SetTerminalSignalsActive(true);
+    if (wakeFd_ >= 0) SetTerminalSignalsActive(true);
   }
 
   void LeaveRawMode() {
-    SetTerminalSignalsActive(false);
+    if (wakeFd_ >= 0) SetTerminalSignalsActive(false);
     WriteAll(out_, leave_);
     ::tcsetattr(in_, TCSAFLUSH, &saved_);
     raw_ = false;
