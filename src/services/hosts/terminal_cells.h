@@ -64,7 +64,4 @@ void ClearTerminal(TermScreen& screen, std::string& out);
 // The SGR parameters of a colour as this depth writes it ("38;2;r;g;b" or "91").
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background);
 
-// Append one character as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 }  // namespace services
