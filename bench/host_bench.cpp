@@ -194,15 +194,23 @@ void WaitCost(benchmark::State& state, services::Host& host) {
   state.counters["core_percent"] = 100 * (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall);
 }
 
-void BM_TerminalWaitForKey(benchmark::State& state) {
-  Pty pty;
+// A terminal host on the pseudo-terminal, its start-up questions drained; nullptr (and the
+// benchmark skipped) when there is no pseudo-terminal.
+std::unique_ptr<services::Host> TerminalHostOn(Pty& pty, benchmark::State& state) {
   if (pty.master < 0) {
     state.SkipWithError("no pseudo-terminal");
-    return;
+    return nullptr;
   }
   auto host = services::MakeTerminalHost(pty.slave, pty.slave);
   ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
   pty.Drain();
+  return host;
+}
+
+void BM_TerminalWaitForKey(benchmark::State& state) {
+  Pty pty;
+  auto host = TerminalHostOn(pty, state);
+  if (!host) return;
   WaitCost(state, *host);
   host->Restore();
 }
@@ -211,13 +219,8 @@ BENCHMARK(BM_TerminalWaitForKey)->Arg(1)->Iterations(20)->UseRealTime()->Unit(be
 // From a key written to the terminal to the host handing it over.
 void BM_TerminalKeyLatency(benchmark::State& state) {
   Pty pty;
-  if (pty.master < 0) {
-    state.SkipWithError("no pseudo-terminal");
-    return;
-  }
-  auto host = services::MakeTerminalHost(pty.slave, pty.slave);
-  ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
-  pty.Drain();
+  auto host = TerminalHostOn(pty, state);
+  if (!host) return;
   for (auto _ : state) {
     [[maybe_unused]] const ssize_t n = ::write(pty.master, "\x1B[B", 3);  // Down
     benchmark::DoNotOptimize(host->Poll(1.0));

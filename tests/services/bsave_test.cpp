@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 using support::ReadFile;
 using support::WriteFile;
 using support::FolderNames;
+using support::ErrorOf;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
@@ -34,14 +35,6 @@ class BsaveTest : public ::testing::Test {
     fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
   }
   fs::path At(std::string_view name) const { return dir.path() / std::string(name); }
-  int ErrorOf(const std::function<void()>& statement) {
-    try {
-      statement();
-    } catch (const BasicError& e) {
-      return e.number();
-    }
-    return 0;
-  }
 
   support::TempDir dir;
   HeadlessHost host;

@@ -20,14 +20,7 @@ using support::ReadFile;
 using support::WriteFile;
 using support::FolderNames;
 
-int ErrorOf(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (const BasicError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using support::ErrorOf;
 
 class DiskTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include "services/basic_error.h"
 #include "services/display.h"
+#include "support/scenario.h"
 #include "services/machine.h"
 
 namespace services {
@@ -192,14 +193,7 @@ TEST(ImageLayout, PutDefaultsToXorSoASecondPutErases) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(PixelAt(d, x, 3), 0);
 }
 
-int ErrorOf(auto statement) {
-  try {
-    statement();
-  } catch (const BasicError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using support::ErrorOf;
 
 TEST(ImageBounds, RefusalsAreIllegalFunctionCalls) {
   Display d = GraphicsScreen(12, 30);

@@ -20,14 +20,7 @@ std::unique_ptr<support::Scenario> RunOn(Adapter adapter,
   return support::RunScenario(o, program);
 }
 
-int ErrorOf(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (const BasicError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using support::ErrorOf;
 
 TEST(MachineDisplay, StartsInTextModeAndPrintsWithTheCursor) {
   const auto s = RunOn(Adapter::All, [](Machine& pc) {

@@ -8,19 +8,13 @@
 #include "services/adapters.h"
 #include "services/basic_error.h"
 #include "services/display.h"
+#include "support/scenario.h"
 #include "services/render.h"
 
 namespace services {
 namespace {
 
-int ErrorOf(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (const BasicError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using support::ErrorOf;
 
 constexpr int kRefused = err::kIllegalFunctionCall;
 

@@ -13,11 +13,7 @@ namespace {
 
 using testing_support::ScriptedHost;
 
-MachineOptions WithKeys(std::string_view script) {
-  MachineOptions options;
-  options.keys = ParseKeyScript(script);
-  return options;
-}
+using testing_support::WithKeys;
 
 std::vector<std::string> Inkeys(Machine& pc, int count) {
   std::vector<std::string> keys;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "services/hosts/host.h"
+#include "services/keyscript.h"
+#include "services/machine.h"
 
 namespace services::testing_support {
 
@@ -40,5 +42,12 @@ class ScriptedHost : public Host {
  private:
   double clock_;
 };
+
+// Machine options whose key script is `script`.
+inline MachineOptions WithKeys(std::string_view script) {
+  MachineOptions options;
+  options.keys = ParseKeyScript(script);
+  return options;
+}
 
 }  // namespace services::testing_support

@@ -14,11 +14,7 @@ namespace {
 
 using testing_support::ScriptedHost;
 
-MachineOptions WithKeys(std::string_view script) {
-  MachineOptions options;
-  options.keys = ParseKeyScript(script);
-  return options;
-}
+using testing_support::WithKeys;
 
 TEST(Clock, TimerWrapsToZeroAtMidnight) {
   HeadlessHost host(86399);

@@ -52,6 +52,16 @@ struct ScenarioOptions {
   std::optional<std::string> date = "2026-12-22";
 };
 
+// The QuickBASIC error number a statement raises; 0 when it succeeds.
+inline int ErrorOf(const std::function<void()>& statement) {
+  try {
+    statement();
+  } catch (const services::BasicError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
 // A whole file's bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
