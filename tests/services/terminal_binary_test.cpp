@@ -111,8 +111,18 @@ class TerminalBinary : public ::testing::Test {
     std::error_code ec;
     if (!folder_.empty()) fs::remove_all(folder_, ec);
   }
-  static std::string Program(const char* name) {
-    return Quote((fs::path(GLYFORGE_BINARY_DIR) / name).string()) + " --terminal";
+  static std::string Program(const char* name, const std::string& keys = "") {
+    std::string command = Quote((fs::path(GLYFORGE_BINARY_DIR) / name).string()) + " --terminal";
+    return keys.empty() ? command : command + " --keys " + Quote(keys);
+  }
+  // The demonstration folder's files (without the tour, which would open the viewer).
+  bool CopyDisk() {
+    const fs::path disk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
+    if (!fs::exists(disk / "QB9V300G.AGI")) return false;
+    for (const auto& entry : fs::directory_iterator(disk)) {
+      if (entry.path().filename() != "GLYTOUR.COM") fs::copy(entry.path(), folder_ / entry.path().filename());
+    }
+    return true;
   }
   fs::path folder_;
 };
@@ -177,11 +187,7 @@ TEST_F(TerminalBinary, SmallTerminalAsksToBeEnlargedAndRedrawsWhenItIs) {
 }
 
 TEST_F(TerminalBinary, ViewerGraphicsScreenIsDrawnInBlockSymbols) {
-  const fs::path disk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
-  if (!fs::exists(disk / "QB9V300G.AGI")) GTEST_SKIP() << "the demonstration folder is not built";
-  for (const auto& entry : fs::directory_iterator(disk)) {
-    if (entry.path().filename() != "GLYTOUR.COM") fs::copy(entry.path(), folder_ / entry.path().filename());
-  }
+  if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
   TmuxTerminal terminal(folder_, Program("glyviewr"), 100, 30);
   terminal.WaitFor("or press <Q> TO QUIT");
   terminal.Keys("c");
@@ -200,6 +206,40 @@ TEST_F(TerminalBinary, ViewerGraphicsScreenIsDrawnInBlockSymbols) {
     }
   }
   EXPECT_GE(blocks, 200) << terminal.Screen();
+}
+
+// In a terminal without pixel graphics (tmux is one) a graphics screen is drawn in block
+// symbols, and what the program printed on it reads as text.
+TEST_F(TerminalBinary, MakersQuestionAndReviewOnGraphicsScreensReadAsText) {
+  if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
+  TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Space Enter Space Enter"), 100, 30);
+  const std::string question = terminal.WaitFor("for sure?");
+  EXPECT_NE(question.find("Create file QB92000G.AGI for sure? (Y/N)"), std::string::npos) << question;
+  terminal.Keys("y");
+  terminal.WaitFor("Review the file?");
+  terminal.Keys("y");
+  const std::string review = terminal.WaitFor("Press any key.");
+  const std::string title = LineWith(review, "File QB92000G.AGI");
+  EXPECT_NE(title.find("High-intensity White foreground for SCREEN 9, 25-row"), std::string::npos)
+      << review;
+  EXPECT_NE(review.find("Press any key."), std::string::npos) << review;
+}
+
+TEST_F(TerminalBinary, TallGraphicsGridInAShorterTerminalKeepsItsQuestion) {
+  if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
+  // SCREEN 9 with 43 rows in a terminal of 30.
+  TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Down Space Enter Space Enter"),
+                        100, 30);
+  const std::string question = terminal.WaitFor("for sure?");
+  EXPECT_NE(question.find("Create file QBP2000G.AGI for sure? (Y/N)"), std::string::npos) << question;
+}
+
+TEST_F(TerminalBinary, ViewersMissingFileMessageReadsAsText) {
+  TmuxTerminal terminal(folder_, Program("glyviewr", "\"d\""), 100, 30);
+  const std::string message =
+      "Unable to find file QBPV300G.AGI.  Press <R> TO RETRY, any other key to exit.";
+  const std::string screen = terminal.WaitFor(message);
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The terminal host. Text mode goes to the terminal as cells through the cell writer;
-// graphics modes as chafa pictures, at most 30 a second. Keys come through the key decoder.
+// graphics modes as chafa pictures, at most 30 a second: sixel or kitty images, or block
+// symbols with the printed text kept as text. Keys come through the key decoder.
 // The terminal is in raw mode in the alternate screen while the program runs, and put back
 // on every way out: Restore, the destructor, a child program, exit, and ending signals.
 #include "services/hosts/terminal.h"
@@ -26,6 +27,7 @@
 #include "services/hosts/terminal_cells.h"
 #include "services/hosts/terminal_keys.h"
 #include "services/hosts/terminal_picture.h"
+#include "services/hosts/terminal_printed_text.h"
 #include "services/hosts/terminal_signals.h"
 #include "services/hosts/terminal_terminfo.h"
 #include "services/render.h"
@@ -444,16 +446,18 @@ class TerminalHost : public Host {
 
   void DrawPicture() {
     RenderFrame(shown_, frame_, false);
-    const PictureArea area = FitPicture(screen_.rows, screen_.columns, cellWidth_, cellHeight_, pixelMode_);
     if (pixelMode_ == PixelMode::Symbols) {
+      const PictureArea area = SymbolArea(screen_.rows, screen_.columns, shown_);
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
+      OverlayPrintedText(shown_, grid_);
       WriteCells(screen_, grid_, area.top, area.left, outBuffer_);
       PlaceCursor(screen_, std::nullopt, outBuffer_);
       return;
     }
+    const PictureArea area = FitPicture(screen_.rows, screen_.columns, cellWidth_, cellHeight_, pixelMode_);
     Show(Showing::Image);
     PlaceCursor(screen_, std::nullopt, outBuffer_);
     if (pixelMode_ == PixelMode::Kitty) outBuffer_ += kDeleteKittyImages;

@@ -1,0 +1,94 @@
+// Printed text over a graphics screen in block symbols. The display keeps the text grid of
+// what PRINT wrote; a cell counts as text only while its pixels are still that glyph, so a
+// picture drawn over text wins.
+#include "services/hosts/terminal_printed_text.h"
+
+#include <algorithm>
+
+#include "services/adapters.h"
+#include "services/cp437.h"
+#include "services/glyphs.h"
+
+namespace services {
+namespace {
+
+std::uint8_t AttributeMask(const Display& d) {
+  const ModeTraits* mode = FindScreenMode(d.mode);
+  return mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
+}
+
+// The first of the `count` screen lines (rows or columns) that terminal line `at` of
+// `shown` covers, and how many it covers.
+struct Span {
+  int first = 0;
+  int count = 1;
+};
+Span Covered(int at, int shown, int count) {
+  const int first = at * count / shown;
+  const int end = std::max(first + 1, (at + 1) * count / shown);
+  return {first, end - first};
+}
+
+bool HoldsVisibleText(const Display& d, int row) {  // 1-based
+  for (int column = 1; column <= d.columns; ++column) {
+    if (d.At(row, column).ch != ' ' && ShowsPrintedText(d, row, column)) return true;
+  }
+  return false;
+}
+
+// The screen row (1-based) whose text terminal row `r` shows, or 0 for none.
+int RowShown(const Display& d, int r, int rows) {
+  const Span span = Covered(r, rows, d.rows);
+  if (span.count == 1) return span.first + 1;
+  for (int row = span.first + 1; row <= span.first + span.count; ++row) {
+    if (HoldsVisibleText(d, row)) return row;
+  }
+  return 0;
+}
+
+}  // namespace
+
+PictureArea SymbolArea(int rows, int columns, const Display& display) {
+  const int shownRows = std::clamp(display.rows, 1, std::max(1, rows));
+  const int shownColumns = std::clamp(display.columns, 1, std::max(1, columns));
+  return PictureArea{std::max(0, (rows - shownRows) / 2), std::max(0, (columns - shownColumns) / 2),
+                     shownRows, shownColumns};
+}
+
+bool ShowsPrintedText(const Display& d, int row, int column) {
+  if (!d.Graphics() || d.pixels.empty()) return false;
+  const Font& font = FontFor(d.cellWidth, d.cellHeight);
+  const Cell& cell = d.At(row, column);
+  const auto fg = static_cast<std::uint8_t>(cell.fg & AttributeMask(d));
+  const int x0 = (column - 1) * d.cellWidth;
+  const int y0 = (row - 1) * d.cellHeight;
+  if (x0 + d.cellWidth > d.width) return false;
+  const int bottom = std::min(y0 + d.cellHeight, d.height);
+  for (int y = y0; y < bottom; ++y) {
+    const std::uint8_t* pixel =
+        d.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
+        static_cast<std::size_t>(x0);
+    for (int x = 0; x < d.cellWidth; ++x) {
+      if (pixel[x] != (font.Pixel(cell.ch, x, y - y0) ? fg : 0)) return false;
+    }
+  }
+  return true;
+}
+
+void OverlayPrintedText(const Display& d, CellGrid& symbols) {
+  if (!d.Graphics() || symbols.rows <= 0 || symbols.columns <= 0) return;
+  const std::uint8_t mask = AttributeMask(d);
+  for (int r = 0; r < symbols.rows; ++r) {
+    const int row = RowShown(d, r, symbols.rows);
+    if (row == 0) continue;
+    for (int c = 0; c < symbols.columns; ++c) {
+      const int column = Covered(c, symbols.columns, d.columns).first + 1;
+      if (!ShowsPrintedText(d, row, column)) continue;
+      const Cell& cell = d.At(row, column);
+      symbols.cells[static_cast<std::size_t>(r * symbols.columns + c)] =
+          TermCell{Cp437ToUnicode(cell.ch), d.rgb[cell.fg & mask], d.rgb[0]};
+    }
+  }
+}
+
+}  // namespace services
