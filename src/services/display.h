@@ -62,8 +62,8 @@ struct Display {
   bool Graphics() const { return mode != 0; }
 };
 
-// The actions of PUT (defined with the Machine's statements).
-enum class Verb;
+// The actions of PUT.
+enum class Verb { Pset, Preset, And, Or, Xor };
 
 // ---- The display's statements, as free functions over its state. ----
 // Each raises BasicError 5 where the mode or the adapter refuses, and advances `version`

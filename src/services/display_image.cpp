@@ -13,7 +13,6 @@
 #include "services/adapters.h"
 #include "services/basic_error.h"
 #include "services/display.h"
-#include "services/machine.h"
 
 namespace services {
 namespace {

@@ -32,13 +32,7 @@ Machine::Machine(Host& host, MachineOptions options)
   Now();  // the clock's first reading: midnights are counted from here
 }
 
-Machine::~Machine() {
-  // Output files the program left open still get what it wrote.
-  for (auto& [number, file] : disk_.files) {
-    if (file.out != nullptr) std::fclose(file.out);
-    file.out = nullptr;
-  }
-}
+Machine::~Machine() = default;  // output files still open are flushed as they close
 
 void Machine::Present() {
   if (display_.version == presentedVersion_) return;

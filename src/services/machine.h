@@ -25,25 +25,6 @@
 
 namespace services {
 
-// The actions of PUT.
-enum class Verb { Pset, Preset, And, Or, Xor };
-
-// OPEN modes.
-enum class FileMode { Input, Output, Append, Binary, Random };
-
-// What BLOAD found, so that a caller can tell when the recorded length, the file's size and
-// its buffer's size disagree. BLOAD never writes past the buffer.
-struct BloadResult {
-  std::size_t recordedLength = 0;  // the header's length field, in bytes
-  std::size_t dataLength = 0;      // bytes that follow the header in the file (a trailing
-                                   // 0x1A after the recorded length is not counted)
-  std::size_t bytesLoaded = 0;     // bytes copied into the buffer
-  bool Complete(std::size_t bufferBytes) const {
-    return recordedLength == bufferBytes && dataLength == bufferBytes &&
-           bytesLoaded == bufferBytes;
-  }
-};
-
 struct MachineOptions {
   Adapter adapter = Adapter::All;
   std::filesystem::path directory;     // the DOS current directory; empty = the process's

@@ -1,0 +1,22 @@
+// DOS file names: 8.3 names and wildcard patterns, compared without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace services {
+
+// True for a DOS 8.3 file name: 1-8 name characters, optionally a dot and 0-3 more.
+bool IsDosName(std::string_view name);
+// The same, with the wildcards ? and * allowed.
+bool IsDosPattern(std::string_view pattern);
+// DOS wildcard matching on the blank-padded 8 + 3 form: ? matches any character or the
+// padding (so QB??????.AGI matches QB12.AGI), * fills the rest of its field with ?.
+// Case does not matter. A pattern without a dot matches names without an extension.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// The name as DIR shows it and as names are compared: upper case (ASCII letters only).
+std::string DosUpper(std::string_view name);
+// Raises error 64 (Bad file name) unless `name` is an 8.3 name.
+void RequireDosName(std::string_view name);
+
+}  // namespace services
