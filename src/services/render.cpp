@@ -13,6 +13,17 @@ namespace {
 constexpr int kCursorTop = 13;
 constexpr int kCursorBottom = 14;
 
+// The monochrome monitor's attribute rule: a foreground of 0 (or 8) shows nothing on a black
+// background and reverse video on a light one; every other attribute shows light (bright for
+// 8-15) on black, whatever the background, underlined for a foreground of 1 or 9.
+CellLook MonochromeLook(const Cell& cell) {
+  const unsigned fg = cell.fg & 15U;
+  const unsigned bg = cell.bg & 7U;
+  if ((fg & 7U) == 0 && bg == 0) return {0, 0, false};
+  if ((fg & 7U) == 0 && bg == 7) return {0, 7, false};
+  return {static_cast<std::uint8_t>(fg >= 8 ? 15 : 7), 0, (fg & 7U) == 1};
+}
+
 void RenderGraphics(const Display& d, Frame& out) {
   const std::size_t count = std::min(d.pixels.size(), out.pixels.size());
   const auto& rgb = d.rgb;
@@ -23,9 +34,9 @@ void RenderGraphics(const Display& d, Frame& out) {
 
 void RenderCell(const Display& d, const Font& font, int row, int column, Frame& out) {
   const Cell& cell = d.At(row, column);
-  // Blinking text is drawn steady; a background of 8-15 shows as its low three bits.
-  const std::uint32_t fg = d.rgb[cell.fg & 15U];
-  const std::uint32_t bg = d.rgb[cell.bg & 7U];
+  const CellLook look = LookOf(d, cell);
+  const std::uint32_t fg = d.rgb[look.fg];
+  const std::uint32_t bg = d.rgb[look.bg];
   const int x0 = (column - 1) * font.width;
   const int y0 = (row - 1) * font.height;
   const std::size_t base =
@@ -35,7 +46,10 @@ void RenderCell(const Display& d, const Font& font, int row, int column, Frame& 
     std::uint32_t* px = out.pixels.data() +
                         static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(out.width) +
                         static_cast<std::size_t>(x0);
-    for (int x = 0; x < font.width; ++x) px[x] = ((bits >> (font.width - 1 - x)) & 1U) ? fg : bg;
+    const bool underline = look.underline && y == font.height - 1;
+    for (int x = 0; x < font.width; ++x) {
+      px[x] = (underline || ((bits >> (font.width - 1 - x)) & 1U) != 0) ? fg : bg;
+    }
   }
 }
 
@@ -43,7 +57,7 @@ void RenderCursor(const Display& d, const Font& font, Frame& out) {
   if (d.cursorRow < 1 || d.cursorRow > d.rows || d.cursorColumn < 1 || d.cursorColumn > d.columns) {
     return;
   }
-  const std::uint32_t colour = d.rgb[d.At(d.cursorRow, d.cursorColumn).fg & 15U];
+  const std::uint32_t colour = d.rgb[LookOf(d, d.At(d.cursorRow, d.cursorColumn)).fg];
   const int x0 = (d.cursorColumn - 1) * font.width;
   const int y0 = (d.cursorRow - 1) * font.height;
   for (int y = y0 + kCursorTop; y <= y0 + kCursorBottom && y < out.height; ++y) {
@@ -69,6 +83,14 @@ void RenderText(const Display& d, Frame& out, bool cursorOn) {
 }
 
 }  // namespace
+
+CellLook LookOf(const Display& display, const Cell& cell) {
+  const auto fg = static_cast<std::uint8_t>(cell.fg & 15U);  // blinking text shows steady
+  // A graphics mode shows its pixels; its grid keeps the attributes PRINT wrote.
+  if (display.Graphics()) return {fg, static_cast<std::uint8_t>(cell.bg & 15U), false};
+  if (display.monochrome) return MonochromeLook(cell);
+  return {fg, static_cast<std::uint8_t>(cell.bg & 7U), false};  // a background 8-15 shows dim
+}
 
 void RenderFrame(const Display& display, Frame& out, bool cursorOn) {
   out.width = display.width;

@@ -27,14 +27,14 @@ Cell CellAt(const Display& display, int row, int column) {
   return index < display.text.size() ? display.text[index] : Cell{};
 }
 
-// Each cell's attribute of one row as a string of hex digits.
+// Each cell's attribute, as the monitor shows it, of one row as a string of hex digits.
 template <typename Attribute>
 nlohmann::json AttributeRows(const Display& display, Attribute attribute) {
   nlohmann::json rows = nlohmann::json::array();
   for (int row = 1; row <= display.rows; ++row) {
     std::string digits;
     for (int column = 1; column <= display.columns; ++column) {
-      digits += kHexDigits[attribute(CellAt(display, row, column)) & 0x0F];
+      digits += kHexDigits[attribute(LookOf(display, CellAt(display, row, column))) & 0x0F];
     }
     rows.push_back(digits);
   }
@@ -81,8 +81,8 @@ std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
         {"column", display.cursorColumn},
         {"visible", display.cursorVisible}}},
       {"text", TextRows(display)},
-      {"foreground", AttributeRows(display, [](const Cell& c) { return c.fg; })},
-      {"background", AttributeRows(display, [](const Cell& c) { return c.bg; })},
+      {"foreground", AttributeRows(display, [](const CellLook& c) { return c.fg; })},
+      {"background", AttributeRows(display, [](const CellLook& c) { return c.bg; })},
       {"palette", PaletteColours(display)},
   };
   return json.dump(2) + "\n";

@@ -84,6 +84,66 @@ TEST(RenderText, MonochromeAdaptersShowOffNormalAndBright) {
   }
 }
 
+// The monochrome monitor's attribute rule, cell by cell: what a glyph's lit pixels, its unlit
+// pixels and its bottom pixel row show for each attribute.
+struct MonoCase {
+  int fg, bg;
+  std::uint32_t lit, unlit;
+  bool underline;
+};
+
+TEST(RenderText, MonochromeMonitorsShowEachAttributeByTheirRule) {
+  constexpr std::uint32_t kBlack = 0x000000, kLight = 0xAAAAAA, kBright = 0xFFFFFF;
+  const MonoCase cases[] = {
+      {0, 0, kBlack, kBlack, false},  // does not display
+      {8, 0, kBlack, kBlack, false},
+      {0, 7, kBlack, kLight, false},  // reverse video
+      {8, 7, kBlack, kLight, false},
+      {1, 0, kLight, kBlack, true},   // underlined, on any background
+      {1, 7, kLight, kBlack, true},
+      {9, 3, kBright, kBlack, true},
+      {7, 1, kLight, kBlack, false},  // normal video whatever the background
+      {11, 1, kBright, kBlack, false},
+      {7, 7, kLight, kBlack, false},
+      {4, 0, kLight, kBlack, false},
+      {0, 1, kLight, kBlack, false},
+      {15, 6, kBright, kBlack, false},
+      {16 + 2, 1, kLight, kBlack, false},  // blinking shows steady
+  };
+  const Font& font = FontFor(9, 16);
+  for (const Adapter adapter : {Adapter::Mda, Adapter::Hercules}) {
+    for (const MonoCase& c : cases) {
+      Display d = Text(adapter);
+      SetColor(d, c.fg, c.bg);
+      PrintText(d, "A");
+      Frame f;
+      RenderFrame(d, f);
+      const std::string what = std::to_string(c.fg) + " on " + std::to_string(c.bg);
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 9; ++x) {
+          const bool lit = font.Pixel('A', x, y) || (c.underline && y == 15);
+          ASSERT_EQ(At(f, x, y), lit ? c.lit : c.unlit) << what << " at " << x << ", " << y;
+        }
+      }
+      EXPECT_EQ(LookOf(d, d.At(1, 1)).underline, c.underline) << what;
+    }
+  }
+}
+
+TEST(RenderText, ColourMonitorsShowTheCellsOwnAttributes) {
+  Display d = Text(Adapter::Cga);
+  SetColor(d, 7, 1);
+  PrintText(d, "A");
+  Frame f;
+  RenderFrame(d, f);
+  EXPECT_EQ(At(f, 0, 0), 0x0000AAU) << "7 on 1 keeps its blue background";
+  EXPECT_EQ(LookOf(d, d.At(1, 1)), (CellLook{7, 1, false}));
+  SetColor(d, 1, 0);
+  PrintText(d, " ");
+  RenderFrame(d, f);
+  EXPECT_EQ(At(f, 9, 15), 0x000000U) << "no underline on a colour monitor";
+}
+
 TEST(RenderGraphics, AttributesThroughTheirPalette) {
   Display d = Text();
   SetScreen(d, 12);

@@ -49,6 +49,22 @@ TEST(SnapshotJson, HoldsEveryFieldOfTheScreen) {
   EXPECT_EQ(json.size(), 10u);
 }
 
+TEST(SnapshotJson, MonochromeColoursAreThoseTheMonitorShows) {
+  Display d;
+  InitDisplay(d, Adapter::Hercules);
+  const std::pair<int, int> attributes[] = {{7, 1}, {11, 1}, {0, 7}, {0, 0}, {1, 4}, {9, 0}};
+  for (const auto& [fg, bg] : attributes) {
+    SetColor(d, fg, bg);
+    PrintText(d, "x");
+  }
+  const auto json = nlohmann::json::parse(SnapshotJson(d, {"glystart", 0}));
+  const std::string fg = json["foreground"][0], bg = json["background"][0];
+  EXPECT_EQ(fg.substr(0, 6), "7f007f");
+  EXPECT_EQ(bg.substr(0, 6), "007000");
+  EXPECT_EQ(json["palette"][7], "#aaaaaa");
+  EXPECT_EQ(json["palette"][15], "#ffffff");
+}
+
 struct PngSize {
   png_uint_32 width = 0, height = 0;
   std::uint32_t firstPixel = 0;

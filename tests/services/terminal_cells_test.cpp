@@ -20,6 +20,7 @@ struct ModelTerminal {
   std::vector<std::vector<std::string>> colours;  // "fg/bg" parameters as written
   int row = 0, column = 0;
   std::string fg = "default", bg = "default";
+  bool underline = false;
   bool cursorShown = true;
 
   ModelTerminal(int r, int c)
@@ -44,7 +45,7 @@ struct ModelTerminal {
       ASSERT_LT(row, rows);
       ASSERT_LT(column, columns);
       text[row][column] = c;
-      colours[row][column] = fg + "/" + bg;
+      colours[row][column] = fg + "/" + bg + (underline ? "/underlined" : "");
       if (column + 1 < columns) ++column;
     }
   }
@@ -75,6 +76,9 @@ struct ModelTerminal {
       const int n = std::stoi(parts[k]);
       if (n == 0) {
         fg = bg = "default";
+        underline = false;
+      } else if (n == 4 || n == 24) {
+        underline = n == 4;
       } else if (n == 38 || n == 48) {
         (n == 38 ? fg : bg) = parts[k + 2] + "," + parts[k + 3] + "," + parts[k + 4];
         k += 4;
@@ -161,6 +165,27 @@ TEST(TerminalCells, BrightBackgroundShowsAsItsLowThreeBits) {
     terminal.Feed(Write(screen, display));
     EXPECT_EQ(terminal.colours[0][0], expected);
   }
+}
+
+TEST(TerminalCells, MonochromeCellsShowAsTheMonitorShowsThem) {
+  Display display;
+  InitDisplay(display, Adapter::Mda);
+  Print(display, 1, 1, "A", 7, 1);   // normal video: the background does not show
+  Print(display, 1, 2, "B", 11, 1);  // bright
+  Print(display, 1, 3, "C", 1, 0);   // underlined
+  Print(display, 1, 4, "D", 0, 7);   // reverse video
+  Print(display, 1, 5, "E", 9, 7);   // bright, underlined
+  TermScreen screen;
+  ResetScreen(screen, 25, 80);
+  ModelTerminal terminal(25, 80);
+  terminal.Feed(Write(screen, display));
+  EXPECT_EQ(terminal.text[0].substr(0, 5), U"ABCDE");
+  EXPECT_EQ(terminal.colours[0][0], "37/40");
+  EXPECT_EQ(terminal.colours[0][1], "97/40");
+  EXPECT_EQ(terminal.colours[0][2], "37/40/underlined");
+  EXPECT_EQ(terminal.colours[0][3], "30/47");
+  EXPECT_EQ(terminal.colours[0][4], "97/40/underlined");
+  EXPECT_EQ(terminal.colours[0][5], "37/40") << "the underline ends with its cells";
 }
 
 TEST(TerminalCells, ScreenGoesWhereItIsPlaced) {

@@ -461,12 +461,14 @@ class TerminalHost : public Host {
     Show(Showing::Image);
     PlaceCursor(screen_, std::nullopt, outBuffer_);
     if (pixelMode_ == PixelMode::Kitty) outBuffer_ += kDeleteKittyImages;
+    if (screen_.penUnderline.value_or(false)) outBuffer_ += "\x1B[24m";  // not into the image
     outBuffer_ += fmt::format("\x1B[{};{}H", area.top + 1, area.left + 1);
     outBuffer_ += painter_.Image(frame_, area, cellWidth_, cellHeight_, pixelMode_);
     pictureArea_ = area;
     screen_.cursorRow = screen_.cursorColumn = -1;  // wherever the image left it
     screen_.penFg.reset();
     screen_.penBg.reset();
+    screen_.penUnderline = false;
   }
 };
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "services/cp437.h"
+#include "services/render.h"
 
 namespace services {
 namespace {
@@ -55,16 +56,22 @@ void MoveTo(TermScreen& screen, int row, int column, std::string& out) {
 }
 
 void SetPen(TermScreen& screen, const TermCell& cell, std::string& out) {
-  const bool fgChanges = screen.penFg != cell.fg;
-  const bool bgChanges = screen.penBg != cell.bg;
-  if (!fgChanges && !bgChanges) return;
-  out += "\x1B[";
-  if (fgChanges) out += ColourParameters(screen.depth, cell.fg, false);
-  if (fgChanges && bgChanges) out += ';';
-  if (bgChanges) out += ColourParameters(screen.depth, cell.bg, true);
-  out += 'm';
+  std::string parameters;
+  const auto add = [&parameters](std::string_view p) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += p;
+  };
+  if (screen.penFg != cell.fg) add(ColourParameters(screen.depth, cell.fg, false));
+  if (screen.penBg != cell.bg) add(ColourParameters(screen.depth, cell.bg, true));
+  // A pen never set is taken as not underlining, as the terminal starts.
+  if (screen.penUnderline.value_or(false) != cell.underline) add(cell.underline ? "4" : "24");
   screen.penFg = cell.fg;
   screen.penBg = cell.bg;
+  screen.penUnderline = cell.underline;
+  if (parameters.empty()) return;
+  out += "\x1B[";
+  out += parameters;
+  out += 'm';
 }
 
 void WriteCell(TermScreen& screen, int row, int column, const TermCell& cell, std::string& out) {
@@ -87,7 +94,8 @@ bool Shows(const TermScreen& screen, int row, int column, const TermCell& cell) 
 // Cheap to write again on the way to the next change: known, and in the pen's colours.
 bool CheapToRewrite(const TermScreen& screen, int row, int column) {
   const auto& shown = screen.shown[Index(screen, row, column)];
-  return shown && screen.penFg == shown->fg && screen.penBg == shown->bg;
+  return shown && screen.penFg == shown->fg && screen.penBg == shown->bg &&
+         screen.penUnderline.value_or(false) == shown->underline;
 }
 
 // Fill the gap from the cursor up to `column` by writing again what the cells show, when
@@ -121,9 +129,9 @@ void TextModeCells(const Display& display, CellGrid& out) {
   out.cells.resize(static_cast<std::size_t>(display.rows * display.columns));
   for (std::size_t i = 0; i < out.cells.size() && i < display.text.size(); ++i) {
     const Cell& cell = display.text[i];
-    // Blinking text shows steady, as the frame renderer draws it.
-    out.cells[i] = TermCell{Cp437ToUnicode(cell.ch), display.rgb[cell.fg & 15U],
-                            display.rgb[cell.bg & 7U]};
+    const CellLook look = LookOf(display, cell);
+    out.cells[i] = TermCell{Cp437ToUnicode(cell.ch), display.rgb[look.fg], display.rgb[look.bg],
+                            look.underline};
   }
 }
 
@@ -133,6 +141,7 @@ void ResetScreen(TermScreen& screen, int rows, int columns) {
   screen.shown.assign(static_cast<std::size_t>(rows * columns), std::nullopt);
   screen.penFg.reset();
   screen.penBg.reset();
+  screen.penUnderline.reset();
   screen.cursorRow = screen.cursorColumn = -1;
   screen.cursorShown.reset();
 }

@@ -18,6 +18,7 @@ struct TermCell {
   char32_t ch = U' ';
   std::uint32_t fg = 0xAAAAAA;  // 0xRRGGBB
   std::uint32_t bg = 0x000000;
+  bool underline = false;  // a monochrome monitor's underlined attribute
   constexpr bool operator==(const TermCell&) const = default;
 };
 
@@ -39,13 +40,14 @@ struct TermScreen {
   std::vector<std::optional<TermCell>> shown;  // rows * columns; nullopt: not known
   std::optional<std::uint32_t> penFg;          // the colours the next character gets
   std::optional<std::uint32_t> penBg;
+  std::optional<bool> penUnderline;
   int cursorRow = -1;                          // 0-based; -1 when not known
   int cursorColumn = -1;
   std::optional<bool> cursorShown;
 };
 
-// The text grid of the display as cells: CP437 as Unicode, the attributes' colours, and a
-// background of 8-15 shown as its low three bits, as text mode shows it.
+// The text grid of the display as cells: CP437 as Unicode, and each cell's colours and
+// underline as the monitor shows them (LookOf).
 void TextModeCells(const Display& display, CellGrid& out);
 
 // A terminal of this size that shows nothing known: after a clear or a resize.

@@ -373,7 +373,7 @@ class WindowHost : public Host {
   void DrawCursor(SDL_Surface* window, const SDL_Rect& monitor) {
     const auto cell = CursorCell();
     if (!cell || !blinkOn_) return;
-    const std::uint32_t rgb = shown_.rgb[shown_.At(shown_.cursorRow, shown_.cursorColumn).fg & 15U];
+    const std::uint32_t rgb = shown_.rgb[LookOf(shown_, shown_.At(shown_.cursorRow, shown_.cursorColumn)).fg];
     const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + kCursorTopLine, cell->w, kCursorLines);
     SDL_FillRect(window, &cursor,
                  SDL_MapRGB(window->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
