@@ -46,7 +46,7 @@ struct ModeTraits {
   std::uint8_t AttributeMask() const { return static_cast<std::uint8_t>(attributes - 1); }
 };
 
-// The traits of SCREEN mode; nullopt for a mode no adapter has.
+// The traits of SCREEN mode; nullptr for a mode no adapter has.
 const ModeTraits* FindScreenMode(int mode);
 
 struct AdapterTraits {

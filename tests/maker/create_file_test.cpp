@@ -77,7 +77,7 @@ CreateRun RunCreate(const std::filesystem::path& dir, const std::string& keys,
   o.keys = keys;
   o.date = std::move(date);
   run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
-    run.maker = std::make_unique<Maker>(pc);
+    run.maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
     run.maker->shell.arrowSymbols = "\x19 \x1A \x1B \x18";
     run.maker->shell.enterSymbol = "\x11\xC4\xD9";
     if (setUp) setUp(*run.maker);
@@ -296,7 +296,7 @@ TEST(CreateImageFile, ModeTheAdapterCannotShowIsReportedAndAbandoned) {
       o.keys = ChoiceKeys(r.mode, {4}, r.mode == '3' ? std::vector<int>{} : std::vector<int>{2});
       for (int k = 0; k < keys; ++k) o.keys += " Space";
       const auto s = support::RunScenario(o, [&](services::Machine& pc) {
-        maker = std::make_unique<Maker>(pc);
+        maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
         CreateCommand(*maker);
       });
       const std::string what = fmt::format("mode {} after {} keys", r.mode, keys);
@@ -334,7 +334,7 @@ TEST(CreateImageFile, EntersEachModeWithItsTextGrid) {
     o.directory = dir.path();
     std::unique_ptr<Maker> maker;
     const auto s = support::RunScenario(o, [&](services::Machine& pc) {
-      maker = std::make_unique<Maker>(pc);
+      maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
       maker->create.currentFileName = e.name;
       EnterImageMode(*maker);
     });

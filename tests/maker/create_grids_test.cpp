@@ -33,7 +33,7 @@ GridRun RunSteps(const support::TempDir& dir, const std::string& keys,
   o.keys = keys;
   o.adapter = adapter;
   run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
-    run.maker = std::make_unique<Maker>(pc);
+    run.maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
     run.maker->shell.arrowSymbols = "\x19 \x1A \x1B \x18";
     run.maker->shell.enterSymbol = "\x11\xC4\xD9";
     steps(*run.maker);

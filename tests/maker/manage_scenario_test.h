@@ -66,7 +66,7 @@ inline ManageRun RunManage(const ManageSetup& setup, const std::function<void(Ma
   o.adapter = setup.adapter;
   std::unique_ptr<Maker> maker;
   run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
-    maker = std::make_unique<Maker>(pc);
+    maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
     Shell& s = maker->shell;
     s.noGraphics = setup.noGraphics;
     s.arrowSymbols = "\x19 \x1A \x1B \x18";  // ↓ → ← ↑

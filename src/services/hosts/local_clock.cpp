@@ -1,5 +1,5 @@
-// Seconds since local midnight. The offset of local time is looked up once a second at most:
-// the fraction comes from the monotonic-enough real-time clock in between.
+// Seconds since local midnight: the real-time clock, turned into local time (time zone and
+// daylight saving as they stand now) at every call.
 #include "services/hosts/local_clock.h"
 
 #include <ctime>

@@ -12,8 +12,9 @@ extern char** environ;
 namespace services {
 namespace {
 
-// A terminal cell is about twice as high as it is wide when the terminal does not say.
-constexpr double kAspect = 4.0 / 3.0;
+// The PC's screen is 4:3 in every mode, whatever its pixel count; the picture keeps that shape
+// in terminal cells of the shape the terminal reports.
+constexpr double kScreenAspect = 4.0 / 3.0;
 
 ChafaPixelMode ChafaMode(PixelMode mode) {
   switch (mode) {
@@ -31,10 +32,10 @@ PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, Pix
   const double cellAspect = static_cast<double>(std::max(1, cellHeight)) / std::max(1, cellWidth);
   // Fill the height, unless the width runs out first.
   int pictureRows = usableRows;
-  int pictureColumns = static_cast<int>(pictureRows * cellAspect * kAspect + 0.5);
+  int pictureColumns = static_cast<int>(pictureRows * cellAspect * kScreenAspect + 0.5);
   if (pictureColumns > columns) {
     pictureColumns = columns;
-    pictureRows = std::max(1, static_cast<int>(columns / (cellAspect * kAspect) + 0.5));
+    pictureRows = std::max(1, static_cast<int>(columns / (cellAspect * kScreenAspect) + 0.5));
     pictureRows = std::min(pictureRows, usableRows);
   }
   pictureColumns = std::max(1, pictureColumns);
