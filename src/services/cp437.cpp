@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "services/utf8.h"
+
 namespace services {
 namespace {
 
@@ -61,61 +63,7 @@ constexpr std::array<std::pair<char32_t, std::uint8_t>, 6> kAliases = {{
     {0x2126, 0xEA},  // Ω (ohm sign) for Ω
 }};
 
-
-// Decodes the character at text[pos], advancing pos; nullopt for a malformed sequence (pos
-// then skips one byte).
-std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  const std::size_t start = pos;
-  for (int i = 0; i < extra; ++i) {
-    if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-      pos = start;
-      return std::nullopt;
-    }
-    c = (c << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-  }
-  constexpr std::array<char32_t, 4> kSmallest = {0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[static_cast<std::size_t>(extra)] || c > 0x10FFFF ||
-      (c >= 0xD800 && c <= 0xDFFF)) {
-    return std::nullopt;  // overlong forms and surrogates are not characters
-  }
-  return c;
-}
-
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return kUnicodeOf[code]; }
 
@@ -144,9 +92,7 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::optional<char32_t> c = NextUtf8(text, pos);
+  for (const std::optional<char32_t> c : DecodeUtf8(text)) {
     const std::optional<std::uint8_t> code = c ? UnicodeToCp437(*c) : std::nullopt;
     out += static_cast<char>(code.value_or('?'));
   }

@@ -12,11 +12,10 @@ namespace services {
 char32_t Cp437ToUnicode(std::uint8_t code);
 // The CP437 code of a Unicode character, if it has one.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
-// Appends the UTF-8 form of one Unicode character.
-void AppendUtf8(std::string& out, char32_t c);
 // CP437 bytes as UTF-8 text.
 std::string Cp437ToUtf8(std::string_view bytes);
-// UTF-8 text as CP437 bytes; characters without a CP437 code become '?'.
+// UTF-8 text as CP437 bytes; characters without a CP437 code, and each malformed sequence,
+// become '?'.
 std::string Utf8ToCp437(std::string_view text);
 
 }  // namespace services

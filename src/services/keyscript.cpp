@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "services/cp437.h"
+#include "services/utf8.h"
 
 namespace services {
 namespace {
@@ -130,35 +131,6 @@ std::optional<Number> ParseNumber(std::string_view text) {
   return value;
 }
 
-// The code points of UTF-8 text; nothing when it is not valid UTF-8.
-std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
-  struct Form {
-    unsigned char mask, lead;
-    char32_t smallest;  // shorter forms of a code point are not valid
-  };
-  constexpr std::array<Form, 4> kForms{Form{0x80, 0x00, 0}, Form{0xE0, 0xC0, 0x80},
-                                       Form{0xF0, 0xE0, 0x800}, Form{0xF8, 0xF0, 0x10000}};
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    while (extra < kForms.size() && (lead & kForms[extra].mask) != kForms[extra].lead) ++extra;
-    if (extra == kForms.size() || i + extra >= text.size()) return std::nullopt;
-    char32_t c = lead & static_cast<unsigned char>(~kForms[extra].mask);
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < kForms[extra].smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    out.push_back(c);
-    i += extra + 1;
-  }
-  return out;
-}
-
 class Parser {
  public:
   explicit Parser(std::string_view script) : tokens_(script) {}
@@ -172,9 +144,12 @@ class Parser {
 
  private:
   void Text(const RawToken& raw) {
-    const auto codePoints = DecodeUtf8(raw.content);
-    if (!codePoints) Fail(raw.text, "the text is not valid UTF-8");
-    for (char32_t c : *codePoints) {
+    const std::vector<std::optional<char32_t>> characters = DecodeUtf8(raw.content);
+    if (std::ranges::any_of(characters, [](auto c) { return !c.has_value(); })) {
+      Fail(raw.text, "the text is not valid UTF-8");
+    }
+    for (const std::optional<char32_t> character : characters) {
+      const char32_t c = character.value_or(0);  // each one is a character: checked above
       std::optional<std::uint8_t> code;
       if (c >= 0x20 && c < 0x7F) code = static_cast<std::uint8_t>(c);
       else code = UnicodeToCp437(c);

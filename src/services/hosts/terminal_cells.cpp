@@ -10,6 +10,7 @@
 
 #include "services/cp437.h"
 #include "services/render.h"
+#include "services/utf8.h"
 
 namespace services {
 namespace {

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "services/hosts/pc_keys.h"
+#include "services/utf8.h"
 
 namespace services {
 namespace {
@@ -183,26 +184,14 @@ Step EscapeStart(std::string_view s) {
 
 // ---- text ----
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
+// A byte that begins no UTF-8 character (or a lead byte without its continuation) is taken as
+// Latin-1, as older terminals send it; a longer malformed sequence types nothing.
 Step Utf8Character(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  const std::size_t length = Utf8Length(lead);
-  // A byte that starts no UTF-8 character is taken as Latin-1, as older terminals send it.
-  if (length == 0) return Took(1, TypedCharacter(lead));
-  char32_t c = lead & (0x7FU >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return Incomplete();
-    const auto next = static_cast<unsigned char>(s[i]);
-    if ((next & 0xC0U) != 0x80U) return Took(1, TypedCharacter(lead));
-    c = (c << 6) | (next & 0x3FU);
-  }
-  return Took(length, TypedCharacter(c));
+  const Utf8Step step = FirstUtf8(s);
+  if (step.length == 0) return Incomplete();
+  if (step.character) return Took(step.length, TypedCharacter(*step.character));
+  if (step.length == 1) return Took(1, TypedCharacter(static_cast<unsigned char>(s[0])));
+  return Took(step.length);
 }
 
 Step ControlCharacter(unsigned char c) {

@@ -8,6 +8,7 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include "services/hosts/pc_keys.h"
+#include "services/utf8.h"
 
 namespace services {
 namespace {
@@ -85,21 +86,10 @@ std::optional<Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod) {
 
 std::vector<Key> PcKeysForText(std::string_view utf8) {
   std::vector<Key> keys;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7FU >> length);
-    std::size_t taken = 1;
-    for (; taken < length && i + taken < utf8.size(); ++taken) {
-      const auto next = static_cast<unsigned char>(utf8[i + taken]);
-      if ((next & 0xC0U) != 0x80U) break;
-      c = (c << 6) | (next & 0x3FU);
-    }
-    // SDL hands over whole characters; a broken one is left out.
-    if (taken == length) {
-      if (auto key = TypedCharacter(c)) keys.push_back(*key);
-    }
-    i += taken;
+  // SDL hands over whole characters; malformed bytes type nothing.
+  for (const std::optional<char32_t> c : DecodeUtf8(utf8)) {
+    if (!c) continue;
+    if (auto key = TypedCharacter(*c)) keys.push_back(*key);
   }
   return keys;
 }
