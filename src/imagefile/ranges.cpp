@@ -1,11 +1,12 @@
 // The ranges' characters, the substituted values and the slot order of a file.
 #include "imagefile/ranges.h"
 
+#include "services/control_codes.h"
+
 namespace imagefile {
 
 bool IsSubstituted(int value) {
-  return value == 0 || value == 7 || (value >= 9 && value <= 13) ||
-         (value >= 28 && value <= 31);
+  return value >= 0 && value <= 255 && services::StandsAsSpace(static_cast<std::uint8_t>(value));
 }
 
 std::uint8_t ShownAs(int value) {

@@ -5,25 +5,12 @@
 
 #include "services/adapters.h"
 #include "services/basic_error.h"
+#include "services/control_codes.h"
 #include "services/display.h"
 #include "services/glyphs.h"
 
 namespace services {
 namespace {
-
-// The codes PRINT acts on instead of drawing their glyphs.
-enum : std::uint8_t {
-  kBell = 7,
-  kTab = 9,
-  kLineFeed = 10,
-  kHome = 11,
-  kClearScreen = 12,
-  kReturn = 13,
-  kRight = 28,
-  kLeft = 29,
-  kUp = 30,
-  kDown = 31,
-};
 
 constexpr int kTabStop = 8;
 
@@ -132,40 +119,41 @@ void MoveCursor(Display& d, int dRow, int dColumn) {
 
 // Acts on a control code; false when `ch` is an ordinary character.
 bool Control(Display& d, std::uint8_t ch, const std::function<void()>& bell) {
-  switch (ch) {
-    case kBell:
+  const std::optional<ControlCode> code = ControlCodeOf(ch);
+  if (!code) return false;
+  switch (*code) {
+    case ControlCode::Bell:
       if (bell) bell();
-      return true;
-    case kTab:
+      break;
+    case ControlCode::Tab:
       TabForward(d);
-      return true;
-    case kLineFeed:  // on the PC's screen a line feed starts a new line, as a return does
-    case kReturn:
+      break;
+    case ControlCode::LineFeed:  // on the PC's screen a line feed starts a new line, as a return does
+    case ControlCode::Return:
       NewLine(d);
-      return true;
-    case kHome:
+      break;
+    case ControlCode::Home:
       d.pendingWrap = false;
       d.cursorRow = 1;
       d.cursorColumn = 1;
-      return true;
-    case kClearScreen:
+      break;
+    case ControlCode::ClearScreen:
       ClearScreen(d);
-      return true;
-    case kRight:
+      break;
+    case ControlCode::Right:
       MoveCursor(d, 0, 1);
-      return true;
-    case kLeft:
+      break;
+    case ControlCode::Left:
       MoveCursor(d, 0, -1);
-      return true;
-    case kUp:
+      break;
+    case ControlCode::Up:
       MoveCursor(d, -1, 0);
-      return true;
-    case kDown:
+      break;
+    case ControlCode::Down:
       MoveCursor(d, 1, 0);
-      return true;
-    default:
-      return false;
+      break;
   }
+  return true;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Reading a document program's text into title, pages and lines.
 #include "services/document.h"
 
+#include "services/control_codes.h"
+
 #include <algorithm>
-#include <array>
 
 namespace services {
 namespace {
@@ -13,18 +14,6 @@ constexpr char kTab = '\t';
 constexpr char kToggle = '~';
 constexpr std::string_view kHeadingMark = "# ";
 constexpr std::size_t kTabStop = 8;
-
-// The codes PRINT acts on instead of drawing a glyph: they show as a blank.
-constexpr std::array<bool, 32> kActsOnPrint = [] {
-  std::array<bool, 32> acts{};
-  for (int c : {0, 7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) acts[static_cast<std::size_t>(c)] = true;
-  return acts;
-}();
-
-char Shown(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u < kActsOnPrint.size() && kActsOnPrint[u] ? ' ' : c;
-}
 
 // A line as characters with a highlight flag each.
 struct Marked {
@@ -51,7 +40,7 @@ Marked MarkUp(std::string_view raw) {
     } else if (c == kTab) {
       do put(' '); while (m.chars.size() % kTabStop != 0);
     } else {
-      put(Shown(c));
+      put(ShownAs(c));
     }
   }
   return m;
@@ -116,7 +105,7 @@ std::string TitleText(std::string_view raw) {
   std::string title;
   for (char c : TrimRight(raw)) {
     if (title.size() == kDocumentColumns) break;
-    title += c == kTab ? ' ' : Shown(c);
+    title += c == kTab ? ' ' : ShownAs(c);
   }
   return title;
 }

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "services/control_codes.h"
 #include "services/dir_listing.h"
 #include "services/document.h"
 #include "services/machine.h"
@@ -86,13 +87,10 @@ class RowNotice {
       const Cell& cell = saved_[i];
       pc_.Locate(kNoticeRow, static_cast<int>(i) + 1);
       if (text) pc_.Color(cell.fg, cell.bg);
-      pc_.Print(std::string(1, text && IsGlyph(cell.ch) ? static_cast<char>(cell.ch) : ' '));
+      pc_.Print(std::string(1, text ? ShownAs(static_cast<char>(cell.ch)) : ' '));
     }
     if (text) pc_.Color(fg_, bg_);
     pc_.Locate(row_, column_);
-  }
-  static bool IsGlyph(std::uint8_t c) {
-    return !(c == 7 || (c >= 9 && c <= 13) || (c >= 28 && c <= 31));
   }
 
   Machine& pc_;

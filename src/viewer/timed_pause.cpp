@@ -1,6 +1,7 @@
 // Timed pauses on the seconds-since-midnight clock, and the brief echo of an unwanted key.
 #include <algorithm>
 
+#include "services/control_codes.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -41,7 +42,7 @@ void PauseWithEcho(Viewer& v, int row, int col, std::string_view text, double se
   services::Machine& pc = v.pc;
   if (row > 0) {
     pc.Locate(row, col, 0);
-    pc.Print(text);
+    pc.Print(services::Printable(text));  // a control key is echoed as a blank, not obeyed
   }
   WaitUntil(pc, DeadlineAfter(pc, seconds));
   if (row > 0) {

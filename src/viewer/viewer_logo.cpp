@@ -2,6 +2,7 @@
 // dim colours, then dissolved the same way into the program's name and notice.
 #include <algorithm>
 
+#include "services/control_codes.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -21,9 +22,10 @@ constexpr int kNotice2Row = 16, kNotice2Offset = 17;
 constexpr int kNoticeEraseRow = 15, kNoticeEraseLength = 160;
 constexpr int kShortNoticeRow = 24;
 
-// One record, padded with blanks when the file ends early.
+// One record, padded with blanks when the file ends early. A byte that would act when
+// printed (a bell, a line end, a cursor move) is kept as a blank.
 std::string ReadRecord(services::Machine& pc, int number, int length) {
-  std::string record = pc.GetBytes(number, static_cast<std::size_t>(length));
+  std::string record = services::Printable(pc.GetBytes(number, static_cast<std::size_t>(length)));
   record.resize(static_cast<std::size_t>(length), ' ');
   return record;
 }

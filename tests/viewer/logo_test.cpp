@@ -73,4 +73,25 @@ TEST(ViewerLogo, ShortFileIsShownWithBlanksForWhatIsMissing) {
   EXPECT_TRUE(HasTextAt(run.display(), 9, 31, "File GLYVIEWR.EXE"));
 }
 
+// A file of codes that act when printed is shown as blanks: no bell, no cursor move, no
+// cleared screen; the logo runs as it does for a picture of letters.
+TEST(ViewerLogo, ControlCodesInTheFileShowAsBlanks) {
+  const auto run = [](const std::string& bytes) {
+    support::TempDir dir;
+    viewer_test::WriteFile(dir.path() / "LOGO.BDL", bytes);
+    auto r = viewer_test::RunParts(viewer_test::ViewerOptions(dir.path(), ""),
+                                   [](auto& v) { viewer::ShowViewerLogo(v); });
+    EXPECT_TRUE(r.scenario->ended);
+    return r;
+  };
+  const auto blanks = run(std::string(501, ' '));
+  for (const int code : {0, 7, 9, 10, 11, 12, 13, 28, 29, 30, 31}) {
+    const auto r = run(std::string(501, static_cast<char>(code)));
+    EXPECT_TRUE(r.scenario->host->tones().empty()) << "code " << code;
+    EXPECT_NEAR(r.scenario->host->elapsed(), blanks.scenario->host->elapsed(), 1e-6)
+        << "code " << code;
+    EXPECT_EQ(r.display().text, blanks.display().text) << "code " << code;
+  }
+}
+
 }  // namespace

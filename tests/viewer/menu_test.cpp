@@ -149,6 +149,46 @@ TEST(HelpMenu, UnwantedKeyIsEchoedBrieflyAtThePrompt) {
   EXPECT_GE(echoed->host->elapsed() - quiet->host->elapsed(), 0.1 - 1e-9);
 }
 
+// A control key that none of the three prompts takes is echoed as a blank, never obeyed: the
+// screen after it is the screen after an ordinary unwanted letter, and no bell sounds.
+struct ControlEcho {
+  const char* name;
+  const char* before;    // keys that lead to the prompt
+  std::vector<int> codes;
+};
+
+class ControlKeyEcho : public ::testing::TestWithParam<ControlEcho> {};
+
+TEST_P(ControlKeyEcho, ShowsAsABlankAndChangesNothing) {
+  const ControlEcho& p = GetParam();
+  support::TempDir dir;
+  auto letter = viewer_test::RunWholeViewer(
+      viewer_test::ViewerOptions(dir.path(), std::string(p.before) + " \"z\""));
+  ASSERT_TRUE(letter->waiting);
+  for (const int code : p.codes) {
+    auto control = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(
+        dir.path(), std::string(p.before) + " chr:" + std::to_string(code) + " wait:0.5"));
+    ASSERT_TRUE(control->waiting) << "code " << code;
+    const auto& d = control->display();
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(support::RowText(d, row), support::RowText(letter->display(), row))
+          << "code " << code << ", row " << row;
+    }
+    EXPECT_EQ(d.text, letter->display().text) << "colours, code " << code;
+    EXPECT_EQ(d.cursorRow, letter->display().cursorRow) << "code " << code;
+    EXPECT_EQ(d.cursorColumn, letter->display().cursorColumn) << "code " << code;
+    EXPECT_EQ(control->host->tones().size(), letter->host->tones().size()) << "code " << code;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, ControlKeyEcho,
+    ::testing::Values(
+        ControlEcho{"HelpMenu", "", {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}},
+        ControlEcho{"QuitQuestion", "Esc", {7, 9, 10, 11, 12, 28, 29, 30, 31}},
+        ControlEcho{"HerculesCaution", "\"B\"", {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DemoSetUp, MissingFileOffersARetryAndAnyOtherKeyGoesBack) {
   support::TempDir dir;
   const std::string message =

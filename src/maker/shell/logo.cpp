@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "maker/maker.h"
+#include "services/control_codes.h"
 
 namespace maker {
 namespace {
@@ -28,16 +29,6 @@ constexpr PassColours kMonochrome{{7, 0}, {7, 0}};
 constexpr PassColours kColourPass1{{6, 0}, {13, 0}};   // brown; bright magenta
 constexpr PassColours kColourPass2{{11, 6}, {0, 13}};  // bright cyan on brown; black on magenta
 
-// Codes that would act instead of printing (bell, tab, line ends, cursor moves) show as a
-// blank, so that no byte of the file can move the cursor or scroll the screen.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    const auto b = static_cast<std::uint8_t>(c);
-    if (b == 0 || b == 7 || (b >= 9 && b <= 13) || (b >= 28 && b <= 31)) c = ' ';
-  }
-  return text;
-}
-
 void Overwrite(std::string& record, std::size_t position, std::string_view text) {
   record.replace(position - 1, text.size(), text);
 }
@@ -59,7 +50,7 @@ void DrawPiece(Maker& m, const LogoPiece& p, const PassColours& colours) {
   const BlockColours c = p.upper ? colours.upper : colours.lower;
   pc.Locate(p.row, p.column);
   pc.Color(c.fg, c.bg);
-  pc.PrintLine(Printable(record.substr(static_cast<std::size_t>(p.start - 1),
+  pc.PrintLine(services::Printable(record.substr(static_cast<std::size_t>(p.start - 1),
                                        static_cast<std::size_t>(p.length))));
   if (p.upper) Pause(m, 0.025);
 }

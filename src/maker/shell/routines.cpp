@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "maker/maker.h"
+#include "services/control_codes.h"
 
 namespace maker {
 namespace {
@@ -14,19 +15,9 @@ constexpr double kLastTick = 86399.9;
 // A poll never hands the host less than this, so a wait always advances.
 constexpr double kMinWait = 0.001;
 
-// Codes that act instead of printing a glyph; echoed keys show them as a blank.
-bool IsControlCode(std::uint8_t c) {
-  return c == 0 || c == 7 || (c >= 9 && c <= 13) || (c >= 28 && c <= 31);
-}
-
 // What AskYesNo shows for a key it does not take.
 std::string EchoOf(const std::string& key) {
-  if (key.size() >= 2) {
-    std::string shown = key;
-    for (char& c : shown)
-      if (IsControlCode(static_cast<std::uint8_t>(c))) c = ' ';
-    return shown;
-  }
+  if (key.size() >= 2) return services::Printable(key);
   const auto c = static_cast<std::uint8_t>(key[0]);
   if ((c >= 1 && c <= 26) || (c >= 28 && c <= 32)) return "\xF9";  // bullet
   return key;
