@@ -23,6 +23,7 @@ struct ModeEntry {
   int cellHeight;                   // the text cell's height in pixels
   std::string_view rowsText;        // the text rows as a review title names them
   int planes;                       // bits per pixel of the image layout: 1 or 4
+  std::string_view analysisLabel;   // the mode as a file's analysis names it: "9, 25-ROW"
 
   int SlotWords() const { return lastWord + 1; }
   int BoxWidth() const { return boxRight + 1; }
@@ -41,27 +42,27 @@ inline constexpr std::array<ModeEntry, 6> kModeTable{{
     {.code = '2', .lastWord = 10, .boxRight = 7, .boxBottom = 7, .label = " 2",
      .help = "This supports CGA, EGA and VGA with bright white (color 15) characters.",
      .screen = 2, .textRows = 0, .modeNumberText = "2", .cellHeight = 8,
-     .rowsText = "", .planes = 1},
+     .rowsText = "", .planes = 1, .analysisLabel = "2"},
     {.code = '3', .lastWord = 15, .boxRight = 8, .boxBottom = 13, .label = " 3",
      .help = "This supports Hercules graphics with white (color 7) characters only.",
      .screen = 3, .textRows = 0, .modeNumberText = "3", .cellHeight = 14,
-     .rowsText = "", .planes = 1},
+     .rowsText = "", .planes = 1, .analysisLabel = "3 (Hercules)"},
     {.code = '9', .lastWord = 29, .boxRight = 7, .boxBottom = 13, .label = " 9, 25 ROWS",
      .help = "This supports EGA and VGA with character colors 1 to 15.",
      .screen = 9, .textRows = 0, .modeNumberText = "9", .cellHeight = 14,
-     .rowsText = "25", .planes = 4},
+     .rowsText = "25", .planes = 4, .analysisLabel = "9, 25-ROW"},
     {.code = 'P', .lastWord = 17, .boxRight = 7, .boxBottom = 7, .label = " 9, 43 ROWS",
      .help = "This supports EGA (WIDTH 80, 43) and VGA with character colors 1 to 15.",
      .screen = 9, .textRows = 43, .modeNumberText = "9", .cellHeight = 8,
-     .rowsText = "43", .planes = 4},
+     .rowsText = "43", .planes = 4, .analysisLabel = "9, 43-ROW"},
     {.code = 'C', .lastWord = 62, .boxRight = 7, .boxBottom = 15, .label = "12, 30 ROWS",
      .help = "This supports VGA with character colors 1 to 15.",
      .screen = 12, .textRows = 0, .modeNumberText = "12", .cellHeight = 16,
-     .rowsText = "30", .planes = 4},
+     .rowsText = "30", .planes = 4, .analysisLabel = "12, 30-ROW"},
     {.code = 'S', .lastWord = 32, .boxRight = 7, .boxBottom = 7, .label = "12, 60 ROWS",
      .help = "This supports VGA (WIDTH 80, 60) with character colors 1 to 15.",
      .screen = 12, .textRows = 60, .modeNumberText = "12", .cellHeight = 8,
-     .rowsText = "60", .planes = 4},
+     .rowsText = "60", .planes = 4, .analysisLabel = "12, 60-ROW"},
 }};
 
 // The second help line: under mode "2" the palette note, under every other mode the space note.

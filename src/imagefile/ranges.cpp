@@ -43,6 +43,18 @@ std::vector<std::uint8_t> SlotValues(const RangeSet& ranges) {
   return values;
 }
 
+std::vector<ValueRun> ValueRuns(const RangeSet& ranges) {
+  std::vector<ValueRun> runs;
+  for (const std::uint8_t v : SlotValues(ranges)) {
+    if (!runs.empty() && runs.back().high + 1 == v) {
+      runs.back().high = v;
+    } else {
+      runs.push_back({v, v});
+    }
+  }
+  return runs;
+}
+
 int SlotOf(const RangeSet& ranges, int value) {
   int slot = 0;
   for (const std::uint8_t v : SlotValues(ranges)) {

@@ -54,6 +54,14 @@ int CharCount(const RangeSet& ranges);
 // The value held by each slot, in slot order: 0 to 31 when range 1 is chosen, then 32, then
 // the chosen ranges 2 to 7 ascending.
 std::vector<std::uint8_t> SlotValues(const RangeSet& ranges);
+// A run of adjacent values a file holds, low to high.
+struct ValueRun {
+  int low;
+  int high;
+};
+// The chosen ranges and the space joined into runs of adjacent values: all ranges give one
+// run 0-255, range 2 alone gives 32-127.
+std::vector<ValueRun> ValueRuns(const RangeSet& ranges);
 // The slot of a value in a file of these ranges, or -1 when the file does not hold it.
 int SlotOf(const RangeSet& ranges, int value);
 

@@ -13,54 +13,14 @@
 
 #include "maker/maker.h"
 #include "services/glyphs.h"
+#include "support/choice_keys.h"
 #include "support/scenario.h"
 
 namespace maker {
 namespace {
 
+using support::ChoiceKeys;
 using support::HasTextAt;
-
-// ---- keys that make a choice on the two grids ----
-
-// The grid starts on mode "9" (row 5) in range 2.
-std::string ModeKeys(char mode) {
-  switch (mode) {
-    case '2': return "Up Up ";
-    case '3': return "Up ";
-    case 'P': return "Down ";
-    case 'C': return "Down Down ";
-    case 'S': return "Down Down Down ";
-    default: return "";
-  }
-}
-
-std::string RangeKeys(const std::set<int>& ranges) {
-  std::string keys = "Left ";
-  for (int r = 1; r <= 7; ++r) {
-    if (ranges.count(r) != 0) keys += "Space ";
-    if (r < 7) keys += "Right ";
-  }
-  return keys + "Enter ";
-}
-
-// The colour grid starts on colour 15; each colour is reached and left again from there.
-std::string ColourKeys(const std::vector<int>& colours) {
-  std::string keys;
-  for (int n : colours) {
-    if (n >= 9) {
-      for (int i = n; i < 15; ++i) keys += "Up ";
-      keys += "Space ";
-      for (int i = n; i < 15; ++i) keys += "Down ";
-    } else {
-      keys += "Down ";
-      for (int i = 1; i < n; ++i) keys += "Down ";
-      keys += "Space ";
-      for (int i = 1; i < n; ++i) keys += "Up ";
-      keys += "Up ";
-    }
-  }
-  return colours.empty() ? keys : keys + "Enter ";
-}
 
 struct CreateRun {
   std::unique_ptr<support::Scenario> scenario;
@@ -84,10 +44,6 @@ CreateRun RunCreate(const std::filesystem::path& dir, const std::string& keys,
     CreateCommand(*run.maker);
   });
   return run;
-}
-
-std::string ChoiceKeys(char mode, const std::set<int>& ranges, const std::vector<int>& colours) {
-  return ModeKeys(mode) + RangeKeys(ranges) + ColourKeys(colours);
 }
 
 // ---- a reader of the published layouts, independent of the writer ----

@@ -104,8 +104,9 @@ TEST(DemonstrationFiles, HoldEveryCharacterOfTheirNameInItsColour) {
 // Making the files again gives the same bytes: nothing in them depends on the run.
 TEST(DemonstrationFiles, AreTheSameBytesWhenMadeAgain) {
   support::TempDir dir;
-  const std::string line = "'" + (fs::path(GLYFORGE_BINARY_DIR) / "mkdisk").string() + "' '" +
-                           dir.path().string() + "'";
+  std::string line = "'" + (fs::path(GLYFORGE_BINARY_DIR) / "glyforge").string() + "' make -C '" +
+                     dir.path().string() + "'";
+  for (const DemoFile& f : kDemoFiles) line += std::string(" ") + f.name;
   ASSERT_EQ(std::system(line.c_str()), 0);
   for (const DemoFile& f : kDemoFiles) {
     EXPECT_EQ(support::ReadFile(dir.path() / f.name), support::ReadFile(kDisk / f.name)) << f.name;

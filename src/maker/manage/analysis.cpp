@@ -25,19 +25,6 @@ constexpr std::array<std::string_view, kRanges + 1> kRangeLabels = {
     "168 - 175", "176 - 223", "224 - 235", "236 - 255"};
 constexpr std::string_view kLoneSpaceRun = " 32 -  32";
 
-struct ModeLabel {
-  char code;
-  std::string_view label;
-};
-constexpr std::array<ModeLabel, 6> kModeLabels = {{
-    {'2', "2"},
-    {'3', "3 (Hercules)"},
-    {'9', "9, 25-ROW"},
-    {'P', "9, 43-ROW"},
-    {'C', "12, 30-ROW"},
-    {'S', "12, 60-ROW"},
-}};
-
 struct ModeTexts {
   std::string_view label;  // empty for a code no mode has
   int boxWidth = 8;
@@ -46,10 +33,9 @@ struct ModeTexts {
 
 ModeTexts ModeTextsOf(char code) {
   ModeTexts texts;
-  for (const ModeLabel& m : kModeLabels)
-    if (m.code == code) texts.label = m.label;
   for (const imagefile::ModeEntry& e : imagefile::kModeTable)
     if (e.code == code) {
+      texts.label = e.analysisLabel;
       texts.boxWidth = e.BoxWidth();
       texts.boxHeight = e.BoxHeight();
     }

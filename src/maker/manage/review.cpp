@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "imagefile/file_check.h"
 #include "imagefile/mode_table.h"
 #include "maker/maker.h"
 
@@ -23,32 +24,14 @@ constexpr std::string_view kPressAnyKey = "Press any key.";
 constexpr std::string_view kOneMoment = "One moment, please.";
 constexpr int kMessageRow = 12;
 
-// Why a file cannot be shown.
-enum class LoadFault { Missing, Foreign, Short, Long, Damaged, Unreadable, NoMode };
+using imagefile::FileFault;
 
-struct FaultText {
-  LoadFault fault;
-  std::string_view text;  // follows the file's name
-};
-constexpr std::array<FaultText, 7> kFaultTexts = {{
-    {LoadFault::Missing, " cannot be found."},
-    {LoadFault::Foreign, " is not an image file."},
-    {LoadFault::Short, " is shorter than its name promises."},
-    {LoadFault::Long, " is longer than its name promises."},
-    {LoadFault::Damaged, " is damaged."},
-    {LoadFault::Unreadable, " cannot be read."},
-    {LoadFault::NoMode, " names no screen mode."},
-}};
-
-std::string FaultMessage(std::string_view name, LoadFault fault) {
-  std::string_view text;
-  for (const FaultText& f : kFaultTexts)
-    if (f.fault == fault) text = f.text;
-  return std::string(name) + std::string(text) + "  Press any key.";
+std::string FaultMessage(std::string_view name, FileFault fault) {
+  return std::string(name) + " " + std::string(imagefile::FaultText(fault)) + "  Press any key.";
 }
 
 // The message centred on the message row, a tone, a key.
-void ReportFault(Maker& m, std::string_view name, LoadFault fault) {
+void ReportFault(Maker& m, std::string_view name, FileFault fault) {
   auto& pc = m.pc;
   const std::string text = FaultMessage(name, fault);
   pc.Locate(kMessageRow, std::max(1, 40 - static_cast<int>(text.size()) / 2));
@@ -72,44 +55,22 @@ bool Decoded(const Manage& g) {
   return g.decodedRanges.size() == 9 && g.decodedColours.size() == 16;
 }
 
-// Every slot of an intact file begins with a GET image of the mode's capture box.
-bool SlotsHoldBoxImages(const Create& c, const imagefile::ModeEntry& mode) {
-  const auto slotWords = static_cast<std::size_t>(c.imageLastWord) + 1;
-  for (std::size_t start = 0; start + 1 < c.imageArray.size(); start += slotWords)
-    if (c.imageArray[start] != mode.BoxWidth() || c.imageArray[start + 1] != mode.BoxHeight())
-      return false;
-  return true;
-}
-
-LoadFault FaultOfError(const services::BasicError& e) {
-  switch (e.number()) {
-    case services::err::kFileNotFound:
-      return LoadFault::Missing;
-    case services::err::kBadFileMode:
-      return LoadFault::Foreign;
-    default:
-      return LoadFault::Unreadable;
-  }
-}
-
 // Loads the file into imageArray; what is wrong with it when it cannot be shown.
-std::optional<LoadFault> LoadImages(Maker& m, const imagefile::ModeEntry& mode) {
+std::optional<FileFault> LoadImages(Maker& m, const imagefile::ModeEntry& mode) {
   Create& c = m.create;
-  const std::size_t words = static_cast<std::size_t>(c.imageLastWord + 1) *
-                            static_cast<std::size_t>(std::max(c.charCount, 0)) *
-                            static_cast<std::size_t>(std::max(c.colourCount, 0));
-  c.imageArray.assign(words, 0);
+  imagefile::FileLayout layout;
+  layout.slotWords = c.imageLastWord + 1;
+  layout.imageWords = imagefile::ImageWords(mode);
+  layout.charCount = std::max(c.charCount, 0);
+  layout.layers = std::max(c.colourCount, 0);
+  c.imageArray.assign(layout.BodyWords(), 0);
   services::BloadResult loaded;
   try {
     loaded = m.pc.Bload(DiskFileName(c.currentFileName), std::span<std::int16_t>(c.imageArray));
   } catch (const services::BasicError& e) {
-    return FaultOfError(e);
+    return imagefile::FaultOfError(e.number());
   }
-  const std::size_t bytes = words * 2;
-  if (loaded.dataLength < bytes) return LoadFault::Short;
-  if (loaded.dataLength > bytes) return LoadFault::Long;
-  if (!loaded.Complete(bytes) || !SlotsHoldBoxImages(c, mode)) return LoadFault::Damaged;
-  return std::nullopt;
+  return imagefile::CheckLoadedBody(loaded, c.imageArray, layout, mode).fault;
 }
 
 // One layer's screen: the title, every image, and the key that ends it.
@@ -162,7 +123,7 @@ void ShowFileImages(Maker& m) {
   const imagefile::ModeEntry* mode = name.size() > 2 ? imagefile::FindMode(name[2]) : nullptr;
   if (mode == nullptr || !Decoded(g)) {  // nothing to enter: the name promises no images
     pc.Cls();
-    ReportFault(m, name, mode == nullptr ? LoadFault::NoMode : LoadFault::Foreign);
+    ReportFault(m, name, mode == nullptr ? FileFault::NoMode : FileFault::Foreign);
     ReleaseDecodedTables(g);
     ReturnToTextMode(pc);
     return;
@@ -177,7 +138,7 @@ void ShowFileImages(Maker& m) {
   }
   pc.Locate(kMessageRow, 31);
   pc.Print(kOneMoment);
-  const std::optional<LoadFault> fault = LoadImages(m, *mode);
+  const std::optional<FileFault> fault = LoadImages(m, *mode);
   pc.Locate(kMessageRow, 31);
   pc.Print(std::string(kOneMoment.size(), ' '));
   if (fault)

@@ -1,0 +1,147 @@
+// glyforge basic: a complete QuickBASIC / QB64 program for one image file: the array it needs,
+// the BLOAD into it, the slot of every character from the runs of the file's ranges, the
+// slot arithmetic of its colour layers and a PutText routine that writes a string at any
+// pixel. Lines end in CR LF, as the DOS editors expect.
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "forge/forge.h"
+#include "imagefile/colours.h"
+#include "imagefile/ranges.h"
+#include "services/adapters.h"
+
+namespace forge {
+namespace {
+
+// SCREEN and WIDTH statements that enter the file's mode.
+std::string ModeStatements(const imagefile::ModeEntry& mode) {
+  if (mode.textRows == 0) return fmt::format("SCREEN {}", mode.screen);
+  return fmt::format("SCREEN {}: WIDTH 80, {}", mode.screen, mode.textRows);
+}
+
+std::string ColourWords(int colour) {
+  const std::string_view name = imagefile::ColourName(colour);
+  return name.empty() ? fmt::format("colour {}", colour)
+                      : fmt::format("colour {} {}", colour, name);
+}
+
+std::string RunWords(const imagefile::RangeSet& ranges) {
+  std::string words;
+  for (const imagefile::ValueRun& run : imagefile::ValueRuns(ranges))
+    words += fmt::format("{}{}-{}", words.empty() ? "" : ", ", run.low, run.high);
+  return words;
+}
+
+std::vector<std::string> ProgramLines(const std::string& name, const imagefile::NameContents& choice,
+                                      const imagefile::FileLayout& layout) {
+  const imagefile::ModeEntry& mode = *imagefile::FindMode(choice.modeCode);
+  const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
+  const std::vector<int> colours = LayerColoursOf(choice);
+  std::vector<std::string> lines;
+  auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+
+  add(fmt::format("' {}: {}; characters {}.", name, ModeWords(mode), RunWords(choice.ranges)));
+  add(fmt::format("' Loads the file and writes with its images at any pixel.  Run it in the"));
+  add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.", name));
+  if (mode.code == '3')
+    add("' SCREEN 3 is Hercules graphics: install MSHERC.COM before starting QuickBASIC.");
+  add("DECLARE SUB PutText (x%, y%, t$, layer%)");
+  add("DEFINT A-Z");
+  add(fmt::format("CONST SLOTWORDS = {}, CHARCOUNT = {}, LAYERS = {}", layout.slotWords,
+                  layout.charCount, layout.layers));
+  add(fmt::format("CONST CELLW = {}, CELLH = {}, SCREENW = {}, SCREENH = {}", mode.BoxWidth(),
+                  mode.BoxHeight(), screen.width, screen.height));
+  add("");
+  add("' The colour layers, each CHARCOUNT images of SLOTWORDS words:");
+  for (std::size_t k = 0; k < colours.size(); ++k)
+    add(fmt::format("'   layer {}: {}", k, ColourWords(colours[k])));
+  add("' The image of character c in layer k starts at img%((k * CHARCOUNT + slot%(c)) * SLOTWORDS).");
+  add("' $DYNAMIC");
+  add(fmt::format("DIM SHARED img%({})         ' SLOTWORDS * CHARCOUNT * LAYERS words",
+                  layout.BodyWords() - 1));
+  add("DIM SHARED slot%(255)         ' the slot of each character; -1: not in the file");
+  add("' $STATIC");
+  add("");
+  add("' The slots run over the characters of the file in ascending order.");
+  add("FOR c = 0 TO 255: slot%(c) = -1: NEXT c");
+  add("s = 0");
+  add("RESTORE Runs");
+  add("READ lo, hi");
+  add("DO WHILE lo >= 0");
+  add("  FOR c = lo TO hi: slot%(c) = s: s = s + 1: NEXT c");
+  add("  READ lo, hi");
+  add("LOOP");
+  add("");
+  add(ModeStatements(mode));
+  add("DEF SEG = VARSEG(img%(0))");
+  add(fmt::format("BLOAD \"{}\", VARPTR(img%(0))", name));
+  add("DEF SEG");
+  add("");
+  add("' Every character of the file in each colour, 32 to a line.");
+  add("all$ = \"\"");
+  add("FOR c = 0 TO 255");
+  add("  IF slot%(c) >= 0 THEN all$ = all$ + CHR$(c)");
+  add("NEXT c");
+  add("y = 4");
+  add("FOR k = 0 TO LAYERS - 1");
+  add("  FOR i = 1 TO LEN(all$) STEP 32");
+  add("    PutText 4, y, MID$(all$, i, 32), k");
+  add("    y = y + CELLH + 2");
+  add("  NEXT i");
+  add("  y = y + 4");
+  add("NEXT k");
+  add("' Images need no text cell: these stand between the rows and the columns.");
+  add("PutText 300 + 3, y + 5, \"Text at any pixel\", 0");
+  add("PutText 300 + 5, y + CELLH + 8, \"Text at any pixel\", LAYERS - 1");
+  add(fmt::format("LOCATE {}, 1: PRINT \"Press any key.\";", TextRows(mode)));
+  add("SLEEP");
+  add("SCREEN 0: WIDTH 80, 25");
+  add("END");
+  add("");
+  add("' The runs of the file's characters, lowest to highest, ended by -1, -1.");
+  add("Runs:");
+  for (const imagefile::ValueRun& run : imagefile::ValueRuns(choice.ranges))
+    add(fmt::format("DATA {}, {}", run.low, run.high));
+  add("DATA -1, -1");
+  add("");
+  add("SUB PutText (x%, y%, t$, layer%)");
+  add("' Places t$ with its top-left corner at pixel (x%, y%), one cell per character.");
+  add("' A character the file does not hold, or a cell that would leave the screen");
+  add("' (PUT would stop the program), is skipped.");
+  add("  FOR i% = 1 TO LEN(t$)");
+  add("    c% = ASC(MID$(t$, i%, 1))");
+  add("    px% = x% + CELLW * (i% - 1)");
+  add("    IF slot%(c%) >= 0 AND px% >= 0 AND px% <= SCREENW - CELLW AND y% >= 0 AND y% <= SCREENH - CELLH THEN");
+  add("      PUT (px%, y%), img%((layer% * CHARCOUNT + slot%(c%)) * SLOTWORDS), PSET");
+  add("    END IF");
+  add("  NEXT i%");
+  add("END SUB");
+  return lines;
+}
+
+}  // namespace
+
+std::string BasicProgram(const std::string& name, const imagefile::NameContents& choice) {
+  std::string text;
+  for (const std::string& line : ProgramLines(name, choice, *imagefile::LayoutOf(choice)))
+    text += line + "\r\n";
+  return text;
+}
+
+int RunBasic(const BasicRequest& request, Streams io) {
+  const LoadedFile file = SoundImageFile(request.file);
+  const std::string program = BasicProgram(request.file.filename().string(), *file.choice);
+  if (!request.output) {
+    io.out << program;
+    return kDone;
+  }
+  std::ofstream out(*request.output, std::ios::binary | std::ios::trunc);
+  if (!out || !(out << program) || !out.flush())
+    throw Failure(fmt::format("{}: cannot be written: {}", request.output->string(),
+                              std::strerror(errno)));
+  if (io.verbose) io.err << "glyforge: wrote " << request.output->string() << '\n';
+  return kDone;
+}
+
+}  // namespace forge

@@ -1,0 +1,291 @@
+// The command line of glyforge: a command and its options, --help per command, --version,
+// and the exit status: 0 done, 1 some file was wrong or could not be written, 2 a bad command
+// line or a choice the maker refuses. Errors go to standard error, naming file and reason.
+#include <getopt.h>
+
+#include <array>
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "forge/forge.h"
+
+namespace forge {
+namespace {
+
+constexpr std::string_view kVersion = "glyforge 1.00 - the command line of Program GLYFORGE, ver 1.00";
+
+constexpr std::string_view kUsage =
+    "usage: glyforge COMMAND [OPTIONS] ...\n"
+    "\n"
+    "Makes, checks, previews and uses the image files of Program GLYFORGE.\n"
+    "\n"
+    "commands:\n"
+    "  make NAME.AGI...              make the files these names describe\n"
+    "  make --mode M --ranges R [--colours C]\n"
+    "                                make the file of a choice and print its name\n"
+    "  info FILE.AGI... [--json]     what each file holds, and whether it is sound\n"
+    "  sheet FILE.AGI -o FILE.png    a picture of every image in the file\n"
+    "  basic FILE.AGI                a QuickBASIC program that loads and uses the file\n"
+    "\n"
+    "  glyforge COMMAND --help       the options of one command\n"
+    "  glyforge --version            the version\n"
+    "\n"
+    "exit status: 0 done, 1 a file was wrong or could not be written, 2 bad command line\n";
+
+constexpr std::string_view kMakeHelp =
+    "usage: glyforge make [-C DIR] [--font FILE] [--verbose] NAME.AGI...\n"
+    "       glyforge make [-C DIR] [--font FILE] [--verbose] --mode M --ranges R [--colours C]\n"
+    "\n"
+    "Makes image files exactly as the maker writes them. A name records everything: QB, the\n"
+    "mode code, two range digits, three colour digits (CGA or HRC in modes 2 and 3), .AGI.\n"
+    "\n"
+    "  --mode M       2, 3, 9, P, C or S; or a screen number with its text rows: 2, 3, 9 (25\n"
+    "                 rows), 9,43, 12 (30 rows), 12,60\n"
+    "  --ranges R     range numbers 1-7 by commas, spans such as 2-5, or all: 1 (0-31),\n"
+    "                 2 (33-127), 3 (128-167), 4 (168-175), 5 (176-223), 6 (224-235),\n"
+    "                 7 (236-255); the space (32) is in every file\n"
+    "  --colours C    modes 9, P, C, S: colour numbers 1-15 or names by commas, such as\n"
+    "                 10,15 or \"bright green,yellow\"; as many as fit in one file\n"
+    "  -C DIR         write into DIR instead of the current folder\n"
+    "  --font FILE    draw the images with another font of the mode's cell size: BDF, PCF,\n"
+    "                 a TrueType font with bitmap strikes, or a console font (PSF 1 or 2,\n"
+    "                 also gzipped)\n"
+    "  --verbose      tell what was written, on standard error\n";
+
+constexpr std::string_view kInfoHelp =
+    "usage: glyforge info [--json] [--verbose] FILE.AGI...\n"
+    "\n"
+    "Shows what each file's name records (mode and text rows, characters as runs, colours,\n"
+    "character box, words per image, slots, size) and checks the file against its name: the\n"
+    "memory-image header, its length, and the image header of every slot.\n"
+    "\n"
+    "  --json         one JSON array with an object per file\n"
+    "\n"
+    "exit status: 0 every file is sound, 1 some file is wrong (each is named on standard\n"
+    "error with what is wrong), 2 bad command line\n";
+
+constexpr std::string_view kSheetHelp =
+    "usage: glyforge sheet FILE.AGI -o FILE.png [--scale N] [--verbose]\n"
+    "\n"
+    "Draws every image of the file, 16 to a row, one block per colour layer, in the mode's\n"
+    "own palette and pixel shape, labelled with the file's name and each layer's colour.\n"
+    "\n"
+    "  -o FILE.png    where the picture goes\n"
+    "  --scale N      screen pixels become N pixels wide (1 to 8, default 2); their height\n"
+    "                 follows the mode's pixel shape on a 4:3 screen\n";
+
+constexpr std::string_view kBasicHelp =
+    "usage: glyforge basic FILE.AGI [-o FILE.BAS]\n"
+    "\n"
+    "Prints a complete QuickBASIC / QB64 program for the file: the array it needs, the BLOAD\n"
+    "that fills it, the slot of each character in each colour layer, and a PutText routine\n"
+    "that places a string at any pixel. Lines end in CR LF, as DOS editors expect.\n"
+    "\n"
+    "  -o FILE.BAS    write the program into a file instead of standard output\n";
+
+enum OptionId { kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale };
+
+constexpr std::array<option, 13> kOptions{{
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersionOption},
+    {"verbose", no_argument, nullptr, kVerbose},
+    {"json", no_argument, nullptr, kJson},
+    {"mode", required_argument, nullptr, kMode},
+    {"ranges", required_argument, nullptr, kRanges},
+    {"colours", required_argument, nullptr, kColours},
+    {"colors", required_argument, nullptr, kColours},
+    {"font", required_argument, nullptr, kFont},
+    {"scale", required_argument, nullptr, kScale},
+    {"directory", required_argument, nullptr, 'C'},
+    {"output", required_argument, nullptr, 'o'},
+    {nullptr, 0, nullptr, 0},
+}};
+
+struct Parsed {
+  std::string command;
+  std::vector<std::string> operands;
+  bool help = false;
+  bool version = false;
+  bool verbose = false;
+  bool json = false;
+  std::optional<std::string> mode, ranges, colours, font, scale, directory, output;
+};
+
+struct CommandHelp {
+  std::string_view command;
+  std::string_view help;
+  std::string_view options;  // the options it takes, by their ids
+};
+
+// Which options each command takes.
+const std::array<CommandHelp, 4> kCommands{{
+    {"make", kMakeHelp, "mode ranges colours font directory verbose"},
+    {"info", kInfoHelp, "json verbose"},
+    {"sheet", kSheetHelp, "output scale verbose"},
+    {"basic", kBasicHelp, "output verbose"},
+}};
+
+const CommandHelp* FindCommand(std::string_view name) {
+  for (const CommandHelp& c : kCommands)
+    if (c.command == name) return &c;
+  return nullptr;
+}
+
+std::string_view OptionName(int id) {
+  for (const option& o : kOptions)
+    if (o.name != nullptr && o.val == id) return o.name;
+  return {};
+}
+
+void Accept(const CommandHelp& command, int id) {
+  const std::string_view name = OptionName(id);
+  const std::string_view canonical = name == "colors" ? "colours" : name;
+  const std::string taken = " " + std::string(command.options) + " ";
+  if (taken.find(" " + std::string(canonical) + " ") == std::string::npos)
+    throw Refusal(fmt::format("{} takes no --{} (see glyforge {} --help)", command.command, name,
+                              command.command));
+}
+
+Parsed Parse(int argc, char** argv) {
+  Parsed p;
+  int first = 1;
+  if (argc > 1 && argv[1][0] != '-') {
+    p.command = argv[1];
+    first = 2;
+  }
+  const CommandHelp* command = FindCommand(p.command);
+  if (!p.command.empty() && command == nullptr)
+    throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic",
+                              p.command));
+  // getopt_long reads from argv[1]; the command word is left out of what it sees.
+  std::vector<char*> args{argv[0]};
+  for (int i = first; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  optind = 0;
+  opterr = 0;
+  const int count = static_cast<int>(args.size()) - 1;
+  for (;;) {
+    const int id = getopt_long(count, args.data(), "C:o:h", kOptions.data(), nullptr);
+    if (id == -1) break;
+    if (id == '?' || id == ':') {
+      const std::string bad = optopt != 0 && optopt < 256 ? fmt::format("-{}", static_cast<char>(optopt))
+                                                          : std::string(args[static_cast<std::size_t>(optind - 1)]);
+      throw Refusal(fmt::format("unknown option or missing value: {}", bad));
+    }
+    if (id == kHelp || id == 'h') { p.help = true; continue; }
+    if (id == kVersionOption) { p.version = true; continue; }
+    if (command == nullptr) throw Refusal("give a command first: make, info, sheet or basic");
+    Accept(*command, id == 'C' ? static_cast<int>('C') : id);
+    const std::string value = optarg != nullptr ? optarg : "";
+    switch (id) {
+      case kVerbose: p.verbose = true; break;
+      case kJson: p.json = true; break;
+      case kMode: p.mode = value; break;
+      case kRanges: p.ranges = value; break;
+      case kColours: p.colours = value; break;
+      case kFont: p.font = value; break;
+      case kScale: p.scale = value; break;
+      case 'C': p.directory = value; break;
+      case 'o': p.output = value; break;
+      default: break;
+    }
+    // Options may follow operands: take the operands met so far and go on.
+  }
+  for (int i = optind; i < count; ++i) p.operands.emplace_back(args[static_cast<std::size_t>(i)]);
+  return p;
+}
+
+int Scale(const std::optional<std::string>& text) {
+  if (!text) return 2;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > 8)
+    throw Refusal(fmt::format("--scale {}: a whole number from 1 to 8", *text));
+  return value;
+}
+
+std::filesystem::path OneFile(const Parsed& p) {
+  if (p.operands.size() != 1)
+    throw Refusal(fmt::format("{} takes one FILE.AGI (see glyforge {} --help)", p.command, p.command));
+  return p.operands.front();
+}
+
+int Dispatch(const Parsed& p, Streams io) {
+  if (p.command == "make") {
+    MakeRequest request;
+    request.names = p.operands;
+    request.mode = p.mode;
+    request.ranges = p.ranges;
+    request.colours = p.colours;
+    if (p.directory) request.directory = *p.directory;
+    if (p.font) request.font = *p.font;
+    return RunMake(request, io);
+  }
+  if (p.command == "info") {
+    InfoRequest request;
+    request.files.assign(p.operands.begin(), p.operands.end());
+    request.json = p.json;
+    return RunInfo(request, io);
+  }
+  if (p.command == "sheet") {
+    SheetRequest request;
+    request.file = OneFile(p);
+    if (!p.output) throw Refusal("sheet needs -o FILE.png");
+    request.output = *p.output;
+    request.scale = Scale(p.scale);
+    return RunSheet(request, io);
+  }
+  BasicRequest request;
+  request.file = OneFile(p);
+  if (p.output) request.output = *p.output;
+  return RunBasic(request, io);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, Streams io) {
+  try {
+    // A command line that holds --help anywhere is answered with the help alone.
+    const Parsed p = [&] {
+      try {
+        return Parse(argc, argv);
+      } catch (const Refusal&) {
+        for (int i = 1; i < argc; ++i)
+          if (std::string_view(argv[i]) == "--help") {
+            Parsed help;
+            help.command = argc > 1 && FindCommand(argv[1]) ? argv[1] : "";
+            help.help = true;
+            return help;
+          }
+        throw;
+      }
+    }();
+    if (p.help) {
+      const CommandHelp* command = FindCommand(p.command);
+      io.out << (command != nullptr ? command->help : kUsage);
+      return kDone;
+    }
+    if (p.version) {
+      io.out << kVersion << '\n';
+      return kDone;
+    }
+    if (p.command.empty()) {
+      io.err << kUsage;
+      return kRefused;
+    }
+    Streams streams{io.out, io.err, p.verbose};
+    return Dispatch(p, streams);
+  } catch (const Refusal& refusal) {
+    io.err << "glyforge: " << refusal.what() << '\n';
+    return kRefused;
+  } catch (const Failure& failure) {
+    io.err << "glyforge: " << failure.what() << '\n';
+    return kFailed;
+  } catch (const std::exception& e) {
+    io.err << "glyforge: " << e.what() << '\n';
+    return kFailed;
+  }
+}
+
+}  // namespace forge

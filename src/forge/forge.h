@@ -1,0 +1,114 @@
+// glyforge: the image files of the maker made, checked, previewed and used from the command
+// line. Every command runs on the maker's own code (the capture, the name scheme, the file
+// layout), so its files are the maker's byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imagefile/file_layout.h"
+#include "imagefile/file_name.h"
+#include "imagefile/mode_table.h"
+
+namespace forge {
+
+// Exit statuses: done; some file was wrong or could not be written; a bad command line or
+// a choice the maker refuses.
+inline constexpr int kDone = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kRefused = 2;
+
+// A command line or a choice the maker would not accept: exit status 2.
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// A file that cannot be read or written, or holds what it should not: exit status 1.
+class Failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where a command writes: its result, and the messages about it.
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+  bool verbose = false;
+};
+
+// ---- the maker's choices in words (choices.cpp) ----
+
+// A mode by its code letter (2 3 9 P C S, any case) or its screen number, optionally with
+// its text rows: "9", "9,43", "12", "12,60".
+const imagefile::ModeEntry& ParseMode(std::string_view word);
+// Range numbers 1 to 7 and spans of them, separated by commas ("1,3-5"), or "all".
+imagefile::RangeSet ParseRanges(std::string_view words);
+// Colour numbers 1 to 15 or their names ("bright green", "Bright-Green", "10"), by commas.
+imagefile::ColourSet ParseColours(std::string_view words);
+// Refuses, in the maker's words and with its limits, a choice the maker would not accept:
+// no range, no colour or too many for a colour mode, colours for a mode without them.
+void CheckChoice(const imagefile::NameContents& choice);
+// What a file name asks for; refused unless it is exactly a name the maker writes.
+imagefile::NameContents ChoiceOfName(std::string_view name);
+// "SCREEN 9, 25 rows": a mode as the messages name it.
+std::string ModeWords(const imagefile::ModeEntry& mode);
+
+// ---- a file read and checked against its name (image_file.cpp) ----
+
+struct LoadedFile {
+  std::string path;                               // as the user gave it
+  std::optional<imagefile::NameContents> choice;  // nullopt: not an image file's name
+  std::optional<imagefile::FileLayout> layout;
+  std::vector<std::int16_t> body;                 // the words of the file's images
+  std::uintmax_t size = 0;                        // bytes on disk
+  std::string fault;                              // what is wrong; empty when it is sound
+};
+LoadedFile LoadImageFile(const std::filesystem::path& path);
+// The file, refused with its fault (exit status 1) unless it is sound.
+LoadedFile SoundImageFile(const std::filesystem::path& path);
+// The text rows of the mode's grid: 25, 43, 30 or 60.
+int TextRows(const imagefile::ModeEntry& mode);
+// The colour of each layer, ascending; colour 0 for a name that chooses none.
+std::vector<int> LayerColoursOf(const imagefile::NameContents& choice);
+
+// ---- the commands ----
+
+struct MakeRequest {
+  std::vector<std::string> names;             // NAME.AGI, each optionally with a folder
+  std::optional<std::string> mode, ranges, colours;
+  std::filesystem::path directory;            // -C: empty for the current folder
+  std::optional<std::filesystem::path> font;  // --font: another font's images
+};
+int RunMake(const MakeRequest& request, Streams io);
+
+struct InfoRequest {
+  std::vector<std::filesystem::path> files;
+  bool json = false;
+};
+int RunInfo(const InfoRequest& request, Streams io);
+
+struct SheetRequest {
+  std::filesystem::path file;
+  std::filesystem::path output;
+  int scale = 2;
+};
+int RunSheet(const SheetRequest& request, Streams io);
+
+struct BasicRequest {
+  std::filesystem::path file;
+  std::optional<std::filesystem::path> output;  // -o: into a file instead of standard output
+};
+int RunBasic(const BasicRequest& request, Streams io);
+// The program for a file of this name (the name as the BLOAD spells it).
+std::string BasicProgram(const std::string& name, const imagefile::NameContents& choice);
+
+// The whole command line: the command, its options, the exit status.
+int RunCommandLine(int argc, char** argv, Streams io);
+
+}  // namespace forge

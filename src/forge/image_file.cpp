@@ -1,0 +1,102 @@
+// An image file read and checked against its name: the name must be one the maker writes, and
+// the file a memory image of exactly the body that name promises, every slot beginning with
+// the image header of the mode's capture box.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "forge/forge.h"
+#include "imagefile/file_check.h"
+#include "services/adapters.h"
+#include "services/disk.h"
+
+namespace forge {
+namespace {
+
+std::string FaultWords(imagefile::FileFault fault, std::string_view detail) {
+  std::string words(imagefile::FaultText(fault));
+  if (!detail.empty()) words = fmt::format("{} ({}).", words.substr(0, words.size() - 1), detail);
+  return words;
+}
+
+// The words of a memory image, low byte first as the file stores them.
+std::vector<std::int16_t> Words(std::span<const std::uint8_t> bytes) {
+  std::vector<std::int16_t> words(bytes.size() / 2);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    words[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return words;
+}
+
+// Reads the body and checks it; the fault, or "" when the file is sound.
+std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
+                         const imagefile::ModeEntry& mode) {
+  const imagefile::FileLayout& layout = *file.layout;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return FaultWords(imagefile::FileFault::Missing, {});
+  if (!std::filesystem::is_regular_file(status))
+    return FaultWords(imagefile::FileFault::Unreadable, "it is not a regular file");
+  file.size = std::filesystem::file_size(path, ec);
+  constexpr std::uintmax_t kLongest = services::kImageHeaderBytes + services::kMaxImageBytes + 1;
+  if (file.size > kLongest)
+    return FaultWords(imagefile::FileFault::Long,
+                      fmt::format("{} bytes, the name promises {}", file.size, layout.FileBytes()));
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(file.size), '\0');
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
+  std::vector<std::uint8_t> loaded(layout.BodyBytes(), 0);
+  const auto result = services::ReadMemoryImage(bytes, loaded);
+  if (!result) return FaultWords(imagefile::FileFault::Foreign, "it has no memory-image header");
+  file.body = Words(loaded);
+  const imagefile::BodyCheck check = imagefile::CheckLoadedBody(*result, file.body, layout, mode);
+  return check.fault ? FaultWords(*check.fault, check.detail) : std::string();
+}
+
+}  // namespace
+
+int TextRows(const imagefile::ModeEntry& mode) {
+  if (mode.textRows != 0) return mode.textRows;
+  const services::ModeTraits* traits = services::FindScreenMode(mode.screen);
+  return traits != nullptr ? traits->grids[0].rows : 25;
+}
+
+std::vector<int> LayerColoursOf(const imagefile::NameContents& choice) {
+  const imagefile::ModeEntry* mode = imagefile::FindMode(choice.modeCode);
+  if (mode != nullptr && !mode->TakesColours()) return {mode->code == '2' ? 15 : 7};
+  const std::vector<int> colours = imagefile::LayerColours(choice.colours);
+  return colours.empty() ? std::vector<int>{0} : colours;
+}
+
+LoadedFile LoadImageFile(const std::filesystem::path& path) {
+  LoadedFile file;
+  file.path = path.string();
+  const std::string name = path.filename().string();
+  try {
+    file.choice = ChoiceOfName(name);
+  } catch (const Refusal& refusal) {
+    file.choice = imagefile::ReadFileName(name);
+    if (!file.choice) {
+      file.fault = "is not an image file name (QB??????.AGI).";
+      return file;
+    }
+    // Past the name itself: what is wrong with this choice.
+    std::string why = refusal.what();
+    if (why.starts_with(name + ": ")) why = why.substr(name.size() + 2);
+    file.fault = fmt::format("is not a name the maker writes: {}.", why);
+  }
+  file.layout = imagefile::LayoutOf(*file.choice);
+  const std::string fault = ReadAndCheck(file, path, *imagefile::FindMode(file.choice->modeCode));
+  if (file.fault.empty()) file.fault = fault;
+  return file;
+}
+
+LoadedFile SoundImageFile(const std::filesystem::path& path) {
+  LoadedFile file = LoadImageFile(path);
+  if (!file.fault.empty()) throw Failure(fmt::format("{}: {}", file.path, file.fault));
+  return file;
+}
+
+}  // namespace forge

@@ -1,0 +1,176 @@
+// glyforge make: the files it writes are the interactive maker's byte for byte, whether named
+// or chosen in words, and a choice the maker refuses is refused with the maker's limits.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "forge/forge.h"
+#include "maker/maker.h"
+#include "support/choice_keys.h"
+#include "support/forge_run.h"
+#include "support/scenario.h"
+
+namespace forge {
+namespace {
+
+using support::ForgeResult;
+using support::RunForge;
+using support::TempDir;
+
+struct MakeCase {
+  const char* label;
+  char mode;
+  std::set<int> ranges;
+  std::vector<int> colours;
+  const char* name;
+  const char* modeWord;     // --mode as a user may spell it
+  const char* rangeWords;
+  const char* colourWords;  // "" for the modes without colours
+};
+
+const MakeCase kMakeCases[] = {
+    {"CgaOneRange", '2', {2}, {}, "QB220CGA.AGI", "2", "2", ""},
+    {"HerculesTwoRanges", '3', {1, 4}, {}, "QB390HRC.AGI", "3", "1,4", ""},
+    {"Ega25TwoColours", '9', {2}, {15, 1}, "QB92010G.AGI", "9", "2", "15,blue"},
+    {"Ega43AllOneColour", 'P', {1, 2, 3, 4, 5, 6, 7}, {9}, "QBPV3080.AGI", "9,43", "all",
+     "Bright Blue"},
+    {"Vga30SeveralRanges", 'C', {1, 5, 7}, {4, 12}, "QBCH2802.AGI", "12", "1,5,7", "red,12"},
+    {"Vga60ThreeColours", 'S', {4}, {1, 2, 3}, "QBS80700.AGI", "s", "4", "1,2,3"},
+    {"Ega25GreyUpperRanges", '9', {6, 7}, {8}, "QB903040.AGI", "9,25", "6-7", "grey"},
+};
+
+std::string MakerFile(const MakeCase& c) {
+  TempDir dir;
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = support::ChoiceKeys(c.mode, c.ranges, c.colours) + "\"Y\" \"N\"";
+  support::RunScenario(o, [](services::Machine& pc) {
+    maker::Maker m{pc, {}, {}, {}};
+    maker::CreateCommand(m);
+  });
+  return support::ReadFile(dir.path() / c.name);
+}
+
+class MakeTest : public ::testing::TestWithParam<MakeCase> {};
+
+TEST_P(MakeTest, NamedFileIsTheMakersByteForByte) {
+  const MakeCase& c = GetParam();
+  const std::string expected = MakerFile(c);
+  ASSERT_FALSE(expected.empty()) << "the maker wrote no " << c.name;
+  TempDir out;
+  const ForgeResult made = RunForge({"make", "-C", out.path().string(), c.name});
+  EXPECT_EQ(made.status, kDone) << made.err;
+  EXPECT_EQ(made.out, "");
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(support::ReadFile(out.path() / c.name), expected);
+}
+
+TEST_P(MakeTest, ChoiceInWordsWritesTheSameFileAndPrintsItsName) {
+  const MakeCase& c = GetParam();
+  TempDir named, worded;
+  ASSERT_EQ(RunForge({"make", "-C", named.path().string(), c.name}).status, kDone);
+  std::vector<std::string> args{"make", "--mode", c.modeWord, "--ranges", c.rangeWords, "-C",
+                                worded.path().string()};
+  if (*c.colourWords != '\0') {
+    args.push_back("--colours");
+    args.push_back(c.colourWords);
+  }
+  const ForgeResult made = RunForge(args);
+  EXPECT_EQ(made.status, kDone) << made.err;
+  EXPECT_EQ(made.out, (worded.path() / c.name).string() + "\n");
+  EXPECT_EQ(support::ReadFile(worded.path() / c.name), support::ReadFile(named.path() / c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MakeTest, ::testing::ValuesIn(kMakeCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct RefusalCase {
+  const char* label;
+  std::vector<std::string> args;
+  const char* says;  // part of the message
+};
+
+const RefusalCase kRefusals[] = {
+    {"NoRange", {"make", "QB900G0G.AGI"}, "There are no characters selected."},
+    {"NoColour", {"make", "QB9V3000.AGI"}, "No color has been selected.  Mode 9 (SCREEN 9, 25 "
+                                           "rows) takes 1 to 4 colours of 256 characters"},
+    {"TooManyColours", {"make", "QBCV3007.AGI"}, "Too many colors for one file.  Mode C (SCREEN "
+                                                 "12, 30 rows) holds up to 2 colours of 256 "
+                                                 "characters, and 3 are chosen"},
+    {"ColoursInCga", {"make", "--mode", "2", "--ranges", "all", "--colours", "15"},
+     "takes no colours: CGA only."},
+    {"ColoursInHercules", {"make", "--mode", "3", "--ranges", "2", "--colours", "7"},
+     "takes no colours: Hercules."},
+    {"WordsNoColour", {"make", "--mode", "C", "--ranges", "all"}, "takes 1 to 2 colours"},
+    {"WordsTooMany", {"make", "--mode", "9", "--ranges", "2", "--colours", "1,2,3,4,5,6,7,8,9,10,11,12"},
+     "holds up to 11 colours of 96 characters, and 12 are chosen"},
+    {"UnknownMode", {"make", "--mode", "7", "--ranges", "2"}, "no mode \"7\""},
+    {"UnknownRange", {"make", "--mode", "9", "--ranges", "0", "--colours", "1"}, "no range \"0\""},
+    {"UnknownColour", {"make", "--mode", "9", "--ranges", "2", "--colours", "pink"},
+     "no colour \"pink\""},
+    {"ForeignName", {"make", "README.TXT"}, "README.TXT: not an image file name"},
+    {"HerculesPartInCga", {"make", "QB2V3HRC.AGI"}, "the maker writes this choice as QB2V3CGA.AGI"},
+    {"DigitOutOfAlphabet", {"make", "QB9V700G.AGI"}, "the maker writes this choice as QB9V300G.AGI"},
+    {"NamesAndWords", {"make", "QB9V30G0.AGI", "--mode", "9"}, "not both"},
+    {"NothingToMake", {"make"}, "no file to make"},
+    {"OptionOfAnotherCommand", {"make", "--json", "QB9V30G0.AGI"}, "make takes no --json"},
+    {"UnknownCommand", {"paint"}, "no command \"paint\""},
+};
+
+class MakeRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(MakeRefusalTest, IsRefusedWithTheMakersLimitsAndWritesNothing) {
+  const RefusalCase& c = GetParam();
+  TempDir dir;
+  std::vector<std::string> args = c.args;
+  if (args.size() > 1) {
+    args.push_back("-C");
+    args.push_back(dir.path().string());
+  }
+  const ForgeResult result = RunForge(args);
+  EXPECT_EQ(result.status, kRefused);
+  EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.starts_with("glyforge: ")) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(support::FolderNames(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MakeRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MakeFiles, OneRefusedNameStopsTheWholeCommandBeforeAnyWrite) {
+  TempDir dir;
+  const ForgeResult result =
+      RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI", "QB900000.AGI"});
+  EXPECT_EQ(result.status, kRefused);
+  EXPECT_TRUE(support::FolderNames(dir.path()).empty());
+}
+
+TEST(MakeFiles, ANameWithAFolderIsWrittenThereAndLowerCaseGetsTheMakersSpelling) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "sub");
+  const ForgeResult result =
+      RunForge({"make", "-C", dir.path().string(), "sub/qb9v30g0.agi", "--verbose"});
+  EXPECT_EQ(result.status, kDone) << result.err;
+  EXPECT_EQ(support::FolderNames(dir.path() / "sub"), std::vector<std::string>{"QB9V30G0.AGI"});
+  EXPECT_NE(result.err.find("15367 bytes"), std::string::npos) << result.err;
+}
+
+TEST(MakeFiles, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
+  TempDir dir;
+  const ForgeResult missing = RunForge({"make", "-C", (dir.path() / "none").string(), "QB9V30G0.AGI"});
+  EXPECT_EQ(missing.status, kFailed);
+  EXPECT_NE(missing.err.find("none: no such folder"), std::string::npos) << missing.err;
+
+  // A folder where the file should go: no rename replaces it, whoever runs the test.
+  std::filesystem::create_directory(dir.path() / "QB9V30G0.AGI");
+  const ForgeResult blocked = RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"});
+  EXPECT_EQ(blocked.status, kFailed);
+  EXPECT_NE(blocked.err.find("QB9V30G0.AGI: cannot be written: "), std::string::npos)
+      << blocked.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "QB9V30G0.AGI"));
+}
+
+}  // namespace
+}  // namespace forge
