@@ -12,6 +12,7 @@
 #include <set>
 
 #include "maker/maker.h"
+#include "maker/manage/listing.h"
 #include "services/glyphs.h"
 #include "support/choice_keys.h"
 #include "support/scenario.h"
@@ -323,6 +324,46 @@ TEST(CreateImageFile, NewFileJoinsTheListWithTodaysDate) {
   // Without a ready list nothing is recorded.
   const CreateRun unlisted = RunCreate(dir.path(), keys);
   EXPECT_EQ(FileCount(unlisted.maker->manage), 0);
+}
+
+// A file written over a listed one of its name: the one entry takes the new size and date,
+// also when the list is full.
+TEST(CreateImageFile, AReplacedFileKeepsOneEntryWithItsNewSizeAndDate) {
+  support::TempDir dir;
+  const std::string keys = ChoiceKeys('9', {4}, {2}) + "\"Y\" \"N\"";
+  for (const int others : {0, 2, kFileListCapacity - 1}) {
+    const auto listed = [others](Maker& m) {
+      Manage& g = m.manage;
+      g.fileList.assign(1, FileEntry{});
+      for (int i = 0; i < others; ++i) {
+        FileEntry e;
+        e.nameCode = fmt::format("2{:05}", i);
+        g.fileList.push_back(e);
+      }
+      FileEntry stale;
+      stale.nameCode = "980200";
+      stale.fileSize = 10;
+      stale.fileDate = "12-01-25";
+      g.fileList.push_back(stale);
+      g.fileList[0].order = static_cast<std::int16_t>(others + 1);
+      SortFileList(g);
+      g.fileListReady = true;
+    };
+    // A full list is first confirmed: "Continue anyway?"
+    const std::string answers = others + 1 == kFileListCapacity ? "\"Y\" " + keys : keys;
+    const CreateRun run = RunCreate(dir.path(), answers, listed, "2027-03-05");
+    const Manage& g = run.maker->manage;
+    ASSERT_EQ(FileCount(g), others + 1) << others;
+    int entries = 0;
+    for (int i = 1; i <= FileCount(g); ++i) {
+      const FileEntry& e = g.fileList[static_cast<std::size_t>(i)];
+      if (e.nameCode != "980200") continue;
+      ++entries;
+      EXPECT_EQ(e.fileSize, 7 + 9 * 60) << others;
+      EXPECT_EQ(e.fileDate, " 3-05-27") << others;
+    }
+    EXPECT_EQ(entries, 1) << others;
+  }
 }
 
 // ---- a write that fails ----

@@ -26,23 +26,34 @@ std::unique_ptr<support::Scenario> WithMaker(const TempDir& dir, std::string key
   });
 }
 
-TEST(Pause, ADeadlinePastMidnightStillEnds) {
+// Near midnight a pause still lasts its time: the clock goes back to 0 at 86400, and the
+// deadline is counted on from there.
+struct MidnightPause {
+  double start, seconds;
+};
+
+TEST(Pause, ADeadlinePastMidnightStillEndsOnTime) {
   TempDir dir;
-  double before = 0, after = 0;
-  const auto s = WithMaker(
-      dir, "",
-      [&](Maker& m) {
-        before = m.pc.Timer();
-        Pause(m, 0.5);
-        after = m.pc.Timer();
-      },
-      23 * 3600 + 59 * 60 + 59.9);
-  ASSERT_TRUE(s->ended);
-  EXPECT_GT(before, 86399.0);
-  // The deadline counts from 23:59:59.9 (in TIMER's single precision): the clock has passed
-  // midnight and reached it.
-  EXPECT_GT(after, 0.49);
-  EXPECT_LT(after, 1.0);
+  const MidnightPause cases[] = {
+      {23 * 3600 + 59 * 60 + 59.9, 0.5}, {86399.0, 2.0}, {86399.95, 0.02}, {86399.5, 0.45},
+      {86398.0, 1.0}, {86399.99, 0.005}};
+  for (const MidnightPause& c : cases) {
+    double before = 0, after = 0;
+    const auto s = WithMaker(
+        dir, "",
+        [&](Maker& m) {
+          before = m.pc.Timer();
+          Pause(m, c.seconds);
+          after = m.pc.Timer();
+        },
+        c.start);
+    ASSERT_TRUE(s->ended) << c.start;
+    // TIMER is single precision: near midnight it steps by 1/128 s.
+    EXPECT_NEAR(s->host->elapsed(), c.seconds, 0.01) << c.start << " + " << c.seconds;
+    if (c.start + c.seconds > 86400) {
+      EXPECT_LT(after, before) << "the clock went round";
+    }
+  }
 }
 
 TEST(Pause, WaitsTheAbsoluteValue) {

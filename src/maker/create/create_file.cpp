@@ -47,19 +47,27 @@ std::string ListingDate(const std::string& date) {
   return shown;
 }
 
+// The new file's entry in the list: a file written over a listed one of the same name takes
+// over that entry's size and date, so the list never shows the size of the file it replaced.
 void AddToFileList(Maker& m, std::int32_t fileSize) {
   Manage& g = m.manage;
   if (!g.fileListReady) return;
   const std::string shortName = m.create.currentFileName.substr(2, 6);
+  const std::string date = ListingDate(m.pc.Date());
   const int count = FileCount(g);
+  for (int i = 1; i <= count && static_cast<std::size_t>(i) < g.fileList.size(); ++i) {
+    FileEntry& listed = g.fileList[static_cast<std::size_t>(i)];
+    if (listed.nameCode != shortName) continue;
+    listed.fileSize = fileSize;
+    listed.fileDate = date;
+    return;
+  }
   if (count >= kFileListCapacity) return;
-  for (int i = 1; i <= count && static_cast<std::size_t>(i) < g.fileList.size(); ++i)
-    if (g.fileList[static_cast<std::size_t>(i)].nameCode == shortName) return;
   g.fileList.resize(static_cast<std::size_t>(count) + 2);
   FileEntry& entry = g.fileList[static_cast<std::size_t>(count) + 1];
   entry.nameCode = shortName;
   entry.fileSize = fileSize;
-  entry.fileDate = ListingDate(m.pc.Date());
+  entry.fileDate = date;
   g.fileList[0].order = static_cast<std::int16_t>(count + 1);
   SortFileList(g);
 }

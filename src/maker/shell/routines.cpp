@@ -10,8 +10,8 @@
 namespace maker {
 namespace {
 
-// TIMER's last value before it wraps to 0; a deadline past it is counted from midnight.
-constexpr double kLastTick = 86399.9;
+// TIMER goes back to 0 here; a deadline past it is counted from midnight.
+constexpr double kSecondsPerDay = 86400;
 // A poll never hands the host less than this, so a wait always advances.
 constexpr double kMinWait = 0.001;
 
@@ -32,14 +32,18 @@ void AlertTone(Maker& m) {
 
 void Pause(Maker& m, double seconds) {
   auto& pc = m.pc;
-  double deadline = pc.Timer() + std::fabs(seconds);
-  if (deadline > kLastTick) {
-    deadline -= kLastTick;
+  const double start = pc.Timer();
+  double deadline = start + std::fabs(seconds);
+  const bool pastMidnight = deadline >= kSecondsPerDay;
+  if (pastMidnight) {
+    deadline -= kSecondsPerDay;
     // Wait for the clock to pass midnight first.
     for (double now = pc.Timer(); now > 1; now = pc.Timer())
-      pc.Idle(std::max(86400.0 - now, kMinWait));
+      pc.Idle(std::max(kSecondsPerDay - now, kMinWait));
   }
-  for (double now = pc.Timer(); now < deadline; now = pc.Timer())
+  // A deadline in the day's last instant is also reached when the clock goes round first.
+  for (double now = pc.Timer(); now < deadline && (pastMidnight || now >= start);
+       now = pc.Timer())
     pc.Idle(std::max(deadline - now, kMinWait));
 }
 
