@@ -26,13 +26,6 @@ std::string ColourWords(int colour) {
                       : fmt::format("colour {} {}", colour, name);
 }
 
-std::string RunWords(const imagefile::RangeSet& ranges) {
-  std::string words;
-  for (const imagefile::ValueRun& run : imagefile::ValueRuns(ranges))
-    words += fmt::format("{}{}-{}", words.empty() ? "" : ", ", run.low, run.high);
-  return words;
-}
-
 std::vector<std::string> ProgramLines(const std::string& name, const imagefile::NameContents& choice,
                                       const imagefile::FileLayout& layout) {
   const imagefile::ModeEntry& mode = *imagefile::FindMode(choice.modeCode);
@@ -41,7 +34,7 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   std::vector<std::string> lines;
   auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
 
-  add(fmt::format("' {}: {}; characters {}.", name, ModeWords(mode), RunWords(choice.ranges)));
+  add(fmt::format("' {}: {}; characters {}.", name, ModeWords(mode), RunsText(choice.ranges)));
   add(fmt::format("' Loads the file and writes with its images at any pixel.  Run it in the"));
   add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.", name));
   if (mode.code == '3')
@@ -56,11 +49,11 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("' The colour layers, each CHARCOUNT images of SLOTWORDS words:");
   for (std::size_t k = 0; k < colours.size(); ++k)
     add(fmt::format("'   layer {}: {}", k, ColourWords(colours[k])));
-  add("' The image of character c in layer k starts at img%((k * CHARCOUNT + slot%(c)) * SLOTWORDS).");
+  add("' The image of character c in layer k starts at");
+  add("'   img%((k * CHARCOUNT + slot%(c)) * SLOTWORDS)");
   add("' $DYNAMIC");
-  add(fmt::format("DIM SHARED img%({})         ' SLOTWORDS * CHARCOUNT * LAYERS words",
-                  layout.BodyWords() - 1));
-  add("DIM SHARED slot%(255)         ' the slot of each character; -1: not in the file");
+  add(fmt::format("DIM SHARED img%({})   ' SLOTWORDS * CHARCOUNT * LAYERS words", layout.BodyWords() - 1));
+  add("DIM SHARED slot%(255)   ' the slot of each character; -1: not in the file");
   add("' $STATIC");
   add("");
   add("' The slots run over the characters of the file in ascending order.");
@@ -79,14 +72,14 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("DEF SEG");
   add("");
   add("' Every character of the file in each colour, 32 to a line.");
-  add("all$ = \"\"");
+  add("chars$ = \"\"");
   add("FOR c = 0 TO 255");
-  add("  IF slot%(c) >= 0 THEN all$ = all$ + CHR$(c)");
+  add("  IF slot%(c) >= 0 THEN chars$ = chars$ + CHR$(c)");
   add("NEXT c");
   add("y = 4");
   add("FOR k = 0 TO LAYERS - 1");
-  add("  FOR i = 1 TO LEN(all$) STEP 32");
-  add("    PutText 4, y, MID$(all$, i, 32), k");
+  add("  FOR i = 1 TO LEN(chars$) STEP 32");
+  add("    PutText 4, y, MID$(chars$, i, 32), k");
   add("    y = y + CELLH + 2");
   add("  NEXT i");
   add("  y = y + 4");
@@ -112,7 +105,8 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("  FOR i% = 1 TO LEN(t$)");
   add("    c% = ASC(MID$(t$, i%, 1))");
   add("    px% = x% + CELLW * (i% - 1)");
-  add("    IF slot%(c%) >= 0 AND px% >= 0 AND px% <= SCREENW - CELLW AND y% >= 0 AND y% <= SCREENH - CELLH THEN");
+  add("    onScreen% = px% >= 0 AND px% <= SCREENW - CELLW AND y% >= 0 AND y% <= SCREENH - CELLH");
+  add("    IF slot%(c%) >= 0 AND onScreen% THEN");
   add("      PUT (px%, y%), img%((layer% * CHARCOUNT + slot%(c%)) * SLOTWORDS), PSET");
   add("    END IF");
   add("  NEXT i%");

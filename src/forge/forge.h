@@ -77,6 +77,9 @@ int TextRows(const imagefile::ModeEntry& mode);
 // The colour of each layer, ascending; colour 0 for a name that chooses none.
 std::vector<int> LayerColoursOf(const imagefile::NameContents& choice);
 
+// The characters of a file as runs: "0-32, 176-223".
+std::string RunsText(const imagefile::RangeSet& ranges);
+
 // ---- the commands ----
 
 struct MakeRequest {
@@ -92,6 +95,30 @@ struct InfoRequest {
   bool json = false;
 };
 int RunInfo(const InfoRequest& request, Streams io);
+
+// Where a sheet puts everything: images 16 to a row, a block per colour layer under a label
+// line, the file's name on top. Screen pixels become pixelWidth x pixelHeight output pixels,
+// the shape they have on a 4:3 screen.
+struct SheetLayout {
+  int pixelWidth = 1;
+  int pixelHeight = 1;
+  int textScale = 1;     // the labels' 8 x 16 glyphs are drawn this many times larger
+  int margin = 0;
+  int cellStepX = 0;     // from one image to the next, in output pixels
+  int cellStepY = 0;
+  int layerHeight = 0;   // a layer's label line and rows of images
+  int labelHeight = 0;
+  int top = 0;           // where the first layer's label starts
+  int width = 0;
+  int height = 0;
+  // The output pixel of the top-left corner of slot `slot`'s image in layer `layer`.
+  int ImageX(int slot) const;
+  int ImageY(int layer, int slot) const;
+  int LabelY(int layer) const { return top + layer * layerHeight; }
+};
+inline constexpr int kSheetImagesPerRow = 16;
+SheetLayout LayoutSheet(const imagefile::ModeEntry& mode, const imagefile::FileLayout& layout,
+                        int scale);
 
 struct SheetRequest {
   std::filesystem::path file;

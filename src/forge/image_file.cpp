@@ -9,6 +9,7 @@
 
 #include "forge/forge.h"
 #include "imagefile/file_check.h"
+#include "imagefile/ranges.h"
 #include "services/adapters.h"
 #include "services/disk.h"
 
@@ -68,6 +69,15 @@ std::vector<int> LayerColoursOf(const imagefile::NameContents& choice) {
   if (mode != nullptr && !mode->TakesColours()) return {mode->code == '2' ? 15 : 7};
   const std::vector<int> colours = imagefile::LayerColours(choice.colours);
   return colours.empty() ? std::vector<int>{0} : colours;
+}
+
+std::string RunsText(const imagefile::RangeSet& ranges) {
+  std::string text;
+  for (const imagefile::ValueRun& run : imagefile::ValueRuns(ranges)) {
+    if (!text.empty()) text += ", ";
+    text += run.low == run.high ? std::to_string(run.low) : fmt::format("{}-{}", run.low, run.high);
+  }
+  return text;
 }
 
 LoadedFile LoadImageFile(const std::filesystem::path& path) {

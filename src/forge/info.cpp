@@ -12,15 +12,6 @@
 namespace forge {
 namespace {
 
-std::string RunsText(const imagefile::RangeSet& ranges) {
-  std::string text;
-  for (const imagefile::ValueRun& run : imagefile::ValueRuns(ranges)) {
-    if (!text.empty()) text += ", ";
-    text += run.low == run.high ? std::to_string(run.low) : fmt::format("{}-{}", run.low, run.high);
-  }
-  return text;
-}
-
 std::string ColourText(int colour) {
   const std::string_view name = imagefile::ColourName(colour);
   return name.empty() ? fmt::format("{} (no colour)", colour) : fmt::format("{} {}", colour, name);
