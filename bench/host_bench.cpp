@@ -201,7 +201,7 @@ std::unique_ptr<services::Host> TerminalHostOn(Pty& pty, benchmark::State& state
     state.SkipWithError("no pseudo-terminal");
     return nullptr;
   }
-  auto host = services::MakeTerminalHost(pty.slave, pty.slave);
+  auto host = std::move(services::MakeTerminalHost(pty.slave, pty.slave).host);
   ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
   pty.Drain();
   return host;
@@ -231,7 +231,7 @@ BENCHMARK(BM_TerminalKeyLatency)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Under a real display (DISPLAY set, e.g. Xvfb) the window waits in the X connection.
 void BM_WindowWaitForKey(benchmark::State& state) {
-  auto host = services::MakeWindowHost("GLYFORGE benchmark");
+  auto host = std::move(services::MakeWindowHost("GLYFORGE benchmark").host);
   if (!host) {
     state.SkipWithError("no graphical display");
     return;
@@ -244,7 +244,7 @@ BENCHMARK(BM_WindowWaitForKey)->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->U
 // From a key pressed (an event posted by another thread, which wakes the window's wait as
 // the display connection would) to the host handing it over.
 void BM_WindowKeyLatency(benchmark::State& state) {
-  auto host = services::MakeWindowHost("GLYFORGE benchmark");
+  auto host = std::move(services::MakeWindowHost("GLYFORGE benchmark").host);
   if (!host) {
     state.SkipWithError("no graphical display");
     return;

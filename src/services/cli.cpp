@@ -18,14 +18,13 @@
 
 #include <fmt/format.h>
 
+#include "services/host_choice.h"
 #include "services/hosts/headless.h"
 #include "services/hosts/terminal.h"
 #include "services/hosts/window.h"
 
 namespace services {
 namespace {
-
-enum class HostChoice { Automatic, Window, Terminal, Headless };
 
 struct CommandLine {
   HostChoice host = HostChoice::Automatic;
@@ -87,7 +86,7 @@ std::string Usage(const ProgramInfo& info) {
       "usage: {name} [--window | --terminal | --headless] "
       "[--display all|vga|ega|cga|hercules|mda]\n"
       "       {pad} [--keys SCRIPT | --keys-file FILE] [--snapshots DIR] [--sound-log FILE]\n"
-      "       {pad} [--start-time HH:MM:SS] [--date YYYY-MM-DD] [--help] [--version]\n"
+      "       {pad} [--start-time HH:MM:SS] [--date YYYY-MM-DD] [-h | --help] [--version]\n"
       "\n"
       "  --window            show the PC in a window (the default with a graphical display)\n"
       "  --terminal          show the PC in this terminal\n"
@@ -198,7 +197,7 @@ std::string OffendingOption(char** argv) {
   return argv[optind - 1];
 }
 
-void ChooseHost(CommandLine& line, HostChoice choice) {
+void TakeHostOption(CommandLine& line, HostChoice choice) {
   if (line.host != HostChoice::Automatic && line.host != choice) {
     throw UsageError("choose one of --window, --terminal and --headless");
   }
@@ -213,13 +212,13 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
   optind = 0;  // start afresh: a test may parse many command lines in one process
   for (;;) {
     int index = 0;
-    const int id = getopt_long(argc, argv, "+:", kOptions.data(), &index);
+    const int id = getopt_long(argc, argv, "+:h", kOptions.data(), &index);
     if (id == -1) break;
     const std::string arg = optarg != nullptr ? optarg : "";
     switch (id) {
-      case kWindow: ChooseHost(line, HostChoice::Window); break;
-      case kTerminal: ChooseHost(line, HostChoice::Terminal); break;
-      case kHeadless: ChooseHost(line, HostChoice::Headless); break;
+      case kWindow: TakeHostOption(line, HostChoice::Window); break;
+      case kTerminal: TakeHostOption(line, HostChoice::Terminal); break;
+      case kHeadless: TakeHostOption(line, HostChoice::Headless); break;
       case kDisplay: line.machine.adapter = ParseAdapter(arg); break;
       case kKeys: keys = arg; break;
       case kKeysFile: keysFile = arg; break;
@@ -227,6 +226,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       case kSoundLog: line.machine.soundLog = arg; break;
       case kStartTime: line.startTime = ParseStartTime(arg); break;
       case kDate: line.machine.date = ParseDate(arg); break;
+      case 'h':
       case kHelp: line.help = true; break;
       case kVersion: line.version = true; break;
       case ':':
@@ -250,12 +250,22 @@ bool HasSnapTokens(const std::vector<KeyToken>& keys) {
                      [](const KeyToken& t) { return t.kind == KeyToken::Kind::Snap; });
 }
 
-bool GraphicalDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+// What to tell a user who started the program where no host can show it.
+std::string NoHostMessage(const ProgramInfo& info, const std::vector<std::string>& reasons) {
+  std::string text = "nothing to show the PC on:\n";
+  for (const std::string& reason : reasons) text += fmt::format("  {}\n", reason);
+  text += fmt::format(
+      "Start it in a terminal or on a graphical desktop, or run it without a screen with\n"
+      "--headless and a key script (--keys SCRIPT or --keys-file FILE); '{} --help' lists\n"
+      "the keys a script may type.",
+      info.name);
+  return text;
+}
+
+// A host named on the command line that cannot serve stops the run: exit status 1.
+std::unique_ptr<Host> Required(OpenedHost opened, std::string_view what) {
+  if (!opened.host) throw std::runtime_error(fmt::format("cannot {}: {}", what, opened.reason));
+  return std::move(opened.host);
 }
 
 std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info) {
@@ -263,21 +273,20 @@ std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info)
     case HostChoice::Headless:
       return std::make_unique<HeadlessHost>(line.startTime);
     case HostChoice::Window:
-      if (auto host = MakeWindowHost(info.title)) return host;
-      throw std::runtime_error("cannot open a window: no graphical display");
+      return Required(MakeWindowHost(info.title), "open a window");
     case HostChoice::Terminal:
-      if (auto host = MakeTerminalHost()) return host;
-      throw std::runtime_error("cannot use the terminal: standard input and output are not one");
+      return Required(MakeTerminalHost(), "use the terminal");
     case HostChoice::Automatic:
       break;
   }
-  if (GraphicalDisplay()) {
-    if (auto host = MakeWindowHost(info.title)) return host;
-  }
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    if (auto host = MakeTerminalHost()) return host;
-  }
-  return std::make_unique<HeadlessHost>(line.startTime);
+  const auto candidates = StandardCandidates(info.title);
+  ChosenHost chosen = ChooseHost(candidates, [&](const std::string& note) {
+    fmt::print(stderr, "{}: {}\n", info.name, note);
+  });
+  if (chosen.host) return std::move(chosen.host);
+  // A key script says the run is automated: it runs headless, as it would have been asked.
+  if (!line.machine.keys.empty()) return std::make_unique<HeadlessHost>(line.startTime);
+  throw std::runtime_error(NoHostMessage(info, chosen.reasons));
 }
 
 std::string DescribeBasicError(const ProgramInfo& info, const BasicError& e) {

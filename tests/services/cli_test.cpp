@@ -48,6 +48,14 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
   EXPECT_NE(version.out.find("9.99"), std::string::npos);
 }
 
+TEST(CommandLine, ShortHelpIsTheLongOne) {
+  const CliRun help = RunCli({"--help"});
+  const CliRun shortHelp = RunCli({"-h"});
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
+  EXPECT_EQ(shortHelp.err, "");
+}
+
 struct BadLine {
   std::vector<std::string> args;
   std::string named;  // what the message must name

@@ -242,4 +242,31 @@ TEST_F(TerminalBinary, ViewersMissingFileMessageReadsAsText) {
   EXPECT_NE(screen.find(message), std::string::npos) << screen;
 }
 
+// Started without a host option in a terminal: the terminal serves. A display named with no
+// X server behind it costs one line of note, which stays once the program has ended.
+TEST_F(TerminalBinary, AutomaticChoiceFallsBackToTheTerminalAndSaysWhy) {
+  struct Start {
+    std::string display;
+    bool noted;
+  };
+  for (const Start& start : {Start{"", false}, Start{"DISPLAY=:99", true}}) {
+    SCOPED_TRACE(start.display);
+    const std::string program = Quote((fs::path(GLYFORGE_BINARY_DIR) / "glystart").string());
+    TmuxTerminal terminal(folder_,
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                              start.display + " " + program + " --keys 'Esc'",
+                          100, 30);
+    EXPECT_NE(terminal.WaitFor("QUIT").find("CREATE AN .AGI FILE"), std::string::npos);
+    terminal.Keys("q");
+    terminal.WaitFor("Quit for sure?");
+    terminal.Keys("y");
+    const std::string after = terminal.WaitFor("EXIT=");
+    EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+    EXPECT_EQ(after.find("glystart: no window: no display to show a window on (DISPLAY=:99)") !=
+                  std::string::npos,
+              start.noted)
+        << after;
+  }
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ class TerminalHostTest : public ::testing::Test {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     ::fcntl(master_, F_SETFL, O_NONBLOCK);
     ASSERT_EQ(::tcgetattr(slave_, &before_), 0);
-    host_ = MakeTerminalHost(slave_, slave_);
+    host_ = std::move(MakeTerminalHost(slave_, slave_).host);
     ASSERT_NE(host_, nullptr);
     Output();  // the set-up and the questions to the terminal
   }
@@ -162,7 +162,7 @@ TEST_P(TerminalGraphics, PictureTakesTheFormTheTerminalShows) {
     const std::lock_guard<std::mutex> hold(lock);
     return std::exchange(written, std::string());
   };
-  auto host = MakeTerminalHost(slave, slave);
+  auto host = std::move(MakeTerminalHost(slave, slave).host);
   ASSERT_NE(host, nullptr);
   take();
   Display display;
@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalHostChoice, NoHostWithoutATerminal) {
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
-  EXPECT_EQ(MakeTerminalHost(pipeFds[0], pipeFds[1]), nullptr);
+  const OpenedHost opened = MakeTerminalHost(pipeFds[0], pipeFds[1]);
+  EXPECT_EQ(opened.host, nullptr);
+  EXPECT_EQ(opened.reason, "standard input is not a terminal");
   ::close(pipeFds[0]);
   ::close(pipeFds[1]);
 }

@@ -18,7 +18,7 @@ class WindowHostTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    host_ = MakeWindowHost("test");
+    host_ = std::move(MakeWindowHost("test").host);
     if (!host_) GTEST_SKIP() << "SDL cannot open an offscreen window here";
     InitDisplay(display_, Adapter::All);
     host_->Present(display_);

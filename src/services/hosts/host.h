@@ -2,7 +2,9 @@
 // clock runs and its tones sound. The Machine knows nothing else of it.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "services/display.h"
 #include "services/key.h"
@@ -28,6 +30,13 @@ class Host {
   virtual bool Simulated() const { return false; }
   // Put the outside world back as it was before the program (terminal modes, window).
   virtual void Restore() {}
+};
+
+// A host opened for the program, or, when it cannot serve, why not in words for the user
+// ("standard input is not a terminal").
+struct OpenedHost {
+  std::unique_ptr<Host> host;
+  std::string reason;  // set when host is null
 };
 
 }  // namespace services

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -474,13 +475,21 @@ class TerminalHost : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
+OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
 
-std::unique_ptr<Host> MakeTerminalHost(int input, int output) {
-  if (!::isatty(input) || !::isatty(output)) return nullptr;
+std::optional<std::string> WhyNotATerminal(int input, int output) {
+  if (!::isatty(input)) return "standard input is not a terminal";
+  if (!::isatty(output)) return "standard output is not a terminal";
+  return std::nullopt;
+}
+
+OpenedHost MakeTerminalHost(int input, int output) {
+  if (auto why = WhyNotATerminal(input, output)) return {nullptr, std::move(*why)};
   termios saved{};
-  if (::tcgetattr(input, &saved) != 0) return nullptr;
-  return std::make_unique<TerminalHost>(input, output, saved);
+  if (::tcgetattr(input, &saved) != 0) {
+    return {nullptr, fmt::format("cannot read the terminal's modes: {}", std::strerror(errno))};
+  }
+  return {std::make_unique<TerminalHost>(input, output, saved), {}};
 }
 
 }  // namespace services

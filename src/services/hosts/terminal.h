@@ -3,14 +3,18 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "services/hosts/host.h"
 
 namespace services {
 
-// nullptr when standard input and output are not a terminal.
-std::unique_ptr<Host> MakeTerminalHost();
+// Why the descriptors are not a terminal the host can use, or nullopt when they are.
+std::optional<std::string> WhyNotATerminal(int input, int output);
+// The host on standard input and output, or why they are not a terminal it can use.
+OpenedHost MakeTerminalHost();
 // The same on a terminal's input and output descriptors (a pseudo-terminal, in tests).
-std::unique_ptr<Host> MakeTerminalHost(int input, int output);
+OpenedHost MakeTerminalHost(int input, int output);
 
 }  // namespace services

@@ -6,14 +6,20 @@
 #include "services/hosts/window.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,6 +129,63 @@ void QueueSquareWave(Speaker& speaker, double hz, double seconds) {
     SDL_QueueAudio(speaker.device, speaker.samples.data(),
                    static_cast<Uint32>(count * sizeof(std::int16_t)));
   }
+}
+
+// SDL's video drivers that show nobody anything. SDL falls back to one of them when no
+// display answers; only a user who names one in SDL_VIDEODRIVER gets it.
+constexpr std::array<std::string_view, 3> kInvisibleDrivers = {"offscreen", "dummy", "evdev"};
+
+bool Invisible(std::string_view driver) {
+  return std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) !=
+         kInvisibleDrivers.end();
+}
+
+bool DriverAsked() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && *asked != '\0';
+}
+
+// Where a window was looked for: the display variables that are set.
+std::string DisplaysNamed() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    named += fmt::format("{}{}={}", named.empty() ? "" : " ", variable, value);
+  }
+  return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : named;
+}
+
+// SDL's reason for each driver that could show a window and does not start.
+std::string WhyNoVisibleDriver() {
+  std::vector<std::string> reasons;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || Invisible(driver)) continue;
+    if (SDL_VideoInit(driver) != 0) {
+      reasons.emplace_back(SDL_GetError());
+    } else {
+      SDL_VideoQuit();
+    }
+  }
+  return fmt::format("{}", fmt::join(reasons, ", "));
+}
+
+// SDL's video on a display somebody can see; why not when it cannot start.
+std::optional<std::string> StartVideo() {
+  const QuietStandardError quiet;  // the drivers SDL tries print their own complaints
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::string why = fmt::format("SDL cannot start its video ({}): {}", DisplaysNamed(), SDL_GetError());
+    SDL_Quit();
+    return why;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (DriverAsked() || driver == nullptr || !Invisible(driver)) return std::nullopt;
+  SDL_Quit();
+  std::string why = fmt::format("no display to show a window on ({}): {}", DisplaysNamed(),
+                                WhyNoVisibleDriver());
+  SDL_Quit();
+  return why;
 }
 
 class WindowHost : public Host {
@@ -383,21 +446,22 @@ class WindowHost : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const std::string& title) {
+OpenedHost MakeWindowHost(const std::string& title) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's own framebuffer (shared memory on X11): a blink sends one cell, where a
   // GPU-backed surface would redraw the whole window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (const auto why = StartVideo()) return {nullptr, *why};
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
+    std::string why = fmt::format("SDL cannot open a window: {}", SDL_GetError());
     SDL_Quit();
-    return nullptr;
+    return {nullptr, std::move(why)};
   }
   SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
-  return std::make_unique<WindowHost>(window);
+  return {std::make_unique<WindowHost>(window), {}};
 }
 
 }  // namespace services

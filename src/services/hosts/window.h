@@ -9,7 +9,9 @@
 
 namespace services {
 
-// nullptr when no graphical display can be opened.
-std::unique_ptr<Host> MakeWindowHost(const std::string& title);
+// A window on the display SDL finds, or why there is none: SDL's own words, and a refusal of
+// SDL's offscreen and dummy video drivers, which show nobody anything, unless the user
+// named one in SDL_VIDEODRIVER.
+OpenedHost MakeWindowHost(const std::string& title);
 
 }  // namespace services
