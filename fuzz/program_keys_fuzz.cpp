@@ -16,19 +16,22 @@
 namespace {
 
 using services::Key;
+using services::Scan;
 
 // The keys the programs act on, and a few they do not.
 constexpr std::array<Key, 48> kKeys{{
-    Key::Char('a'), Key::Char('b'), Key::Char('c'), Key::Char('d'), Key::Char('e'),
-    Key::Char('f'), Key::Char('g'), Key::Char('h'), Key::Char('i'), Key::Char('q'),
-    Key::Char('y'), Key::Char('n'), Key::Char('r'), Key::Char('Y'), Key::Char('N'),
-    Key::Char('1'), Key::Char('9'), Key::Char(' '), Key::Char(13), Key::Char(27),
-    Key::Char(8), Key::Char(9), Key::Char(0xE9), Key::Char(1), Key::Extended(72),
-    Key::Extended(80), Key::Extended(75), Key::Extended(77), Key::Extended(71), Key::Extended(79),
-    Key::Extended(73), Key::Extended(81), Key::Extended(82), Key::Extended(83), Key::Extended(59),
-    Key::Extended(60), Key::Extended(61), Key::Extended(62), Key::Extended(68), Key::Extended(133),
-    Key::Extended(15), Key::Extended(115), Key::Extended(200), Key::Char(13), Key::Char(' '),
-    Key::Char(27), Key::Extended(80), Key::Extended(77),
+    Key::Char('a'), Key::Char('b'), Key::Char('c'), Key::Char('d'), Key::Char('e'), Key::Char('f'),
+    Key::Char('g'), Key::Char('h'), Key::Char('i'), Key::Char('q'), Key::Char('y'), Key::Char('n'),
+    Key::Char('r'), Key::Char('Y'), Key::Char('N'), Key::Char('1'), Key::Char('9'), Key::Char(' '),
+    Key::Char(13), Key::Char(27), Key::Char(8), Key::Char(9), Key::Char(0xE9), Key::Char(1),
+    Key::Extended(Scan::Up), Key::Extended(Scan::Down), Key::Extended(Scan::Left),
+    Key::Extended(Scan::Right), Key::Extended(Scan::Home), Key::Extended(Scan::End),
+    Key::Extended(Scan::PgUp), Key::Extended(Scan::PgDn), Key::Extended(Scan::Ins),
+    Key::Extended(Scan::Del), Key::Extended(Scan::F1), Key::Extended(Scan::F2),
+    Key::Extended(Scan::F3), Key::Extended(Scan::F4), Key::Extended(Scan::F10),
+    Key::Extended(Scan::F11), Key::Extended(Scan::ShiftTab), Key::Extended(Scan::CtrlLeft),
+    Key::Extended(std::uint8_t{200}), Key::Char(13), Key::Char(' '), Key::Char(27),
+    Key::Extended(Scan::Down), Key::Extended(Scan::Right),
 }};
 
 using Folder = std::map<std::string, std::string>;

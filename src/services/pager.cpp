@@ -26,14 +26,14 @@ struct KeyAction {
 };
 
 constexpr std::array kKeyActions{
-    KeyAction{Key::Extended(scan::kPgDn), PagerAction::Next},
-    KeyAction{Key::Extended(scan::kDown), PagerAction::Next},
+    KeyAction{Key::Extended(Scan::PgDn), PagerAction::Next},
+    KeyAction{Key::Extended(Scan::Down), PagerAction::Next},
     KeyAction{Key::Char(keycode::kSpace), PagerAction::Next},
     KeyAction{Key::Char(keycode::kEnter), PagerAction::Next},
-    KeyAction{Key::Extended(scan::kPgUp), PagerAction::Previous},
-    KeyAction{Key::Extended(scan::kUp), PagerAction::Previous},
-    KeyAction{Key::Extended(scan::kHome), PagerAction::First},
-    KeyAction{Key::Extended(scan::kEnd), PagerAction::Last},
+    KeyAction{Key::Extended(Scan::PgUp), PagerAction::Previous},
+    KeyAction{Key::Extended(Scan::Up), PagerAction::Previous},
+    KeyAction{Key::Extended(Scan::Home), PagerAction::First},
+    KeyAction{Key::Extended(Scan::End), PagerAction::Last},
     KeyAction{Key::Char(keycode::kEsc), PagerAction::Leave},
 };
 

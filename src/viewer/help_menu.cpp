@@ -20,7 +20,7 @@ constexpr std::string_view kQuitQuestion = "QUIT? (y/N): ";
 constexpr int kQuitEraseLength = 15;
 
 struct Companion {
-  std::uint8_t scan;
+  services::Scan scan;
   bool Menu::*found;
   std::string_view program;
   std::string_view line;
@@ -28,13 +28,13 @@ struct Companion {
 
 // In the order of their menu lines.
 constexpr std::array<Companion, 4> kCompanions{{
-    {services::scan::kF1, &Menu::hasPutTutor, "PUTTUTR",
+    {services::Scan::F1, &Menu::hasPutTutor, "PUTTUTR",
      "<F1> How to use the graphic image ASCII files."},
-    {services::scan::kF2, &Menu::hasGetTutor, "GETTUTR",
+    {services::Scan::F2, &Menu::hasGetTutor, "GETTUTR",
      "<F2> How to create graphic image ASCII files."},
-    {services::scan::kF3, &Menu::hasColourTutor, "COLRTUTR",
+    {services::Scan::F3, &Menu::hasColourTutor, "COLRTUTR",
      "<F3> How to create color graphic image ASCII files."},
-    {services::scan::kF4, &Menu::hasTour, "GLYTOUR",
+    {services::Scan::F4, &Menu::hasTour, "GLYTOUR",
      "<F4> Review the purpose, packing list and credits."},
 }};
 
@@ -50,14 +50,12 @@ constexpr std::array<Choice, 5> kChoices{{
 }};
 constexpr int kHerculesMode = 3;
 
-const Companion* CompanionFor(std::uint8_t scan) {
+const Companion* CompanionFor(services::Scan scan) {
   const auto it = std::find_if(kCompanions.begin(), kCompanions.end(),
                                [&](const Companion& c) { return c.scan == scan; });
   return it == kCompanions.end() ? nullptr : &*it;
 }
 
-bool IsExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
-std::uint8_t ScanOf(const std::string& key) { return static_cast<std::uint8_t>(key[1]); }
 char Upper(const std::string& key) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
 }
@@ -109,8 +107,8 @@ Answer AskToQuit(Viewer& v, std::string& key) {
   for (;;) {
     pc.Locate(row, answerColumn, 1);
     key = pc.WaitKey();
-    if (IsExtended(key)) {
-      if (CompanionFor(ScanOf(key)) != nullptr) {
+    if (const auto scan = services::ScanOf(key)) {
+      if (CompanionFor(*scan) != nullptr) {
         EraseQuitQuestion(v, row);
         return Answer::FunctionKey;
       }
@@ -132,7 +130,7 @@ Answer AskToQuit(Viewer& v, std::string& key) {
 }
 
 // A function key: its program if it was found, then the whole menu again.
-void RunFunctionKey(Viewer& v, std::uint8_t scan) {
+void RunFunctionKey(Viewer& v, services::Scan scan) {
   const Companion* c = CompanionFor(scan);
   if (v.menu.*(c->found)) RunCompanion(v, c->program);
   DrawMenu(v);
@@ -141,9 +139,9 @@ void RunFunctionKey(Viewer& v, std::uint8_t scan) {
 // One menu key; true when the menu ends. `pending` receives a key to handle at once.
 bool HandleMenuKey(Viewer& v, const std::string& key, std::optional<std::string>& pending) {
   Menu& m = v.menu;
-  if (IsExtended(key)) {
-    if (CompanionFor(ScanOf(key)) != nullptr) {
-      RunFunctionKey(v, ScanOf(key));
+  if (const auto scan = services::ScanOf(key)) {
+    if (CompanionFor(*scan) != nullptr) {
+      RunFunctionKey(v, *scan);
       return false;
     }
   } else {

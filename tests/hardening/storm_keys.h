@@ -59,7 +59,7 @@ inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
     switch (static_cast<unsigned char>(c)) {
       case 0xFF: return services::Key::Extended(kMeaningfulScans[pick(8)]);  // a cursor key
       case 0xFE: return services::Key::Char(static_cast<std::uint8_t>("abcdefynYN"[pick(10)]));
-      case 0x01: return unit(random) < 0.5 ? services::Key::Extended(services::scan::kDel)
+      case 0x01: return unit(random) < 0.5 ? services::Key::Extended(services::Scan::Del)
                                            : services::Key::Char('n');
       default: return services::Key::Char(static_cast<std::uint8_t>(c));
     }

@@ -8,8 +8,10 @@
 namespace maker {
 namespace {
 
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-              kDown = 80, kPgDn = 81, kIns = 82;
+using services::Scan;
+constexpr Scan kHome = Scan::Home, kUp = Scan::Up, kPgUp = Scan::PgUp, kLeft = Scan::Left,
+               kRight = Scan::Right, kEnd = Scan::End, kDown = Scan::Down, kPgDn = Scan::PgDn,
+               kIns = Scan::Ins;
 
 struct Grid {
   int step, top, bottom, lastRowOfRightColumn, left, right;
@@ -20,7 +22,8 @@ constexpr Grid kColourGrid{21, 10, 17, 16, 10, 31};
 struct Move {
   const char* what;
   Grid grid;
-  int key, row, column;
+  Scan key;
+  int row, column;
   int toRow, toColumn;
 };
 

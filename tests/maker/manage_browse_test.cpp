@@ -8,7 +8,7 @@
 namespace maker {
 namespace {
 
-namespace sc = services::scan;
+using services::Scan;
 using support::HasTextAt;
 using support::TempDir;
 using testing::Listed;
@@ -50,7 +50,7 @@ TEST(BrowsePlace, PositionsRunDownEachColumn) {
 struct MoveCase {
   int count;
   int from;
-  std::uint8_t scan;
+  Scan scan;
   int to;
 };
 
@@ -63,42 +63,42 @@ TEST_P(BrowseMoveTest, KeyMovesTheHighlightWithinTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     OneEntry, BrowseMoveTest,
-    ::testing::Values(MoveCase{1, 1, sc::kRight, 1}, MoveCase{1, 1, sc::kLeft, 1},
-                      MoveCase{1, 1, sc::kUp, 1}, MoveCase{1, 1, sc::kDown, 1},
-                      MoveCase{1, 1, sc::kHome, 1}, MoveCase{1, 1, sc::kEnd, 1},
-                      MoveCase{1, 1, sc::kPgUp, 1}, MoveCase{1, 1, sc::kPgDn, 1}));
+    ::testing::Values(MoveCase{1, 1, Scan::Right, 1}, MoveCase{1, 1, Scan::Left, 1},
+                      MoveCase{1, 1, Scan::Up, 1}, MoveCase{1, 1, Scan::Down, 1},
+                      MoveCase{1, 1, Scan::Home, 1}, MoveCase{1, 1, Scan::End, 1},
+                      MoveCase{1, 1, Scan::PgUp, 1}, MoveCase{1, 1, Scan::PgDn, 1}));
 
 // One row: Up and Down do nothing, Left and Right step by one entry.
 INSTANTIATE_TEST_SUITE_P(
     FiveEntries, BrowseMoveTest,
-    ::testing::Values(MoveCase{5, 3, sc::kRight, 4}, MoveCase{5, 5, sc::kRight, 5},
-                      MoveCase{5, 3, sc::kLeft, 2}, MoveCase{5, 1, sc::kLeft, 1},
-                      MoveCase{5, 3, sc::kUp, 3}, MoveCase{5, 3, sc::kDown, 3},
-                      MoveCase{5, 3, sc::kHome, 1}, MoveCase{5, 3, sc::kEnd, 5},
-                      MoveCase{5, 3, sc::kPgUp, 2}, MoveCase{5, 3, sc::kPgDn, 4},
-                      MoveCase{5, 5, sc::kPgDn, 5}));
+    ::testing::Values(MoveCase{5, 3, Scan::Right, 4}, MoveCase{5, 5, Scan::Right, 5},
+                      MoveCase{5, 3, Scan::Left, 2}, MoveCase{5, 1, Scan::Left, 1},
+                      MoveCase{5, 3, Scan::Up, 3}, MoveCase{5, 3, Scan::Down, 3},
+                      MoveCase{5, 3, Scan::Home, 1}, MoveCase{5, 3, Scan::End, 5},
+                      MoveCase{5, 3, Scan::PgUp, 2}, MoveCase{5, 3, Scan::PgDn, 4},
+                      MoveCase{5, 5, Scan::PgDn, 5}));
 
 // Two rows: columns 1-2, 3-4, 5-6 and 7; moves past the end are clamped to 7.
 INSTANTIATE_TEST_SUITE_P(
     SevenEntries, BrowseMoveTest,
-    ::testing::Values(MoveCase{7, 6, sc::kRight, 7}, MoveCase{7, 5, sc::kRight, 7},
-                      MoveCase{7, 7, sc::kRight, 7}, MoveCase{7, 3, sc::kLeft, 1},
-                      MoveCase{7, 2, sc::kLeft, 2}, MoveCase{7, 2, sc::kDown, 3},
-                      MoveCase{7, 3, sc::kUp, 2}, MoveCase{7, 1, sc::kUp, 1},
-                      MoveCase{7, 7, sc::kDown, 7}, MoveCase{7, 5, sc::kPgDn, 6},
-                      MoveCase{7, 6, sc::kPgDn, 7}, MoveCase{7, 4, sc::kPgUp, 3},
-                      MoveCase{7, 3, sc::kPgUp, 1}, MoveCase{7, 2, sc::kPgUp, 1},
-                      MoveCase{7, 4, sc::kEnd, 7}, MoveCase{7, 4, sc::kHome, 1}));
+    ::testing::Values(MoveCase{7, 6, Scan::Right, 7}, MoveCase{7, 5, Scan::Right, 7},
+                      MoveCase{7, 7, Scan::Right, 7}, MoveCase{7, 3, Scan::Left, 1},
+                      MoveCase{7, 2, Scan::Left, 2}, MoveCase{7, 2, Scan::Down, 3},
+                      MoveCase{7, 3, Scan::Up, 2}, MoveCase{7, 1, Scan::Up, 1},
+                      MoveCase{7, 7, Scan::Down, 7}, MoveCase{7, 5, Scan::PgDn, 6},
+                      MoveCase{7, 6, Scan::PgDn, 7}, MoveCase{7, 4, Scan::PgUp, 3},
+                      MoveCase{7, 3, Scan::PgUp, 1}, MoveCase{7, 2, Scan::PgUp, 1},
+                      MoveCase{7, 4, Scan::End, 7}, MoveCase{7, 4, Scan::Home, 1}));
 
 INSTANTIATE_TEST_SUITE_P(
     HundredEntries, BrowseMoveTest,
-    ::testing::Values(MoveCase{100, 70, sc::kRight, 90}, MoveCase{100, 81, sc::kRight, 81},
-                      MoveCase{100, 21, sc::kLeft, 1}, MoveCase{100, 20, sc::kLeft, 20},
-                      MoveCase{100, 20, sc::kDown, 21}, MoveCase{100, 21, sc::kUp, 20},
-                      MoveCase{100, 1, sc::kPgDn, 20}, MoveCase{100, 20, sc::kPgDn, 40},
-                      MoveCase{100, 100, sc::kPgDn, 100}, MoveCase{100, 40, sc::kPgUp, 21},
-                      MoveCase{100, 21, sc::kPgUp, 1}, MoveCase{100, 50, sc::kEnd, 100},
-                      MoveCase{100, 50, sc::kF1, 50}, MoveCase{100, 50, sc::kDel, 50}));
+    ::testing::Values(MoveCase{100, 70, Scan::Right, 90}, MoveCase{100, 81, Scan::Right, 81},
+                      MoveCase{100, 21, Scan::Left, 1}, MoveCase{100, 20, Scan::Left, 20},
+                      MoveCase{100, 20, Scan::Down, 21}, MoveCase{100, 21, Scan::Up, 20},
+                      MoveCase{100, 1, Scan::PgDn, 20}, MoveCase{100, 20, Scan::PgDn, 40},
+                      MoveCase{100, 100, Scan::PgDn, 100}, MoveCase{100, 40, Scan::PgUp, 21},
+                      MoveCase{100, 21, Scan::PgUp, 1}, MoveCase{100, 50, Scan::End, 100},
+                      MoveCase{100, 50, Scan::F1, 50}, MoveCase{100, 50, Scan::Del, 50}));
 
 // Seven files, listed out of name order.
 std::vector<FileEntry> SevenFiles() {

@@ -65,7 +65,7 @@ TEST(Keyboard, SleepLeavesTheKeyForTheNextRead) {
 
 TEST(Keyboard, TypedKeysAreNotHeldBack) {
   ScriptedHost host;
-  host.typed = {Key::Char('a'), Key::Extended(scan::kLeft), Key::Char('c')};
+  host.typed = {Key::Char('a'), Key::Extended(Scan::Left), Key::Char('c')};
   Machine pc(host, {});
   EXPECT_EQ(Inkeys(pc, 4), (std::vector<std::string>{"a", std::string("\0K", 2), "c", ""}));
 }

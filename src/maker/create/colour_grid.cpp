@@ -135,8 +135,8 @@ void RunColourGrid(Maker& m, int top) {
     } else if (key == "\x1B") {
       m.shell.proceed = false;
       return;
-    } else if (key.size() == 2) {
-      MoveGridCursor(static_cast<unsigned char>(key[1]), row, column, kColumnStep, top,
+    } else if (const auto scan = services::ScanOf(key)) {
+      MoveGridCursor(*scan, row, column, kColumnStep, top,
                      top + 7, top + 6, kLeftColumn, kRightColumn);
     }
   }

@@ -10,6 +10,7 @@
 
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
+#include "services/key.h"
 
 namespace services {
 class Machine;
@@ -48,7 +49,7 @@ struct Create {
 // ---- the mode-and-range grid ----
 void SelectModeAndRanges(Maker& m);
 // One routine serves both grids; row and column are updated in place.
-void MoveGridCursor(int key, int& row, int& column, int step, int top, int bottom,
+void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top, int bottom,
                     int lastRowOfRightColumn, int left, int right);
 // The characters of range 1 to 7 from the cursor row down, with the substitution note of
 // range 1.

@@ -4,23 +4,16 @@
 #include "maker/maker.h"
 
 namespace maker {
-namespace {
-
-constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-              kDown = 80, kPgDn = 81;
-
-}  // namespace
-
-void MoveGridCursor(int key, int& row, int& column, int step, int top, int bottom,
+void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top, int bottom,
                     int lastRowOfRightColumn, int left, int right) {
   const bool ring = lastRowOfRightColumn != 0;
   auto toggleColumn = [&] { column = column == left ? right : left; };
   switch (key) {
-    case kHome:
+    case services::Scan::Home:
       if (column > left) column = left;
       else if (row > top) row = top;
       break;
-    case kUp:
+    case services::Scan::Up:
       if (row == top) {
         row = bottom;
         if (ring) toggleColumn();
@@ -28,20 +21,20 @@ void MoveGridCursor(int key, int& row, int& column, int step, int top, int botto
         --row;
       }
       break;
-    case kPgUp:
+    case services::Scan::PgUp:
       row = row == top ? bottom : top;
       break;
-    case kLeft:
+    case services::Scan::Left:
       column = column > left ? column - step : right;
       break;
-    case kRight:
+    case services::Scan::Right:
       column = column < right ? column + step : left;
       break;
-    case kEnd:
+    case services::Scan::End:
       if (column < right) column = right;
       else if (row < bottom) row = bottom;
       break;
-    case kDown:
+    case services::Scan::Down:
       if (row == bottom || (row == lastRowOfRightColumn && column == right)) {
         row = top;
         if (ring) toggleColumn();
@@ -49,7 +42,7 @@ void MoveGridCursor(int key, int& row, int& column, int step, int top, int botto
         ++row;
       }
       break;
-    case kPgDn:
+    case services::Scan::PgDn:
       row = row == bottom ? top : bottom;
       break;
     default:

@@ -238,8 +238,8 @@ void SelectModeAndRanges(Maker& m) {
     } else if (key == "\x1B") {
       m.shell.proceed = false;
       return;
-    } else if (key.size() == 2) {
-      MoveGridCursor(static_cast<unsigned char>(key[1]), row, column, kColumnStep, kTopRow,
+    } else if (const auto scan = services::ScanOf(key)) {
+      MoveGridCursor(*scan, row, column, kColumnStep, kTopRow,
                      kBottomRow, 0, kLeftColumn, kRightColumn);
     }
   }

@@ -58,38 +58,38 @@ ScreenPlace BrowsePlaceOf(const BrowseLayout& layout, int position) {
   return {kFirstRow + k % layout.rows, kFirstColumn + kColumnStep * (k / layout.rows)};
 }
 
-int BrowseMove(const BrowseLayout& layout, int count, int cursor, std::uint8_t scan) {
-  namespace sc = services::scan;
+int BrowseMove(const BrowseLayout& layout, int count, int cursor, services::Scan scan) {
+  using services::Scan;
   const int rows = layout.rows;
   const int rowOffset = (cursor - 1) % rows;
   const int columnIndex = (cursor - 1) / rows;
   int c = cursor;
   switch (scan) {
-    case sc::kRight:
+    case Scan::Right:
       if (columnIndex < layout.lastColumnIndex) c += rows;
       break;
-    case sc::kLeft:
+    case Scan::Left:
       if (c > rows) c -= rows;
       break;
-    case sc::kUp:
+    case Scan::Up:
       if (rows > 1 && c > 1) --c;
       break;
-    case sc::kDown:
+    case Scan::Down:
       if (rows > 1 && c < count) ++c;
       break;
-    case sc::kHome:
+    case Scan::Home:
       c = 1;
       break;
-    case sc::kEnd:
+    case Scan::End:
       c = count;
       break;
-    case sc::kPgUp:
+    case Scan::PgUp:
       if (c > rows)
         c -= rowOffset != 0 ? rowOffset : rows;
       else
         c = 1;
       break;
-    case sc::kPgDn:
+    case Scan::PgDn:
       if (c < count) {
         const int m = c % rows;
         c = m != 0 ? c - m + rows : c + rows;
@@ -127,8 +127,8 @@ void BrowseFiles(Maker& m, std::string_view objectWord, std::string_view actionW
     PrintEntry(m, layout, old);
     pc.Drain();
     const std::string key = pc.WaitKey();
-    if (key.size() >= 2) {
-      g.browseCursor = BrowseMove(layout, count, old, static_cast<std::uint8_t>(key[1]));
+    if (const auto scan = services::ScanOf(key)) {
+      g.browseCursor = BrowseMove(layout, count, old, *scan);
       if (g.browseCursor != old) {
         pc.Color(colours.foreground, colours.background);
         PrintEntry(m, layout, old);

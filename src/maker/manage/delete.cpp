@@ -11,10 +11,7 @@ constexpr std::string_view kDeletePrompt =
     "Press <Del> TO DELETE THIS FILE.  ANY OTHER KEY TO WITHDRAW.";
 constexpr int kPromptEndColumn = 79;
 
-bool IsDelKey(std::string_view key) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<std::uint8_t>(key[1]) == services::scan::kDel;
-}
+bool IsDelKey(std::string_view key) { return services::ScanOf(key) == services::Scan::Del; }
 
 // A listed name is one file; a wildcard in it would let KILL take others with it.
 bool NamesOneFile(std::string_view name) {

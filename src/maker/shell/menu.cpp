@@ -12,15 +12,16 @@ constexpr std::array<std::string_view, 2> kMenuData = {
 };
 
 // The row a bar-moving extended key leads to from `row`; nullopt for any other key.
-std::optional<int> BarTarget(const Shell& s, std::uint8_t scan, int row) {
+std::optional<int> BarTarget(const Shell& s, services::Scan scan, int row) {
+  using services::Scan;
   const int first = s.firstRow, last = s.lastRow;
   switch (scan) {
-    case services::scan::kDown: return row == last ? first : row + 1;
-    case services::scan::kUp: return row == first ? last : row - 1;
-    case services::scan::kPgDn: return row == last ? first : last;
-    case services::scan::kPgUp: return row == first ? last : first;
-    case services::scan::kHome: return first;
-    case services::scan::kEnd: return last;
+    case Scan::Down: return row == last ? first : row + 1;
+    case Scan::Up: return row == first ? last : row - 1;
+    case Scan::PgDn: return row == last ? first : last;
+    case Scan::PgUp: return row == first ? last : first;
+    case Scan::Home: return first;
+    case Scan::End: return last;
     default: return std::nullopt;
   }
 }
@@ -54,7 +55,7 @@ void DrawBar(Maker& m) {
   pc.Print(std::string(1, ItemAt(s, s.curRow).hotKey));
 }
 
-void MoveBar(Maker& m, std::uint8_t scan) {
+void MoveBar(Maker& m, services::Scan scan) {
   Shell& s = m.shell;
   if (const auto target = BarTarget(s, scan, s.curRow)) s.curRow = *target;
   if (s.curRow != s.prevRow) PaintItem(m, s.prevRow, true);
@@ -142,8 +143,8 @@ void DispatchCharacter(Maker& m, std::uint8_t code) {
 
 void Dispatch(Maker& m) {
   const std::string key = m.shell.lastKey;
-  if (key.size() >= 2)
-    MoveBar(m, static_cast<std::uint8_t>(key[1]));
+  if (const auto scan = services::ScanOf(key))
+    MoveBar(m, *scan);
   else if (key.size() == 1)
     DispatchCharacter(m, static_cast<std::uint8_t>(key[0]));
 }

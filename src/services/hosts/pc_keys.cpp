@@ -11,44 +11,49 @@ namespace services {
 namespace {
 
 struct ScanForms {
-  std::uint8_t plain, shift, ctrl, alt;
+  Scan plain, shift, ctrl, alt;
 };
 
 // Indexed by NamedKey. Shift leaves the cursor keys as they are.
 constexpr std::array<ScanForms, 22> kForms = {{
-    {71, 71, 119, 151},   // Home
-    {72, 72, 141, 152},   // Up
-    {73, 73, 132, 153},   // PgUp
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {79, 79, 117, 159},   // End
-    {80, 80, 145, 154},   // Down
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
+    {Scan::Home, Scan::Home, Scan::CtrlHome, Scan::AltHome},
+    {Scan::Up, Scan::Up, Scan::CtrlUp, Scan::AltUp},
+    {Scan::PgUp, Scan::PgUp, Scan::CtrlPgUp, Scan::AltPgUp},
+    {Scan::Left, Scan::Left, Scan::CtrlLeft, Scan::AltLeft},
+    {Scan::Right, Scan::Right, Scan::CtrlRight, Scan::AltRight},
+    {Scan::End, Scan::End, Scan::CtrlEnd, Scan::AltEnd},
+    {Scan::Down, Scan::Down, Scan::CtrlDown, Scan::AltDown},
+    {Scan::PgDn, Scan::PgDn, Scan::CtrlPgDn, Scan::AltPgDn},
+    {Scan::Ins, Scan::Ins, Scan::CtrlIns, Scan::AltIns},
+    {Scan::Del, Scan::Del, Scan::CtrlDel, Scan::AltDel},
+    {Scan::F1, Scan::ShiftF1, Scan::CtrlF1, Scan::AltF1},
+    {Scan::F2, Scan::ShiftF2, Scan::CtrlF2, Scan::AltF2},
+    {Scan::F3, Scan::ShiftF3, Scan::CtrlF3, Scan::AltF3},
+    {Scan::F4, Scan::ShiftF4, Scan::CtrlF4, Scan::AltF4},
+    {Scan::F5, Scan::ShiftF5, Scan::CtrlF5, Scan::AltF5},
+    {Scan::F6, Scan::ShiftF6, Scan::CtrlF6, Scan::AltF6},
+    {Scan::F7, Scan::ShiftF7, Scan::CtrlF7, Scan::AltF7},
+    {Scan::F8, Scan::ShiftF8, Scan::CtrlF8, Scan::AltF8},
+    {Scan::F9, Scan::ShiftF9, Scan::CtrlF9, Scan::AltF9},
+    {Scan::F10, Scan::ShiftF10, Scan::CtrlF10, Scan::AltF10},
+    {Scan::F11, Scan::ShiftF11, Scan::CtrlF11, Scan::AltF11},
+    {Scan::F12, Scan::ShiftF12, Scan::CtrlF12, Scan::AltF12},
 }};
 
-// Alt with a letter: the scan code of the letter's key, rows Q..P, A..L, Z..M.
-constexpr std::array<std::uint8_t, 26> kAltLetter = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
+// Alt with a letter, A to Z.
+constexpr std::array<Scan, 26> kAltLetter = {
+    Scan::AltA, Scan::AltB, Scan::AltC, Scan::AltD, Scan::AltE, Scan::AltF, Scan::AltG,
+    Scan::AltH, Scan::AltI, Scan::AltJ, Scan::AltK, Scan::AltL, Scan::AltM, Scan::AltN,
+    Scan::AltO, Scan::AltP, Scan::AltQ, Scan::AltR, Scan::AltS, Scan::AltT, Scan::AltU,
+    Scan::AltV, Scan::AltW, Scan::AltX, Scan::AltY, Scan::AltZ,
 };
 
-// Alt with the top row: 1..9, 0, -, =.
-constexpr std::string_view kAltTopRow = "1234567890-=";
-constexpr std::uint8_t kAltTopRowFirst = 120;
+// Alt with the top row: the characters, and the scan code of each.
+constexpr std::string_view kTopRow = "1234567890-=";
+constexpr std::array<Scan, 12> kAltTopRow = {
+    Scan::Alt1, Scan::Alt2, Scan::Alt3, Scan::Alt4, Scan::Alt5, Scan::Alt6,
+    Scan::Alt7, Scan::Alt8, Scan::Alt9, Scan::Alt0, Scan::AltMinus, Scan::AltEquals,
+};
 
 }  // namespace
 
@@ -65,8 +70,8 @@ std::optional<Key> AltKey(char c) {
   if (std::isalpha(u)) {
     return Key::Extended(kAltLetter[static_cast<std::size_t>(std::toupper(u) - 'A')]);
   }
-  if (const auto at = kAltTopRow.find(c); at != std::string_view::npos) {
-    return Key::Extended(static_cast<std::uint8_t>(kAltTopRowFirst + at));
+  if (const auto at = kTopRow.find(c); at != std::string_view::npos) {
+    return Key::Extended(kAltTopRow[at]);
   }
   return std::nullopt;
 }

@@ -97,7 +97,7 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
     return std::nullopt;  // a private report (device attributes and the like), not a key
   }
   const auto [first, second] = Parameters(parameters);
-  if (final == 'Z') return Key::Extended(scan::kShiftTab);
+  if (final == 'Z') return Key::Extended(Scan::ShiftTab);
   if (final >= 'a' && final <= 'd') return PcKey(kRxvtArrows[static_cast<std::size_t>(final - 'a')]);
   if (auto key = LetterFinal(final)) return PcKey(*key, ModsFromParameter(second));
   if (final == '~' || final == '^') {
@@ -196,7 +196,7 @@ Step Utf8Character(std::string_view s) {
 
 Step ControlCharacter(unsigned char c) {
   switch (c) {
-    case 0x00: return Took(1, Key::Extended(3));                // Ctrl+@ / Ctrl+Space
+    case 0x00: return Took(1, Key::Extended(Scan::CtrlAt));      // Ctrl+@ / Ctrl+Space
     case 0x7F: return Took(1, Key::Char(keycode::kBackspace));  // what Backspace sends
     default: return Took(1, Key::Char(c));                      // Ctrl+A..Z, Enter, Tab...
   }

@@ -25,29 +25,29 @@ struct KeyCapability {
   Key key;
 };
 constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
-    {59, Key::Extended(83)},    // kdch1: Delete
-    {61, Key::Extended(80)},    // kcud1: Down
-    {66, Key::Extended(59)},    // kf1
-    {67, Key::Extended(68)},    // kf10
-    {68, Key::Extended(60)},    // kf2
-    {69, Key::Extended(61)},    // kf3
-    {70, Key::Extended(62)},    // kf4
-    {71, Key::Extended(63)},    // kf5
-    {72, Key::Extended(64)},    // kf6
-    {73, Key::Extended(65)},    // kf7
-    {74, Key::Extended(66)},    // kf8
-    {75, Key::Extended(67)},    // kf9
-    {76, Key::Extended(71)},    // khome
-    {77, Key::Extended(82)},    // kich1: Insert
-    {79, Key::Extended(75)},    // kcub1: Left
-    {81, Key::Extended(81)},    // knp: Page Down
-    {82, Key::Extended(73)},    // kpp: Page Up
-    {83, Key::Extended(77)},    // kcuf1: Right
-    {87, Key::Extended(72)},    // kcuu1: Up
-    {148, Key::Extended(15)},   // kcbt: Shift+Tab
-    {164, Key::Extended(79)},   // kend
-    {216, Key::Extended(133)},  // kf11
-    {217, Key::Extended(134)},  // kf12
+    {59, Key::Extended(Scan::Del)},    // kdch1: Delete
+    {61, Key::Extended(Scan::Down)},    // kcud1: Down
+    {66, Key::Extended(Scan::F1)},    // kf1
+    {67, Key::Extended(Scan::F10)},    // kf10
+    {68, Key::Extended(Scan::F2)},    // kf2
+    {69, Key::Extended(Scan::F3)},    // kf3
+    {70, Key::Extended(Scan::F4)},    // kf4
+    {71, Key::Extended(Scan::F5)},    // kf5
+    {72, Key::Extended(Scan::F6)},    // kf6
+    {73, Key::Extended(Scan::F7)},    // kf7
+    {74, Key::Extended(Scan::F8)},    // kf8
+    {75, Key::Extended(Scan::F9)},    // kf9
+    {76, Key::Extended(Scan::Home)},    // khome
+    {77, Key::Extended(Scan::Ins)},    // kich1: Insert
+    {79, Key::Extended(Scan::Left)},    // kcub1: Left
+    {81, Key::Extended(Scan::PgDn)},    // knp: Page Down
+    {82, Key::Extended(Scan::PgUp)},    // kpp: Page Up
+    {83, Key::Extended(Scan::Right)},    // kcuf1: Right
+    {87, Key::Extended(Scan::Up)},    // kcuu1: Up
+    {148, Key::Extended(Scan::ShiftTab)},   // kcbt: Shift+Tab
+    {164, Key::Extended(Scan::End)},   // kend
+    {216, Key::Extended(Scan::F11)},  // kf11
+    {217, Key::Extended(Scan::F12)},  // kf12
 }};
 
 std::optional<int> Short(std::string_view data, std::size_t at) {

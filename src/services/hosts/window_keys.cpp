@@ -73,7 +73,7 @@ std::optional<Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod) {
   if ((mod & KMOD_NUM) == 0) {
     if (auto key = Find(kKeypadSyms, sym)) return PcKey(*key, mods);
   }
-  if (sym == SDLK_TAB && mods.shift) return Key::Extended(scan::kShiftTab);
+  if (sym == SDLK_TAB && mods.shift) return Key::Extended(Scan::ShiftTab);
   for (const CharSym& entry : kCharSyms) {
     if (entry.sym == sym) return Key::Char(mods.ctrl ? entry.ctrl : entry.plain);
   }
