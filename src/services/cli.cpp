@@ -61,10 +61,10 @@ constexpr std::array kAdapters{
 
 enum OptionId {
   kWindow = 256, kTerminal, kHeadless, kDisplay, kKeys, kKeysFile, kSnapshots, kSoundLog,
-  kStartTime, kDate, kHelp, kVersion
+  kStartTime, kDate, kHelp, kVersion, kAllowNativePrograms
 };
 
-constexpr std::array<option, 13> kOptions{{
+constexpr std::array<option, 14> kOptions{{
     {"window", no_argument, nullptr, kWindow},
     {"terminal", no_argument, nullptr, kTerminal},
     {"headless", no_argument, nullptr, kHeadless},
@@ -77,6 +77,7 @@ constexpr std::array<option, 13> kOptions{{
     {"date", required_argument, nullptr, kDate},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"allow-native-programs", no_argument, nullptr, kAllowNativePrograms},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -86,7 +87,8 @@ std::string Usage(const ProgramInfo& info) {
       "usage: {name} [--window | --terminal | --headless] "
       "[--display all|vga|ega|cga|hercules|mda]\n"
       "       {pad} [--keys SCRIPT | --keys-file FILE] [--snapshots DIR] [--sound-log FILE]\n"
-      "       {pad} [--start-time HH:MM:SS] [--date YYYY-MM-DD] [-h | --help] [--version]\n"
+      "       {pad} [--start-time HH:MM:SS] [--date YYYY-MM-DD] [--allow-native-programs]\n"
+      "       {pad} [-h | --help] [--version]\n"
       "\n"
       "  --window            show the PC in a window (the default with a graphical display)\n"
       "  --terminal          show the PC in this terminal\n"
@@ -100,6 +102,11 @@ std::string Usage(const ProgramInfo& info) {
       "  --sound-log FILE    write every tone played as a line: clock seconds, hz, seconds\n"
       "  --start-time TIME   the headless clock's start (default 12:00:00)\n"
       "  --date DATE         the date the PC shows (default today)\n"
+      "  --allow-native-programs\n"
+      "                      let a document or companion program (GLYFINFO.COM, GLYTOUR.COM\n"
+      "                      ...) that is a native Linux executable run when you ask for it\n"
+      "                      from the menu; without this it is refused, and it never runs at\n"
+      "                      start-up\n"
       "\n"
       "exit status: 0 ended, 1 an error stopped it, 2 bad command line, "
       "3 the key script ran out\n",
@@ -229,6 +236,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       case 'h':
       case kHelp: line.help = true; break;
       case kVersion: line.version = true; break;
+      case kAllowNativePrograms: line.machine.nativePrograms = true; break;
       case ':':
         throw UsageError(fmt::format("{} needs a value", argv[optind - 1]));
       default:

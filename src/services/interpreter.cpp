@@ -312,7 +312,7 @@ std::optional<FoundProgram> FindProgram(const Disk& disk, std::string_view name)
   return std::nullopt;
 }
 
-void RunCommandLine(Machine& pc, std::string_view line) {
+void RunCommandLine(Machine& pc, std::string_view line, ShellStart start) {
   const auto command = ParseCommandLine(line);
   if (!command) {
     NoticeForAMoment(pc, kBadCommand, kBadCommandSeconds);
@@ -336,7 +336,11 @@ void RunCommandLine(Machine& pc, std::string_view line) {
       ShowDocumentProgram(pc, found->entry);
       break;
     case ProgramKind::Native:
-      if (!RunNative(pc, found->entry, *command))
+      if (start == ShellStart::Automatic) break;  // never run unasked
+      if (!pc.options().nativePrograms)
+        NoticeWithKey(pc, fmt::format("{} is a program, not a document.  Press any key.",
+                                      DosUpper(found->entry.name)));
+      else if (!RunNative(pc, found->entry, *command))
         NoticeWithKey(pc, fmt::format("{} cannot be started.  Press any key.",
                                       DosUpper(found->entry.name)));
       break;

@@ -6,7 +6,10 @@
 // - NAME [arguments]: NAME.COM, NAME.EXE, then NAME.BAT of the current folder (any case):
 //   * a document program (its first line the document marker) is shown by the pager;
 //   * a native program (ELF or "#!", with its owner's run bit) runs as a child in the folder,
-//     with the arguments, the host suspended meanwhile;
+//     with the arguments, the host suspended meanwhile, only when the user asked for it and
+//     allowed native programs (MachineOptions::nativePrograms); asked for without that, it
+//     is refused with a notice on row 25 and a key wait; at a program's start it is passed
+//     over without a word. A folder someone else prepared thus never runs their code unasked;
 //   * anything else is a real DOS program: a notice on row 25 and a key wait.
 // - Nothing found: "Bad command or file name" on row 25 for a moment.
 // Every name on the line must be a DOS 8.3 name of the current folder (FILE is error 64
@@ -19,10 +22,10 @@
 #include <vector>
 
 #include "services/disk.h"
+#include "services/machine.h"
 
 namespace services {
 
-class Machine;
 
 struct CommandLine {
   std::string program;                 // the first word, as typed
@@ -50,6 +53,6 @@ struct FoundProgram {
 std::optional<FoundProgram> FindProgram(const Disk& disk, std::string_view name);
 
 // SHELL commandLine.
-void RunCommandLine(Machine& pc, std::string_view line);
+void RunCommandLine(Machine& pc, std::string_view line, ShellStart start = ShellStart::Asked);
 
 }  // namespace services

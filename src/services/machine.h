@@ -25,6 +25,10 @@
 
 namespace services {
 
+// Who wants a SHELL command run: the user (a menu letter, a function key), or the program on
+// its own at start-up.
+enum class ShellStart { Asked, Automatic };
+
 struct MachineOptions {
   Adapter adapter = Adapter::All;
   std::filesystem::path directory;     // the DOS current directory; empty = the process's
@@ -33,6 +37,7 @@ struct MachineOptions {
   std::optional<std::filesystem::path> snapshots;  // folder for snap: tokens
   std::optional<std::filesystem::path> soundLog;   // every tone, one line each
   std::optional<std::string> date;     // "YYYY-MM-DD"; empty = today's
+  bool nativePrograms = false;         // SHELL may run a native program the user asks for
 };
 
 class Machine {
@@ -122,7 +127,9 @@ class Machine {
   BloadResult Bload(std::string_view name, std::span<std::int16_t> into);
 
   // ---- the command interpreter ----
-  void Shell(std::string_view commandLine);
+  // SHELL commandLine; a program's own start-up passes ShellStart::Automatic, which never
+  // runs a native program.
+  void Shell(std::string_view commandLine, ShellStart start = ShellStart::Asked);
 
   // ---- for hosts, tests and the command line ----
   const Display& display() const { return display_; }

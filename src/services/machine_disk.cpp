@@ -68,6 +68,8 @@ BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) 
   return result;
 }
 
-void Machine::Shell(std::string_view commandLine) { RunCommandLine(*this, commandLine); }
+void Machine::Shell(std::string_view commandLine, ShellStart start) {
+  RunCommandLine(*this, commandLine, start);
+}
 
 }  // namespace services

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/machine.h"
+
 namespace viewer {
 
 struct Viewer;
@@ -33,6 +35,8 @@ void CheckCompanions(Viewer& v);
 // program has run.
 void HelpMenu(Viewer& v);
 // Run a program through the command interpreter; a failure to start it is shown on row 25.
-void RunCompanion(Viewer& v, std::string_view program);
+// At start-up (`start` Automatic) a native program of that name is not run.
+void RunCompanion(Viewer& v, std::string_view program,
+                  services::ShellStart start = services::ShellStart::Asked);
 
 }  // namespace viewer

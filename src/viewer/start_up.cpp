@@ -55,10 +55,10 @@ void CheckCompanions(Viewer& v) {
   }
 }
 
-void RunCompanion(Viewer& v, std::string_view program) {
+void RunCompanion(Viewer& v, std::string_view program, services::ShellStart start) {
   services::Machine& pc = v.pc;
   try {
-    pc.Shell(program);
+    pc.Shell(program, start);
   } catch (const services::BasicError& e) {
     pc.Locate(25, 1, 0);
     pc.Beep();
@@ -73,7 +73,7 @@ void RunViewer(services::Machine& pc) {
   Viewer v{pc};
   CheckCompanions(v);
   ShowViewerLogo(v);
-  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR");
+  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR", services::ShellStart::Automatic);
 
   pc.Color(7, 1);
   pc.Cls();

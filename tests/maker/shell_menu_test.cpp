@@ -259,10 +259,35 @@ TEST(DocumentProgram, AFoundProgramRunsAndTheBarGoesToItsRow) {
   const auto program = dir.path() / "GLYNAMES.COM";
   std::ofstream(program) << "#!/bin/sh\ntouch RAN\n";
   ::chmod(program.c_str(), 0755);
-  const auto s = RunMakerWith(dir, std::string(kPastNotice) + "\"f\"");
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = std::string(kPastNotice) + "\"f\"";
+  o.nativePrograms = true;
+  const auto s = RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(s->waiting);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "RAN"));
   EXPECT_EQ(BarRows(s->display(), 3), std::vector<int>{14});
+}
+
+TEST(DocumentProgram, ANativeProgramIsPassedOverAtStartAndRefusedWhenAskedFor) {
+  TempDir dir;
+  const auto program = dir.path() / "GLYFINFO.COM";
+  std::ofstream(program) << "#!/bin/sh\ntouch RAN\n";
+  ::chmod(program.c_str(), 0755);
+  const auto start = RunMakerWith(dir, "");
+  ASSERT_TRUE(start->waiting);
+  EXPECT_EQ(BarRows(start->display(), 3), std::vector<int>{9}) << "straight to the menu";
+  TempDir shots;
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = "\"g\" snap:asked";
+  o.snapshots = shots.path();
+  const auto asked = RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  ASSERT_TRUE(asked->waiting);
+  EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25).find(
+                "GLYFINFO.COM is a program, not a document.  Press any key."),
+            10u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "RAN"));
 }
 
 TEST(CreateCommand, AFullListAsksFirstAndNoReturnsToRow9) {

@@ -40,7 +40,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--window", "--terminal", "--headless", "--display", "--keys",
                              "--keys-file", "--snapshots", "--sound-log", "--start-time",
-                             "--date", "--help", "--version"}) {
+                             "--date", "--allow-native-programs", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const CliRun version = RunCli({"--version"});
@@ -165,6 +165,17 @@ TEST(CommandLine, KeysFileStartTimeDateAndDisplay) {
   EXPECT_NEAR(timer, 86390, 0.01);
   EXPECT_EQ(date, "12-22-2026");
   EXPECT_EQ(adapter, Adapter::Cga);
+}
+
+TEST(CommandLine, NativeProgramsOnlyWithTheOption) {
+  for (const bool allowed : {false, true}) {
+    std::vector<std::string> args{"--headless"};
+    if (allowed) args.emplace_back("--allow-native-programs");
+    bool seen = !allowed;
+    const CliRun run = RunCli(args, [&](Machine& pc) { seen = pc.options().nativePrograms; });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen, allowed);
+  }
 }
 
 TEST(CommandLine, SoundLogRecordsEveryTone) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "services/interpreter.h"
@@ -47,6 +48,7 @@ class ShellTest : public ::testing::Test {
     MachineOptions options;
     options.directory = dir.path();
     options.keys = ParseKeyScript(keys);
+    options.nativePrograms = nativePrograms;
     pc = std::make_unique<Machine>(host, std::move(options));
     try {
       program(*pc);
@@ -56,6 +58,7 @@ class ShellTest : public ::testing::Test {
     }
   }
   support::TempDir dir;
+  bool nativePrograms = false;  // --allow-native-programs
   RecordingHost host;
   std::unique_ptr<Machine> pc;
 };
@@ -138,6 +141,7 @@ TEST_F(ShellTest, ADocumentProgramIsShownByThePagerUntilEsc) {
 }
 
 TEST_F(ShellTest, ANativeProgramRunsInTheFolderWithItsArgumentsVerbatim) {
+  nativePrograms = true;
   WriteFile(At("GLYTOUR.COM"),
             "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > OUT.TXT\npwd >> OUT.TXT\n",
             true);
@@ -150,6 +154,7 @@ TEST_F(ShellTest, ANativeProgramRunsInTheFolderWithItsArgumentsVerbatim) {
 }
 
 TEST_F(ShellTest, ANativeProgramsOutputCanBeRedirectedIntoTheFolder) {
+  nativePrograms = true;
   WriteFile(At("HELLO.EXE"), "#!/bin/sh\necho hello\n", true);
   EXPECT_TRUE(Run("", [](Machine& pc) {
     pc.Shell("HELLO > HELLO.TXT");
@@ -159,10 +164,51 @@ TEST_F(ShellTest, ANativeProgramsOutputCanBeRedirectedIntoTheFolder) {
 }
 
 TEST_F(ShellTest, ANativeProgramThatCannotStartSaysSo) {
+  nativePrograms = true;
   WriteFile(At("BROKEN.COM"), "#!/nonexistent/interpreter\n", true);
   EXPECT_TRUE(Run("Enter", [](Machine& pc) { pc.Shell("BROKEN"); }));
   EXPECT_TRUE(host.Showed("BROKEN.COM cannot be started.  Press any key."));
   EXPECT_EQ(host.resumes, 1);
+}
+
+// A folder someone else prepared: a native program under a document's name runs only when
+// the user asks for it and has allowed native programs; at start-up never.
+TEST_F(ShellTest, ANativeProgramRunsOnlyWhenAskedForAndAllowed) {
+  constexpr std::string_view kRefused =
+      "GLYFINFO.COM is a program, not a document.  Press any key.";
+  WriteFile(At("GLYFINFO.COM"), "#!/bin/sh\n: > RAN\n", true);
+  struct Case {
+    bool allowed;
+    ShellStart start;
+    bool runs, refused;
+  };
+  for (const Case& c : {Case{false, ShellStart::Asked, false, true},
+                        Case{false, ShellStart::Automatic, false, false},
+                        Case{true, ShellStart::Automatic, false, false},
+                        Case{true, ShellStart::Asked, true, false}}) {
+    const std::string what = fmt::format("allowed {} automatic {}", c.allowed,
+                                         c.start == ShellStart::Automatic);
+    fs::remove(At("RAN"));
+    host.rows.clear();
+    const int suspends = host.suspends;
+    nativePrograms = c.allowed;
+    EXPECT_TRUE(Run("Enter", [&](Machine& pc) { pc.Shell("GLYFINFO", c.start); })) << what;
+    EXPECT_EQ(fs::exists(At("RAN")), c.runs) << what;
+    EXPECT_EQ(host.suspends - suspends, c.runs ? 1 : 0) << what;
+    EXPECT_EQ(host.Showed(kRefused), c.refused) << what;
+  }
+  nativePrograms = false;
+  EXPECT_FALSE(Run("", [](Machine& pc) { pc.Shell("GLYFINFO"); })) << "the notice waits";
+}
+
+TEST_F(ShellTest, ALinkToANativeProgramIsRefusedLikeTheProgram) {
+  fs::create_symlink("/bin/true", At("GLYFINFO.COM"));
+  EXPECT_TRUE(Run("Enter", [](Machine& pc) {
+    pc.Shell("GLYFINFO", ShellStart::Automatic);
+    pc.Shell("GLYFINFO");
+  }));
+  EXPECT_TRUE(host.Showed("GLYFINFO.COM is a program, not a document.  Press any key."));
+  EXPECT_EQ(host.suspends, 0);
 }
 
 TEST_F(ShellTest, ADosProgramGetsANoticeAndAKeyWaitThenRow25ComesBack) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "services/hosts/headless.h"
 #include "services/keyscript.h"
 #include "services/machine.h"
@@ -50,6 +52,8 @@ struct ScenarioOptions {
   double startTime = 12 * 3600.0;
   std::string program = "glystart";
   std::optional<std::string> date = "2026-12-22";
+  bool nativePrograms = false;      // --allow-native-programs
+  std::optional<std::filesystem::path> snapshots = {};  // where snap:NAME tokens write
 };
 
 // The QuickBASIC error number a statement raises; 0 when it succeeds.
@@ -104,6 +108,8 @@ inline std::unique_ptr<Scenario> RunScenario(
   mo.program = o.program;
   mo.keys = services::ParseKeyScript(o.keys);
   mo.date = o.date;
+  mo.nativePrograms = o.nativePrograms;
+  mo.snapshots = o.snapshots;
   s->pc = std::make_unique<services::Machine>(*s->host, std::move(mo));
   try {
     program(*s->pc);
@@ -130,6 +136,17 @@ inline std::string TextAt(const services::Display& d, int row, int column, int l
 // True when the row holds `text` starting at `column`.
 inline bool HasTextAt(const services::Display& d, int row, int column, std::string_view text) {
   return TextAt(d, row, column, static_cast<int>(text.size())) == text;
+}
+
+// Row `row` (1-based) of the snapshot NAME.json in `folder`, as UTF-8; empty when missing.
+inline std::string SnapshotRow(const std::filesystem::path& folder, std::string_view name,
+                               int row) {
+  std::ifstream in(folder / (std::string(name) + ".json"));
+  if (!in) return {};
+  const auto json = nlohmann::json::parse(in, nullptr, false);
+  const auto& text = json["text"];
+  const auto index = static_cast<std::size_t>(row - 1);
+  return text.is_array() && index < text.size() ? text[index].get<std::string>() : "";
 }
 
 }  // namespace support

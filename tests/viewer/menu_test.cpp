@@ -50,10 +50,7 @@ TEST_P(CompanionLines, OneLinePerProgramFoundInMenuOrder) {
       EXPECT_EQ(support::RowText(d, row), std::string(80, ' ')) << row;
     }
   }
-  EXPECT_EQ(Ran(dir.path(), "GLYTOUR"),
-            std::find(GetParam().present.begin(), GetParam().present.end(), "GLYTOUR") !=
-                GetParam().present.end())
-      << "the tour runs at start-up when present";
+  EXPECT_FALSE(Ran(dir.path(), "GLYTOUR")) << "a native tour never runs at start-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,11 +90,37 @@ TEST(HelpMenu, MissingCompanionKeyOnlyRedrawsTheMenu) {
 TEST(HelpMenu, EscThenF2ClosesTheQuestionAndRunsTheProgram) {
   support::TempDir dir;
   MakeCompanion(dir.path(), "GETTUTR");
-  auto s = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), "Esc F2"));
+  auto options = viewer_test::ViewerOptions(dir.path(), "Esc F2");
+  options.nativePrograms = true;
+  auto s = viewer_test::RunWholeViewer(options);
   ASSERT_TRUE(s->waiting);
   EXPECT_TRUE(Ran(dir.path(), "GETTUTR"));
   EXPECT_EQ(support::TextAt(s->display(), 16, 33, 15), std::string(15, ' '));
   EXPECT_TRUE(HasTextAt(s->display(), 17, 17, kF2Line));
+}
+
+TEST(HelpMenu, ANativeCompanionIsRefusedWithoutTheOption) {
+  support::TempDir dir;
+  MakeCompanion(dir.path(), "GLYTOUR");
+  support::TempDir shots;
+  auto options = viewer_test::ViewerOptions(dir.path(), "F4 snap:asked");
+  options.snapshots = shots.path();
+  auto s = viewer_test::RunWholeViewer(options);
+  ASSERT_TRUE(s->waiting);
+  EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25).find(
+                "GLYTOUR.COM is a program, not a document.  Press any key."),
+            11u);
+  EXPECT_FALSE(Ran(dir.path(), "GLYTOUR"));
+}
+
+TEST(StartUp, ADocumentTourIsShownAtStartUp) {
+  support::TempDir dir;
+  viewer_test::WriteFile(dir.path() / "GLYTOUR.COM",
+                         "GLYFORGE DOCUMENT\r\nThe tour\r\nWelcome aboard\r\n");
+  auto s = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), ""));
+  ASSERT_TRUE(s->waiting);
+  EXPECT_TRUE(support::HasTextAt(s->display(), 3, 2, "Welcome aboard"))
+      << support::RowText(s->display(), 3);
 }
 
 class QuitQuestion : public ::testing::TestWithParam<const char*> {};

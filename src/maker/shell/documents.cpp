@@ -52,7 +52,7 @@ void ReadDocumentPrograms(Shell& s) {
   }
 }
 
-void RunDocument(Maker& m, int index) {
+void RunDocument(Maker& m, int index, services::ShellStart start) {
   DocProgram& doc = m.shell.docPrograms.at(static_cast<std::size_t>(index));
   const std::string name = TrimRight(doc.progName);
   const std::string file = name + ".COM";
@@ -61,7 +61,7 @@ void RunDocument(Maker& m, int index) {
     doc.found = ProgramFileExists(m, file);
   }
   if (doc.found)
-    m.pc.Shell(name);
+    m.pc.Shell(name, start);
   else
     ShowMissingNotice(m, doc, file);
 }

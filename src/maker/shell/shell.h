@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/basic_error.h"
+#include "services/machine.h"
 
 namespace maker {
 
@@ -114,7 +115,9 @@ bool MenuCycle(Maker& m);
 void CreateCommand(Maker& m);
 
 // Start document program 0 to 2 through the command interpreter, or say it is missing.
-void RunDocument(Maker& m, int index);
+// At start-up (`start` Automatic) a native program of that name is not run.
+void RunDocument(Maker& m, int index,
+                 services::ShellStart start = services::ShellStart::Asked);
 // Ask "Quit for sure? (Y/N): " when proceed and answer are both false.
 void ConfirmQuit(Maker& m, std::int16_t& answer);
 // "Thank you!", a pause, and a cleared white-on-black screen.

@@ -37,7 +37,7 @@ void StartUp(Maker& m) {
   s.menuStart = 9;
   s.menuColumn = 29;
   s.listPurpose = 0;
-  RunDocument(m, 0);
+  RunDocument(m, 0, services::ShellStart::Automatic);
   ListImageFiles(m, s.listPurpose);
   s.enterSymbol = "\x11\xC4\xD9";                   // ◄ ─ ┘
   s.arrowSymbols = "\x19\x20\x1A\x20\x1B\x20\x18";  // ↓ → ← ↑
