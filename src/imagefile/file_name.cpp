@@ -80,25 +80,18 @@ std::string BuildFileName(const NameContents& contents) {
   return name + ".AGI";
 }
 
-std::optional<NameContents> ReadFileName(std::string_view name) {
-  if (name.size() != kFileNameLength || !SameLetters(name.substr(0, 2), "QB") ||
-      !SameLetters(name.substr(8), ".AGI"))
-    return std::nullopt;
-  const std::string upper = Upper(name);
-  const ModeEntry* mode = FindMode(upper[2]);
-  if (mode == nullptr) return std::nullopt;
-
+NameContents ReadNameDigits(std::string_view name) {
   NameContents contents;
-  contents.modeCode = mode->code;
-  const int first = DigitValue(upper[3]);
+  contents.modeCode = name[2];
+  const int first = DigitValue(name[3]);
   for (int r = 1; r <= kRangesInFirstDigit; ++r)
     contents.ranges[static_cast<std::size_t>(r)] = (first & (1 << (r - 1))) != 0;
-  const int second = static_cast<unsigned char>(upper[4]) - 48;  // no letter step here
+  const int second = static_cast<unsigned char>(name[4]) - 48;  // no letter step here
   for (int r = kRangesInFirstDigit + 1; r <= kRangeCount; ++r)
     contents.ranges[static_cast<std::size_t>(r)] =
         (second & (1 << (r - kRangesInFirstDigit - 1))) != 0;
 
-  const std::string_view part = std::string_view(upper).substr(5, 3);
+  const std::string_view part = name.substr(5, 3);
   if (const int fixed = FixedColour(part); fixed != 0) {
     contents.colours[static_cast<std::size_t>(fixed)] = true;
   } else {
@@ -109,6 +102,18 @@ std::optional<NameContents> ReadFileName(std::string_view name) {
             (bits & (1 << k)) != 0;
     }
   }
+  return contents;
+}
+
+std::optional<NameContents> ReadFileName(std::string_view name) {
+  if (name.size() != kFileNameLength || !SameLetters(name.substr(0, 2), "QB") ||
+      !SameLetters(name.substr(8), ".AGI"))
+    return std::nullopt;
+  const std::string upper = Upper(name);
+  const ModeEntry* mode = FindMode(upper[2]);
+  if (mode == nullptr) return std::nullopt;
+  NameContents contents = ReadNameDigits(upper);
+  contents.modeCode = mode->code;
   return contents;
 }
 

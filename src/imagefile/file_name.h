@@ -31,6 +31,11 @@ int DigitValue(char digit);
 // digits of five colour bits each.
 std::string BuildFileName(const NameContents& contents);
 
+// What characters 3 to 8 of a name (at least eight characters) record, read as they stand
+// by the scheme's arithmetic, whatever the mode code and the rest of the name: the mode code
+// as it is, the ranges, and the colours ("CGA" and "HRC" in upper case only).
+NameContents ReadNameDigits(std::string_view name);
+
 // Reads a name back: nullopt unless it has the form QB??????.AGI (either case) with a known
 // mode code. Range and colour digits are read by the scheme's arithmetic; bits that mean
 // nothing are ignored.

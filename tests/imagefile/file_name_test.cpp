@@ -88,6 +88,17 @@ TEST(ReadFileName, AcceptsLowerCaseAndIgnoresBitsThatMeanNothing) {
   EXPECT_TRUE(odd->ranges[6] && odd->ranges[7]);
 }
 
+TEST(ReadNameDigits, ReadsTheDigitsWhateverTheModeAndTheCase) {
+  const NameContents unknown = ReadNameDigits("QBX10100.AGI");
+  EXPECT_EQ(unknown.modeCode, 'X');
+  EXPECT_TRUE(unknown.ranges[1]);
+  EXPECT_FALSE(unknown.ranges[2]);
+  EXPECT_TRUE(unknown.colours[1]);
+  // Lower case is read as it stands: "cga" is three digits, not CGA's colour.
+  EXPECT_FALSE(ReadNameDigits("QB2V3cga.AGI").colours[15]);
+  EXPECT_TRUE(ReadNameDigits("QB2V3CGA.AGI").colours[15]);
+}
+
 TEST(Base32Digit, UsesDigitsThenCapitals) {
   EXPECT_EQ(Base32Digit(0), '0');
   EXPECT_EQ(Base32Digit(9), '9');

@@ -96,30 +96,16 @@ void PrintNotes(services::Machine& pc, std::span<const NoteGroup> groups) {
 
 // ---- decoding ----
 
-int CharacterCode(std::string_view name, std::size_t index) {
-  return static_cast<unsigned char>(name[index]);
-}
+// The space is a range of its own here, index 2, chosen in every file; the scheme's ranges
+// 1 to 7 stand at indexes 1 and 3 to 8.
+constexpr std::size_t kSpaceRange = 2;
 
-// Which bit of which name character chooses each range: the fourth character's bits 1, 2,
-// 4, 8 and 16 give ranges 1, 3, 4, 5 and 6, the fifth's bits 1 and 2 ranges 7 and 8; the
-// space (range 2, character 0 here) is in every file.
-struct RangeBit {
-  std::size_t character;
-  int bit;
-};
-constexpr std::array<RangeBit, kRanges + 1> kRangeBits = {
-    {{0, 0}, {3, 1}, {0, 0}, {3, 2}, {3, 4}, {3, 8}, {3, 16}, {4, 1}, {4, 2}}};
-
-void DecodeRanges(Manage& g, std::string_view name) {
-  // The fourth character is a base-32 digit; the fifth is read without the letter step.
-  const std::array<int, 5> digits = {0, 0, 0, imagefile::DigitValue(name[3]),
-                                     CharacterCode(name, 4) - 48};
+void DecodeRanges(Manage& g, const imagefile::NameContents& contents) {
   g.decodedRanges.assign(kRanges + 1, DecodedRange{});
   for (std::size_t r = 1; r <= kRanges; ++r) {
-    const RangeBit& chosenBy = kRangeBits[r];
     DecodedRange& range = g.decodedRanges[r];
     range.rangeText = std::string(kRangeLabels[r]);
-    range.chosen = chosenBy.character == 0 || (digits[chosenBy.character] & chosenBy.bit) != 0;
+    range.chosen = r == kSpaceRange || contents.ranges[r < kSpaceRange ? r : r - 1];
   }
 }
 
@@ -150,8 +136,9 @@ int FindRuns(Manage& g) {
   return characters;
 }
 
-// The colour part: "CGA", "HRC", or three base-32 digits of five colour bits each.
-void DecodeColours(Manage& g, Create& c, std::string_view name) {
+// The chosen colours, numbered in order; "CGA" and "HRC" name one colour and no colour mode.
+void DecodeColours(Manage& g, Create& c, const imagefile::NameContents& contents,
+                   std::string_view name) {
   g.decodedColours.assign(kColours + 1, DecodedColour{});
   for (int n = 1; n <= kColours; ++n)
     g.decodedColours[static_cast<std::size_t>(n)].colourName =
@@ -159,22 +146,12 @@ void DecodeColours(Manage& g, Create& c, std::string_view name) {
   auto colour = [&g](int n) -> DecodedColour& {
     return g.decodedColours[static_cast<std::size_t>(n)];
   };
-  c.colourMode = false;
-  c.colourCount = 0;
   const std::string_view code = name.substr(5, 3);
-  if (code == "CGA" || code == "HRC") {
-    const int only = code == "CGA" ? 15 : 7;
-    colour(only).chosen = true;
-    colour(1).colourNumber = only;
-  } else {
-    c.colourMode = true;
-    for (int group = 0; group < 3; ++group) {
-      const int digit = imagefile::DigitValue(name[5 + static_cast<std::size_t>(group)]);
-      for (int bit = 0; bit < 5; ++bit)
-        if ((digit & (1 << bit)) != 0) colour(1 + 5 * group + bit).chosen = true;
-    }
-    for (int n = 1; n <= kColours; ++n)
-      if (colour(n).chosen) colour(++c.colourCount).colourNumber = n;
+  c.colourMode = code != "CGA" && code != "HRC";
+  c.colourCount = 0;
+  for (int n = 1; n <= kColours; ++n) {
+    colour(n).chosen = contents.colours[static_cast<std::size_t>(n)];
+    if (colour(n).chosen) colour(++c.colourCount).colourNumber = n;
   }
   c.colourCount = std::max(c.colourCount, 1);
 }
@@ -273,9 +250,10 @@ const FileEntry* EntryAt(const Manage& g, int position) {
 bool DecodeFileName(Manage& g, Create& c, std::string_view fileName) {
   if (!IsImageFileName(fileName)) return false;
   const std::string name = Fixed(fileName, kNameLength);  // every character read is there
-  DecodeRanges(g, name);
+  const imagefile::NameContents contents = imagefile::ReadNameDigits(name);
+  DecodeRanges(g, contents);
   c.charCount = FindRuns(g);
-  DecodeColours(g, c, name);
+  DecodeColours(g, c, contents, name);
   return true;
 }
 
