@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -137,7 +138,8 @@ void KillFiles(Disk& disk, std::string_view pattern) {
   if (refused) throw *refused;
 }
 
-void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents) {
+void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents,
+                    std::optional<std::time_t> modified) {
   const fs::path target = PathFor(disk, name);
   std::error_code ec;
   const bool exists = fs::exists(target, ec);
@@ -153,8 +155,13 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   WriteAll(temp.fd(), contents, name);
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  if (::fchmod(temp.fd(), kNewFileMode & ~mask) != 0 || ::fsync(temp.fd()) != 0)
-    RaiseOsError(errno, name);
+  if (::fchmod(temp.fd(), kNewFileMode & ~mask) != 0) RaiseOsError(errno, name);
+  // Stamped through the new file's own descriptor: no other file's times can change.
+  if (modified) {
+    const std::array<timespec, 2> times{timespec{*modified, 0}, timespec{*modified, 0}};
+    if (::futimens(temp.fd(), times.data()) != 0) RaiseOsError(errno, name);
+  }
+  if (::fsync(temp.fd()) != 0) RaiseOsError(errno, name);
   temp.Replace(target, name);
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "services/disk_files.h"
@@ -35,7 +37,9 @@ void KillFiles(Disk& disk, std::string_view pattern);
 
 // Writes `contents` as the file `name`: into a temporary file of the folder first, renamed
 // over the target only once complete, so that a failure leaves an existing file as it was.
-void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents);
+// `modified`, when given, becomes the new file's modification time.
+void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents,
+                    std::optional<std::time_t> modified = std::nullopt);
 // Adds `contents` to the end of the file `name`, creating it when it is missing.
 void AppendToFile(Disk& disk, std::string_view name, std::string_view contents);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -165,6 +166,7 @@ class Machine {
   void QueueTone(double hz, double sounding, double length);
   void PumpSpeaker();                 // hand the host every tone now due
   void WaitForSpeaker();              // foreground music: wait until it has played
+  std::optional<std::time_t> FileTime();  // the time a written file is stamped with
 };
 
 }  // namespace services

@@ -1,5 +1,7 @@
 // The Machine's DOS file statements, BSAVE and BLOAD, and SHELL.
 #include <algorithm>
+#include <ctime>
+#include <string>
 
 #include "services/disk.h"
 #include "services/interpreter.h"
@@ -33,10 +35,27 @@ void Machine::Kill(std::string_view pattern) { KillFiles(disk_, pattern); }
 
 bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(disk_, name); }
 
+// On a PC whose clock is set to another date (--date), the files it writes carry that clock's
+// date and time, so a listing shows them as the session recorded them. Otherwise a file keeps
+// the time the host gives it.
+std::optional<std::time_t> Machine::FileTime() {
+  if (!options_.date || options_.date->size() != 10) return std::nullopt;
+  const std::string& d = *options_.date;  // YYYY-MM-DD, checked by the command line
+  std::tm local{};
+  local.tm_year = std::stoi(d.substr(0, 4)) - 1900;
+  local.tm_mon = std::stoi(d.substr(5, 2)) - 1;
+  local.tm_mday = std::stoi(d.substr(8, 2));
+  local.tm_sec = static_cast<int>(Timer());
+  local.tm_isdst = -1;
+  const std::time_t stamp = std::mktime(&local);
+  if (stamp == static_cast<std::time_t>(-1)) return std::nullopt;
+  return stamp;
+}
+
 void Machine::Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
                     std::uint16_t segment, std::uint16_t offset) {
   const std::string image = MemoryImage(bytes, segment, offset);
-  WriteWholeFile(disk_, name, image);
+  WriteWholeFile(disk_, name, image, FileTime());
 }
 
 void Machine::Bsave(std::string_view name, std::span<const std::int16_t> words,

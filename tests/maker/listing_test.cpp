@@ -3,13 +3,18 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
 
+#include "imagefile/file_name.h"
 #include "maker/maker.h"
 #include "support/scenario.h"
 
@@ -360,6 +365,47 @@ TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
   ASSERT_TRUE(s->ended);
   EXPECT_EQ(support::RowText(s->display(), 25).substr(0, 77), std::string(77, ' '));
   EXPECT_FALSE(g.fileListReady);
+}
+
+// Under an emulated date the file the session writes is listed from disk with the date the
+// list gave it when it was made; a file the program did not write keeps its own time.
+TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
+  TempDir dir;
+  Touch(dir, "QBC00000.AGI", 1546);
+  std::tm old{};
+  old.tm_year = 101;  // 2001-02-03 10:00
+  old.tm_mon = 1;
+  old.tm_mday = 3;
+  old.tm_hour = 10;
+  old.tm_isdst = -1;
+  const std::time_t oldTime = std::mktime(&old);
+  const std::array<timespec, 2> times{timespec{oldTime, 0}, timespec{oldTime, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / "QBC00000.AGI").c_str(), times.data(), 0), 0);
+
+  Manage g;
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.date = "2027-03-05";
+  o.startTime = 23 * 3600 + 59 * 60 + 30.0;
+  const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+    EXPECT_EQ(MakeImageFile(pc, *imagefile::ReadFileName("QB980200.AGI")), "QB980200.AGI");
+    Maker m{pc, {}, {}, {}};
+    int purpose = 2;
+    ListImageFiles(m, purpose);
+    g = m.manage;
+  });
+  ASSERT_TRUE(s->ended);
+  ASSERT_EQ(FileCount(g), 2);
+  std::map<std::string, std::string> dates;
+  for (int i = 1; i <= 2; ++i) {
+    dates[g.fileList[static_cast<std::size_t>(i)].nameCode] =
+        g.fileList[static_cast<std::size_t>(i)].fileDate;
+  }
+  EXPECT_EQ(dates["980200"], " 3-05-27");
+  EXPECT_EQ(dates["C00000"], " 2-03-01");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() / "QBC00000.AGI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, oldTime);
 }
 
 }  // namespace
