@@ -20,17 +20,20 @@ constexpr std::array<std::uint32_t, 16> kIdentityMap = {0, 1, 2,  3,  4,  5,  6,
 constexpr std::array<std::uint32_t, 16> kEgaMap = {0,  1,  2,  3,  4,  5,  20, 7,
                                                    56, 57, 58, 59, 60, 61, 62, 63};
 
-constexpr std::uint32_t Dac(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-  return 65536 * b + 256 * g + r;
+// The DAC colours each attribute of SCREEN 12 starts with: the 16 standard colours, each
+// 8-bit channel as the DAC's 6 bits (65536 * blue + 256 * green + red).
+constexpr std::array<std::uint32_t, 16> DacOfStandardColours() {
+  std::array<std::uint32_t, 16> dac{};
+  for (std::size_t i = 0; i < dac.size(); ++i) {
+    const auto channel = [rgb = kStandardRgb[i]](int shift) {
+      return ((rgb >> shift) & 0xFFU) >> 2;
+    };
+    dac[i] = 65536 * channel(0) + 256 * channel(8) + channel(16);
+  }
+  return dac;
 }
-
-// The DAC colours each attribute of SCREEN 12 starts with: the 16 standard colours.
-constexpr std::array<std::uint32_t, 16> kDacMap = {
-    Dac(0, 0, 0),    Dac(0, 0, 42),   Dac(0, 42, 0),   Dac(0, 42, 42),
-    Dac(42, 0, 0),   Dac(42, 0, 42),  Dac(42, 21, 0),  Dac(42, 42, 42),
-    Dac(21, 21, 21), Dac(21, 21, 63), Dac(21, 63, 21), Dac(21, 63, 63),
-    Dac(63, 21, 21), Dac(63, 21, 63), Dac(63, 63, 21), Dac(63, 63, 63),
-};
+constexpr std::array<std::uint32_t, 16> kDacMap = DacOfStandardColours();
+static_assert(kDacMap[6] == 256 * 21 + 42 && kDacMap[15] == 65536 * 63 + 256 * 63 + 63);
 
 // SCREEN 2: attribute 1 lights in bright white. SCREEN 3: the monochrome monitor's white.
 constexpr std::array<std::uint32_t, 16> kCgaMap = {0, 15};
@@ -106,6 +109,15 @@ std::optional<Adapter> AdapterNamed(std::string_view name) {
     }
   }
   return std::nullopt;
+}
+
+std::string AdapterNames() {
+  std::string names;
+  for (const AdapterTraits& a : kAdapters) {
+    if (!names.empty()) names += ", ";
+    names += a.name;
+  }
+  return names;
 }
 
 std::uint32_t StandardRgb(std::uint32_t colour) { return kStandardRgb[colour & 15U]; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "services/display.h"
@@ -66,6 +67,8 @@ struct AdapterTraits {
 const AdapterTraits& TraitsOf(Adapter adapter);
 // The adapter a command-line name ("ega", any case) stands for.
 std::optional<Adapter> AdapterNamed(std::string_view name);
+// Every adapter's name, as a list for a message: "all, vga, ega, cga, hercules, mda".
+std::string AdapterNames();
 
 // The 16 standard colours (text mode and the CGA set) as 0xRRGGBB.
 std::uint32_t StandardRgb(std::uint32_t colour);

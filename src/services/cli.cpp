@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "services/adapters.h"
 #include "services/host_choice.h"
 #include "services/hosts/headless.h"
 #include "services/hosts/terminal.h"
@@ -48,16 +49,6 @@ struct Outcome {
 
 constexpr int kEnded = 0, kFailed = 1, kBadCommandLine = 2, kScriptRanOut = 3;
 constexpr std::size_t kLongestKeysFile = 1 << 20;
-
-struct AdapterName {
-  std::string_view name;
-  Adapter adapter;
-};
-constexpr std::array kAdapters{
-    AdapterName{"all", Adapter::All}, AdapterName{"vga", Adapter::Vga},
-    AdapterName{"ega", Adapter::Ega}, AdapterName{"cga", Adapter::Cga},
-    AdapterName{"hercules", Adapter::Hercules}, AdapterName{"mda", Adapter::Mda},
-};
 
 enum OptionId {
   kWindow = 256, kTerminal, kHeadless, kDisplay, kKeys, kKeysFile, kSnapshots, kSoundLog,
@@ -115,12 +106,8 @@ std::string Usage(const ProgramInfo& info) {
 }
 
 Adapter ParseAdapter(std::string_view text) {
-  for (const AdapterName& a : kAdapters) {
-    if (text == a.name) return a.adapter;
-  }
-  throw UsageError(fmt::format("--display {}: the adapter is one of all, vga, ega, cga, "
-                               "hercules, mda",
-                               text));
+  if (const std::optional<Adapter> adapter = AdapterNamed(text)) return *adapter;
+  throw UsageError(fmt::format("--display {}: the adapter is one of {}", text, AdapterNames()));
 }
 
 // Two digits from `text` at `at`, when they are digits.

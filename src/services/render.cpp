@@ -9,10 +9,6 @@
 namespace services {
 namespace {
 
-// The underline cursor of the VGA text mode: scan lines 13 and 14 of the 16.
-constexpr int kCursorTop = 13;
-constexpr int kCursorBottom = 14;
-
 // The monochrome monitor's attribute rule: a foreground of 0 (or 8) shows nothing on a black
 // background and reverse video on a light one; every other attribute shows light (bright for
 // 8-15) on black, whatever the background, underlined for a foreground of 1 or 9.
@@ -60,7 +56,7 @@ void RenderCursor(const Display& d, const Font& font, Frame& out) {
   const std::uint32_t colour = d.rgb[LookOf(d, d.At(d.cursorRow, d.cursorColumn)).fg];
   const int x0 = (d.cursorColumn - 1) * font.width;
   const int y0 = (d.cursorRow - 1) * font.height;
-  for (int y = y0 + kCursorTop; y <= y0 + kCursorBottom && y < out.height; ++y) {
+  for (int y = y0 + kCursorFirstLine; y <= y0 + kCursorLastLine && y < out.height; ++y) {
     std::uint32_t* px = out.pixels.data() +
                         static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
                         static_cast<std::size_t>(x0);

@@ -26,6 +26,10 @@ struct CellLook {
 };
 CellLook LookOf(const Display& display, const Cell& cell);
 
+// The underline cursor of the VGA text mode: scan lines 13 and 14 of its 16-line cell.
+inline constexpr int kCursorFirstLine = 13;
+inline constexpr int kCursorLastLine = 14;
+
 // Text mode is drawn at 720 x 400 (9 x 16 cells), each graphics mode at its native size.
 // The text cursor is drawn when the display shows it and cursorOn is true (its blink phase).
 void RenderFrame(const Display& display, Frame& out, bool cursorOn = true);

@@ -76,6 +76,7 @@ TEST(Adapters, NamedAsOnTheCommandLine) {
   EXPECT_EQ(AdapterNamed("EGA"), Adapter::Ega);
   EXPECT_EQ(AdapterNamed("svga"), std::nullopt);
   EXPECT_EQ(AdapterNamed(""), std::nullopt);
+  EXPECT_EQ(AdapterNames(), "all, vga, ega, cga, hercules, mda");
 }
 
 TEST(Screen, ARefusedModeLeavesTheScreenAsItWas) {

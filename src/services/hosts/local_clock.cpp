@@ -2,6 +2,7 @@
 // daylight saving as they stand now) at every call.
 #include "services/hosts/local_clock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace services {
@@ -14,6 +15,11 @@ double SecondsSinceLocalMidnight() {
   const double whole = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   const double seconds = whole + static_cast<double>(now.tv_nsec) * 1e-9;
   return seconds >= 86400.0 ? seconds - 86400.0 : seconds;  // a leap second counts as 0
+}
+
+double Monotonic() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace services

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,11 +62,6 @@ constexpr std::array<std::string_view, 3> kTooSmall = {
     "Please make the terminal at least 80 columns by 25 rows.",
     "(It is now {} x {}.)",
 };
-
-double Monotonic() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::string_view Env(const char* name) {
   const char* value = std::getenv(name);

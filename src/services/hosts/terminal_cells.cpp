@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "services/adapters.h"
 #include "services/cp437.h"
 #include "services/render.h"
 #include "services/utf8.h"
@@ -15,11 +16,7 @@
 namespace services {
 namespace {
 
-// The PC's 16 colours, and the terminal colour number (ANSI order: red is 1, blue 4) of each.
-constexpr std::array<std::uint32_t, 16> kPcColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+// The terminal colour number (ANSI order: red is 1, blue 4) of each of the PC's 16 colours.
 constexpr std::array<int, 16> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // Unchanged cells this many or fewer between two changes are written again rather than
@@ -34,7 +31,8 @@ int NearestPcColour(std::uint32_t rgb) {
   for (int i = 0; i < 16; ++i) {
     int distance = 0;
     for (const int shift : {16, 8, 0}) {
-      const int d = Channel(rgb, shift) - Channel(kPcColours[static_cast<std::size_t>(i)], shift);
+      const std::uint32_t pc = StandardRgb(static_cast<std::uint32_t>(i));
+      const int d = Channel(rgb, shift) - Channel(pc, shift);
       distance += d * d;
     }
     if (distance < bestDistance) {

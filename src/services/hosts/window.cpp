@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +36,8 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
 constexpr double kBlinkInterval = 0.27;      // the text cursor's half period
-constexpr int kCursorTopLine = 13;          // the text cursor: scan lines 13 and 14
-constexpr int kCursorLines = 2;
 constexpr int kSampleRate = 44100;
 constexpr std::int16_t kToneLevel = 6000;    // a square wave well below full scale
-
-double Monotonic() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 int Milliseconds(double seconds) {
   return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000));
@@ -432,12 +424,13 @@ class WindowHost : public Host {
                     d.cellWidth, d.cellHeight};
   }
 
-  // The VGA text cursor: scan lines 13 and 14 of its cell, in the cell's colour.
+  // The VGA text cursor, in the cell's colour.
   void DrawCursor(SDL_Surface* window, const SDL_Rect& monitor) {
     const auto cell = CursorCell();
     if (!cell || !blinkOn_) return;
     const std::uint32_t rgb = shown_.rgb[LookOf(shown_, shown_.At(shown_.cursorRow, shown_.cursorColumn)).fg];
-    const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + kCursorTopLine, cell->w, kCursorLines);
+    const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + kCursorFirstLine, cell->w,
+                                   kCursorLastLine - kCursorFirstLine + 1);
     SDL_FillRect(window, &cursor,
                  SDL_MapRGB(window->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                             static_cast<Uint8>(rgb)));
