@@ -10,10 +10,10 @@
 
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
+#include "services/memory_image.h"
 
 namespace imagefile {
 
-inline constexpr std::size_t kBsaveHeaderBytes = 7;
 // Where the header says the body lay. Readers load into an array of their own and never use
 // it; a fixed, plausible far-heap address makes every file the same on every run.
 inline constexpr std::uint16_t kBodySegment = 0x5000;
@@ -32,7 +32,7 @@ struct FileLayout {
            static_cast<std::size_t>(layers);
   }
   std::size_t BodyBytes() const { return BodyWords() * 2; }
-  std::size_t FileBytes() const { return BodyBytes() + kBsaveHeaderBytes; }
+  std::size_t FileBytes() const { return BodyBytes() + services::kImageHeaderBytes; }
   // The first word of slot `slot` of layer `layer` (both from 0).
   std::size_t SlotStart(int layer, int slot) const {
     return (static_cast<std::size_t>(layer) * static_cast<std::size_t>(charCount) +

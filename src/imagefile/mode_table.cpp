@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "services/display_image.h"
+
 namespace imagefile {
 
 const ModeEntry& ModeAtRow(int row) {
@@ -23,11 +25,7 @@ int RowOfMode(char code) {
 }
 
 int ImageWords(const ModeEntry& mode) {
-  // Two words of width and height, then per row one run of bytes per plane; an odd byte
-  // count is padded to a whole word.
-  const int rowBytes = (mode.BoxWidth() + 7) / 8;
-  const int bytes = 4 + mode.BoxHeight() * mode.planes * rowBytes;
-  return (bytes + 1) / 2;
+  return static_cast<int>(services::ImageWords(mode.BoxWidth(), mode.BoxHeight(), mode.planes));
 }
 
 }  // namespace imagefile

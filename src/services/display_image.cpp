@@ -13,11 +13,10 @@
 #include "services/adapters.h"
 #include "services/basic_error.h"
 #include "services/display.h"
+#include "services/display_image.h"
 
 namespace services {
 namespace {
-
-constexpr std::size_t kHeaderWords = 2;
 
 [[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
 
@@ -26,31 +25,25 @@ int PlanesOf(const Display& d) {
   return mode != nullptr ? mode->planes : 0;
 }
 
-std::size_t RowBytes(int width) { return (static_cast<std::size_t>(width) + 7) / 8; }
-
-std::size_t DataBytes(const Display& d, int width, int height) {
-  return RowBytes(width) * static_cast<std::size_t>(PlanesOf(d)) * static_cast<std::size_t>(height);
-}
-
 // The image data after the header, read and written a byte at a time: byte k is the low
 // byte of word k / 2 when k is even, its high byte when k is odd.
 struct ImageBytes {
   std::size_t first;  // the array index of the header's first word
 
   std::uint8_t Read(std::span<const std::int16_t> a, std::size_t k) const {
-    const auto word = static_cast<std::uint16_t>(a[first + kHeaderWords + k / 2]);
+    const auto word = static_cast<std::uint16_t>(a[first + kImageHeaderWords + k / 2]);
     return static_cast<std::uint8_t>((k % 2 == 0) ? word & 0xFF : word >> 8);
   }
   // Into words that start out 0.
   void Add(std::span<std::int16_t> a, std::size_t k, std::uint8_t b) const {
-    std::int16_t& slot = a[first + kHeaderWords + k / 2];
+    std::int16_t& slot = a[first + kImageHeaderWords + k / 2];
     const unsigned shift = (k % 2 == 0) ? 0 : 8;
     slot = static_cast<std::int16_t>(static_cast<std::uint16_t>(slot) | (unsigned{b} << shift));
   }
 };
 
 // The most bytes one plane of an image row holds: the widest screen's.
-constexpr std::size_t kMaxRowBytes = (720 + 7) / 8;
+constexpr std::size_t kMaxRowBytes = ImageRowBytes(720);
 
 // Eight pixels side by side are handled as one 64-bit group, pixel i in byte i, so that a
 // plane's byte of them is gathered or spread with one multiplication.
@@ -118,7 +111,7 @@ std::uint64_t Combine(Verb verb, std::uint64_t screen, std::uint64_t image, std:
 }  // namespace
 
 std::size_t ImageWords(const Display& display, int boxWidth, int boxHeight) {
-  return kHeaderWords + (DataBytes(display, boxWidth, boxHeight) + 1) / 2;
+  return ImageWords(boxWidth, boxHeight, PlanesOf(display));
 }
 
 void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<std::int16_t> array,
@@ -138,7 +131,7 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<
   array[index] = static_cast<std::int16_t>(width);
   array[index + 1] = static_cast<std::int16_t>(height);
   const ImageBytes bytes{index};
-  const std::size_t rowBytes = RowBytes(width);
+  const std::size_t rowBytes = ImageRowBytes(width);
   const auto planes = static_cast<unsigned>(PlanesOf(display));
   std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;
@@ -163,7 +156,7 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<
 void PutImage(Display& display, int x, int y, std::span<const std::int16_t> array,
               std::size_t index, Verb verb) {
   if (!display.Graphics()) Refuse("PUT: not in a graphics mode");
-  if (!Fits(array.size(), index, kHeaderWords)) Refuse("PUT: no image at this element");
+  if (!Fits(array.size(), index, kImageHeaderWords)) Refuse("PUT: no image at this element");
   const int width = array[index];
   const int height = array[index + 1];
   if (width <= 0 || height <= 0) Refuse("PUT: the image has no size");
@@ -176,7 +169,7 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
   const ModeTraits* mode = FindScreenMode(display.mode);
   const std::uint8_t mask = mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
   const ImageBytes bytes{index};
-  const std::size_t rowBytes = RowBytes(width);
+  const std::size_t rowBytes = ImageRowBytes(width);
   const auto planes = static_cast<unsigned>(PlanesOf(display));
   std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;

@@ -6,13 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "imagefile/logo_file.h"
+
 namespace viewer {
 
 struct Viewer;
 
 inline constexpr int kLogoPieces = 167;
-inline constexpr int kLogoTopRecords = 7, kLogoTopLength = 33;
-inline constexpr int kLogoBottomRecords = 5, kLogoBottomLength = 54;
+using imagefile::kLogoBottomLength;
+using imagefile::kLogoBottomRecords;
+using imagefile::kLogoTopLength;
+using imagefile::kLogoTopRecords;
 
 // The notice under the program's name: 41 and 20 characters.
 inline constexpr std::string_view kLogoNotice1 = "Demonstrates PUTting of BSAVEd characters";

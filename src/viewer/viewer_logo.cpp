@@ -8,7 +8,6 @@
 namespace viewer {
 namespace {
 
-constexpr std::string_view kLogoFile = "LOGO.BDL";
 constexpr int kTopFirstRow = 6, kBottomFirstRow = 15;
 constexpr int kTopPieces = 77;             // 7 rows of 11 pieces
 constexpr int kTopPiecesPerRow = 11, kBottomPiecesPerRow = 18;
@@ -34,7 +33,7 @@ void ReadLogoFile(Viewer& v) {
   services::Machine& pc = v.pc;
   Logo& l = v.logo;
   const int number = pc.FreeFile();
-  pc.Open(kLogoFile, services::FileMode::Binary, number);
+  pc.Open(imagefile::kLogoFileName, services::FileMode::Binary, number);
   for (int r = 0; r < kLogoTopRecords; ++r)
     l.viewerLogoTop[static_cast<std::size_t>(kTopFirstRow + r)] =
         ReadRecord(pc, number, kLogoTopLength);
@@ -139,7 +138,7 @@ LogoPiece PieceAt(int k) {
 
 void ShowViewerLogo(Viewer& v) {
   Logo& l = v.logo;
-  l.logoFound = CanOpen(v.pc, kLogoFile);
+  l.logoFound = CanOpen(v.pc, imagefile::kLogoFileName);
   if (l.logoFound) {
     ShowAnimatedLogo(v);
   } else {

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imagefile/logo_file.h"
 #include "maker/maker.h"
 #include "services/control_codes.h"
 
 namespace maker {
 namespace {
 
-constexpr std::size_t kTopLength = 33;     // records 1 to 7
-constexpr std::size_t kBottomLength = 54;  // records 8 to 12
+using imagefile::kLogoBottomLength;
+using imagefile::kLogoBottomRecords;
+using imagefile::kLogoTopLength;
+using imagefile::kLogoTopRecords;
+constexpr int kLastRecord = kLogoTopRecords + kLogoBottomRecords;  // records count from 1
 constexpr int kUpperPieces = 21;
 constexpr int kRandomPicks = 66;           // the rest are taken from the highest down
 
@@ -35,8 +39,9 @@ void Overwrite(std::string& record, std::size_t position, std::string_view text)
 
 // The second pass's picture: blank blocks with the identification lines.
 void WriteIdentification(Shell& s) {
-  for (int r = 1; r <= 7; ++r) s.logoTop[r] = std::string(kTopLength, ' ');
-  for (int r = 8; r <= 12; ++r) s.logoBottom[r] = std::string(kBottomLength, ' ');
+  for (int r = 1; r <= kLogoTopRecords; ++r) s.logoTop[r] = std::string(kLogoTopLength, ' ');
+  for (int r = kLogoTopRecords + 1; r <= kLastRecord; ++r)
+    s.logoBottom[r] = std::string(kLogoBottomLength, ' ');
   Overwrite(s.logoTop[4], 8, "File GLYSTART.EXE");
   Overwrite(s.logoTop[5], 12, "Version 1.00");
   Overwrite(s.logoBottom[9], 8, kNoticeFirst);
@@ -63,7 +68,7 @@ bool LogoFileOpens(Maker& m) {
   Guarded(
       [&] {
         number = pc.FreeFile();
-        pc.Open("LOGO.BDL", services::FileMode::Input, number);
+        pc.Open(imagefile::kLogoFileName, services::FileMode::Input, number);
       },
       [&] { m.shell.logoFound = false; });
   if (m.shell.logoFound) pc.Close(number);
@@ -73,8 +78,8 @@ bool LogoFileOpens(Maker& m) {
 void ReadLogoFile(Maker& m) {
   auto& pc = m.pc;
   const int number = pc.FreeFile();
-  pc.Open("LOGO.BDL", services::FileMode::Binary, number);
-  const std::string bytes = pc.GetBytes(number, 7 * kTopLength + 5 * kBottomLength);
+  pc.Open(imagefile::kLogoFileName, services::FileMode::Binary, number);
+  const std::string bytes = pc.GetBytes(number, imagefile::kLogoFileBytes);
   pc.Close(number);
   ReadLogoRecords(m.shell, bytes);
 }
@@ -129,8 +134,9 @@ void ReadLogoRecords(Shell& s, std::string_view bytes) {
     at += length;
     return Fixed(piece, length);  // a short file leaves blanks
   };
-  for (int r = 1; r <= 7; ++r) s.logoTop[r] = next(kTopLength);
-  for (int r = 8; r <= 12; ++r) s.logoBottom[r] = next(kBottomLength);
+  for (int r = 1; r <= kLogoTopRecords; ++r) s.logoTop[r] = next(kLogoTopLength);
+  for (int r = kLogoTopRecords + 1; r <= kLastRecord; ++r)
+    s.logoBottom[r] = next(kLogoBottomLength);
 }
 
 void ShowLogo(Maker& m) {
