@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kMoves{{71, 72, 73, 75, 77, 79, 80, 81}};
+using services::Scan;
+constexpr std::array<Scan, 8> kMoves{{Scan::Home, Scan::Up, Scan::PgUp, Scan::Left, Scan::Right,
+                                       Scan::End, Scan::Down, Scan::PgDn}};
 
 void CheckBrowseList(const maker::Manage& g) {
   const int count = maker::FileCount(g);
@@ -18,7 +20,7 @@ void CheckBrowseList(const maker::Manage& g) {
     const maker::ScreenPlace place = maker::BrowsePlaceOf(layout, p);
     if (place.row < 1 || place.row > 25 || place.column < 1 || place.column > 80)
       fuzzing::Fault("a browse entry lies off the screen");
-    for (const std::uint8_t scan : kMoves) {
+    for (const Scan scan : kMoves) {
       const int next = maker::BrowseMove(layout, count, p, scan);
       if (next < 1 || next > count) fuzzing::Fault("the browse cursor left the list");
     }
