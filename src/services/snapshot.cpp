@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,34 +93,23 @@ void WritePng(const Frame& frame, const std::filesystem::path& file) {
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
   if (!out) CannotWrite(file, std::strerror(errno));
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    CannotWrite(file, "out of memory");
+  // Row by row, three bytes a pixel; a frame short of pixels ends in black.
+  const std::size_t count =
+      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+  std::vector<png_byte> rgb(count * 3);
+  for (std::size_t i = 0; i < std::min(count, frame.pixels.size()); ++i) {
+    rgb[3 * i] = static_cast<png_byte>(frame.pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<png_byte>(frame.pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<png_byte>(frame.pixels[i]);
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(frame.width) * 3);
-  // libpng reports its errors by longjmp; nothing with a destructor is created past here.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    CannotWrite(file, "the PNG could not be written");
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_stdio(&image, out.get(), 0, rgb.data(), 0, nullptr) == 0) {
+    CannotWrite(file, image.message);
   }
-  png_init_io(png, out.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint32_t* pixel = &frame.pixels[static_cast<std::size_t>(y) * frame.width];
-    for (int x = 0; x < frame.width; ++x) {
-      row[3 * x] = static_cast<png_byte>(pixel[x] >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(pixel[x] >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(pixel[x]);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
     CannotWrite(file, std::strerror(errno));
   }

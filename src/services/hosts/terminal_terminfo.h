@@ -8,13 +8,10 @@
 
 namespace services {
 
-// The PC keys of a compiled terminfo entry (either the legacy or the 32-bit format). Only
-// sequences that begin with Esc are kept; bad or short data gives what could be read.
-KeySequences TerminfoKeysFromEntry(std::string_view entry);
-
-// The entry of terminal `name` from the usual terminfo folders ($TERMINFO, ~/.terminfo,
-// $TERMINFO_DIRS, /etc/terminfo, /lib/terminfo, /usr/share/terminfo). A name that could
-// reach outside those folders (a slash, a leading dot) is not looked up.
+// The PC keys of terminal `name`'s terminfo entry, found where libtinfo looks ($TERMINFO,
+// ~/.terminfo, $TERMINFO_DIRS, the system's folders); only sequences that begin with Esc are
+// kept. A name that could reach outside those folders (a slash, a leading dot) is not looked
+// up; a missing or damaged entry gives no keys.
 KeySequences TerminfoKeys(std::string_view name);
 
 }  // namespace services
