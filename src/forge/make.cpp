@@ -3,6 +3,7 @@
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
 #include <fmt/format.h>
 
+#include "forge/font_file.h"
 #include "forge/forge.h"
 #include "imagefile/file_layout.h"
 #include "maker/create/create.h"
@@ -56,11 +57,25 @@ void CheckFolder(const std::filesystem::path& folder) {
     throw Failure(fmt::format("{}: no such folder", Folder(folder).string()));
 }
 
+// The font of the request in the cell size of every mode asked for (one mode per font).
+std::optional<LoadedFont> FontOf(const MakeRequest& request, const std::vector<Job>& jobs) {
+  if (!request.font) return std::nullopt;
+  const imagefile::ModeEntry& mode = *imagefile::FindMode(jobs.front().choice.modeCode);
+  for (const Job& job : jobs) {
+    const imagefile::ModeEntry& other = *imagefile::FindMode(job.choice.modeCode);
+    if (other.BoxWidth() != mode.BoxWidth() || other.BoxHeight() != mode.BoxHeight())
+      throw Refusal(fmt::format("one font serves one cell size: {} x {} and {} x {} are asked for",
+                                mode.BoxWidth(), mode.BoxHeight(), other.BoxWidth(), other.BoxHeight()));
+  }
+  return LoadFontFile(*request.font, mode.BoxWidth(), mode.BoxHeight());
+}
+
 }  // namespace
 
 int RunMake(const MakeRequest& request, Streams io) {
   const std::vector<Job> jobs = JobsOf(request);
   for (const Job& job : jobs) CheckFolder(job.folder);
+  const std::optional<LoadedFont> font = FontOf(request, jobs);
 
   services::HeadlessHost host;
   std::optional<services::Machine> pc;
@@ -70,6 +85,7 @@ int RunMake(const MakeRequest& request, Streams io) {
       services::MachineOptions options;
       options.directory = std::filesystem::absolute(Folder(job.folder));
       options.program = "glyforge";
+      if (font) options.graphicsFont = font->View();
       pc.reset();
       pc.emplace(host, std::move(options));
       machineFolder = job.folder;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/glyphs.h"
+
 namespace services {
 
 // The display adapter the PC is fitted with; it decides what SCREEN, WIDTH and PALETTE accept.
@@ -44,6 +46,9 @@ struct Display {
   std::uint8_t bg = 0;
 
   std::vector<std::uint8_t> pixels;  // width * height attributes; empty in text mode
+  // Another font for the graphics modes' text in its own cell size, in place of the ROM
+  // font of that size; its rows belong to whoever set it and must outlive the display.
+  std::optional<Font> graphicsFont;
 
   // What each attribute is mapped to in the current mode: a standard colour number 0-15
   // (text mode, SCREEN 2 and 3), an EGA colour 0-63 (SCREEN 9) or a DAC value

@@ -30,7 +30,9 @@ int TextAreaHeight(const Display& d) { return std::min(d.rows * d.cellHeight, d.
 
 // Draws a whole cell: the glyph's pixels in the foreground, every other pixel attribute 0.
 void DrawCell(Display& d, int row, int column, std::uint8_t ch) {
-  const Font& font = FontFor(d.cellWidth, d.cellHeight);
+  const bool replaced = d.graphicsFont && d.graphicsFont->width == d.cellWidth &&
+                        d.graphicsFont->height == d.cellHeight;
+  const Font& font = replaced ? *d.graphicsFont : FontFor(d.cellWidth, d.cellHeight);
   const auto fg = static_cast<std::uint8_t>(d.fg & AttributeMask(d));
   const int x0 = (column - 1) * d.cellWidth;
   const int y0 = (row - 1) * d.cellHeight;

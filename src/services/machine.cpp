@@ -25,6 +25,7 @@ std::unique_ptr<std::ofstream> OpenSoundLog(const std::filesystem::path& file) {
 Machine::Machine(Host& host, MachineOptions options)
     : host_(host), options_(std::move(options)) {
   InitDisplay(display_, options_.adapter);
+  display_.graphicsFont = options_.graphicsFont;
   keyboard_.script = options_.keys;
   disk_.directory =
       options_.directory.empty() ? std::filesystem::current_path() : options_.directory;

@@ -39,6 +39,8 @@ struct MachineOptions {
   std::optional<std::filesystem::path> soundLog;   // every tone, one line each
   std::optional<std::string> date;     // "YYYY-MM-DD"; empty = today's
   bool nativePrograms = false;         // SHELL may run a native program the user asks for
+  std::optional<Font> graphicsFont;    // text in the graphics modes of its cell size in
+                                       // another font (rows owned by the caller)
 };
 
 class Machine {

@@ -1,0 +1,185 @@
+// glyforge make --font: the images of another font, from a console font (PSF 1 and 2, also
+// gzipped) or a bitmap font FreeType reads (BDF); a font of another cell size is refused with
+// the sizes it has. The small fonts are made here, byte by byte.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fmt/format.h>
+
+#include <functional>
+
+#include "forge/forge.h"
+#include "support/forge_run.h"
+#include "support/scenario.h"
+
+namespace forge {
+namespace {
+
+using support::ForgeResult;
+using support::RunForge;
+using support::TempDir;
+namespace fs = std::filesystem;
+
+// A glyph every row of which tells its character and row apart.
+std::uint8_t Row(int code, int y) { return static_cast<std::uint8_t>((code * 7 + y * 29 + 1) & 0xFF); }
+
+void Put32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// PSF 2 without a Unicode table: glyph n is character n.
+std::string Psf2(int height) {
+  std::string f;
+  for (const std::uint32_t v : {0x864AB572U, 0U, 32U, 0U, 256U, static_cast<std::uint32_t>(height),
+                                static_cast<std::uint32_t>(height), 8U})
+    Put32(f, v);
+  for (int c = 0; c < 256; ++c)
+    for (int y = 0; y < height; ++y) f += static_cast<char>(Row(c, y));
+  return f;
+}
+
+// PSF 1 with a Unicode table that puts the glyphs in reverse order: glyph 255 - n shows the
+// character CP437 code n shows.
+std::string Psf1Reversed(int height) {
+  std::string f = {'\x36', '\x04', '\x02', static_cast<char>(height)};
+  for (int g = 0; g < 256; ++g)
+    for (int y = 0; y < height; ++y) f += static_cast<char>(Row(255 - g, y));
+  for (int g = 0; g < 256; ++g) {
+    const int code = 255 - g;
+    // only the printable ASCII characters map to themselves; enough for the test
+    const char32_t c = code >= 32 && code < 127 ? static_cast<char32_t>(code) : 0xE000 + code;
+    f += static_cast<char>(c & 0xFF);
+    f += static_cast<char>(c >> 8);
+    f += '\xFF';
+    f += '\xFF';
+  }
+  return f;
+}
+
+std::string Bdf(int width, int height) {
+  std::string f = fmt::format(
+      "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--{0}-{1}-75-75-c-{2}-iso10646-1\n"
+      "SIZE {0} 75 75\nFONTBOUNDINGBOX {3} {0} 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT {4}\n"
+      "FONT_DESCENT 1\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
+      "CHARS 94\n",
+      height, height * 10, width * 10, width, height - 1);
+  for (int c = 33; c < 127; ++c) {
+    f += fmt::format("STARTCHAR c{0}\nENCODING {0}\nSWIDTH 500 0\nDWIDTH {1} 0\nBBX {1} {2} 0 -1\nBITMAP\n",
+                     c, width, height);
+    for (int y = 0; y < height; ++y) f += fmt::format("{:02X}\n", Row(c, y));
+    f += "ENDCHAR\n";
+  }
+  return f + "ENDFONT\n";
+}
+
+void WriteGzipped(const fs::path& file, const std::string& bytes) {
+  gzFile out = gzopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+  gzclose(out);
+}
+
+// Row y of the image in slot `slot` of a one-layer file: one byte per row (mode 2), or the
+// four planes of a row with the layer's colour in planes that are set (mode 9).
+std::uint8_t ImageRow(const std::string& file, int slotBytes, int planes, int plane, int slot, int y) {
+  return static_cast<std::uint8_t>(
+      file[static_cast<std::size_t>(7 + slot * slotBytes + 4 + y * planes + plane)]);
+}
+
+TEST(MakeWithFont, APsf2FontGzippedGivesItsGlyphsAndTheFileStaysTheMakers) {
+  TempDir dir;
+  WriteGzipped(dir.path() / "t814.psf.gz", Psf2(14));
+  ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  const std::string rom = support::ReadFile(dir.path() / "QB9V30G0.AGI");
+  fs::create_directory(dir.path() / "font");
+  const ForgeResult made = RunForge({"make", "-C", (dir.path() / "font").string(), "--font",
+                                     (dir.path() / "t814.psf.gz").string(), "QB9V30G0.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  const std::string file = support::ReadFile(dir.path() / "font" / "QB9V30G0.AGI");
+  ASSERT_EQ(file.size(), rom.size());
+  EXPECT_EQ(file.substr(0, 7), rom.substr(0, 7));
+  EXPECT_NE(file, rom);
+  // colour 10 sets planes 1 and 3; slot 65 holds "A", slot 7 a blank (the bell stands as one)
+  for (int y = 0; y < 14; ++y) {
+    EXPECT_EQ(ImageRow(file, 60, 4, 1, 65, y), Row(65, y)) << y;
+    EXPECT_EQ(ImageRow(file, 60, 4, 3, 65, y), Row(65, y)) << y;
+    EXPECT_EQ(ImageRow(file, 60, 4, 0, 65, y), 0) << y;
+    EXPECT_EQ(ImageRow(file, 60, 4, 1, 7, y), Row(32, y)) << y;
+  }
+  EXPECT_EQ(RunForge({"info", (dir.path() / "font" / "QB9V30G0.AGI").string()}).status, kDone);
+}
+
+TEST(MakeWithFont, APsf1FontsUnicodeTableChoosesTheGlyphs) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "rev.psf", Psf1Reversed(8));
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "rev.psf").string(), "QB220CGA.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
+  // slot 1 holds "!" (33), slot 33 holds "A" (65)
+  for (int y = 0; y < 8; ++y) {
+    EXPECT_EQ(ImageRow(file, 22, 1, 0, 1, y), Row(33, y)) << y;
+    EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;
+  }
+}
+
+TEST(MakeWithFont, ABdfFontThroughFreeType) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "t88.bdf", Bdf(8, 8));
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "t88.bdf").string(), "--mode", "2", "--ranges", "2"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;
+}
+
+struct WrongSizeCase {
+  const char* label;
+  const char* fontName;
+  std::function<std::string()> font;
+  const char* fileName;
+  const char* says;
+};
+
+const WrongSizeCase kWrongSizes[] = {
+    {"Psf1ForEga25", "f.psf", [] { return Psf1Reversed(16); }, "QB9V30G0.AGI",
+     "has cells of 8 x 16 pixels; the mode needs 8 x 14"},
+    {"Psf2ForVga30", "f.psf", [] { return Psf2(14); }, "QBCV3001.AGI",
+     "has cells of 8 x 14 pixels; the mode needs 8 x 16"},
+    {"BdfForHercules", "f.bdf", [] { return Bdf(8, 14); }, "QB3V3HRC.AGI",
+     "has cells of 8 x 14 pixels; the mode needs 9 x 14"},
+    {"BdfForVga60", "f.bdf", [] { return Bdf(8, 16); }, "QBSV3004.AGI",
+     "has cells of 8 x 16 pixels; the mode needs 8 x 8"},
+    {"NotAFont", "f.psf", [] { return std::string("hello"); }, "QB9V30G0.AGI",
+     "is not a font FreeType or the console can read"},
+};
+
+class WrongFontTest : public ::testing::TestWithParam<WrongSizeCase> {};
+
+TEST_P(WrongFontTest, IsRefusedWithTheSizesItHasAndWritesNothing) {
+  const WrongSizeCase& c = GetParam();
+  TempDir dir;
+  fs::create_directory(dir.path() / "out");
+  support::WriteFile(dir.path() / c.fontName, c.font());
+  const ForgeResult made = RunForge({"make", "-C", (dir.path() / "out").string(), "--font",
+                                     (dir.path() / c.fontName).string(), c.fileName});
+  EXPECT_EQ(made.status, kFailed);
+  EXPECT_NE(made.err.find((dir.path() / c.fontName).string() + ": " + c.says), std::string::npos)
+      << made.err;
+  EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WrongFontTest, ::testing::ValuesIn(kWrongSizes),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MakeWithFont, OneFontServesOneCellSize) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "f.psf", Psf2(8));
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "f.psf").string(), "QB2V3CGA.AGI", "QB9V30G0.AGI"});
+  EXPECT_EQ(made.status, kRefused);
+  EXPECT_NE(made.err.find("one font serves one cell size"), std::string::npos) << made.err;
+}
+
+}  // namespace
+}  // namespace forge
