@@ -58,6 +58,7 @@ class TmuxTerminal {
     const std::string shell = RunShell(Tmux() + " display-message -p -t 0 '#{pane_pid}'");
     RunShell("kill -" + name + " $(pgrep -P " + std::to_string(std::atoi(shell.c_str())) + ")");
   }
+  std::string Title() { return RunShell(Tmux() + " display-message -p -t 0 '#{pane_title}'"); }
   std::string Screen(bool colours = false) {
     return RunShell(Tmux() + " capture-pane -p " + (colours ? "-e " : "") + "-t 0");
   }
@@ -266,6 +267,19 @@ TEST_F(TerminalBinary, AutomaticChoiceFallsBackToTheTerminalAndSaysWhy) {
                   std::string::npos,
               start.noted)
         << after;
+  }
+}
+
+// The questions that find out what the terminal shows leave nothing behind: no title, no
+// text on the screen after the program.
+TEST_F(TerminalBinary, ProbingTheTerminalLeavesNoTrace) {
+  TmuxTerminal terminal(folder_, Program("glystart", "Esc \"q\" \"y\""), 100, 30);
+  const std::string after = terminal.WaitFor("EXIT=");
+  EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+  const std::string title = terminal.Title();
+  for (const char* trace : {"Gi=", "AAAA", "16t", "[c"}) {
+    EXPECT_EQ(title.find(trace), std::string::npos) << title;
+    EXPECT_EQ(after.find(trace), std::string::npos) << after;
   }
 }
 

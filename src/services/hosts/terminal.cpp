@@ -76,6 +76,16 @@ ColourDepth DepthFromEnvironment() {
 
 bool LinuxConsole() { return Env("TERM") == "linux"; }
 
+// Whether the kitty question may be asked. It is an APC string, which most terminals pass
+// over in silence; the Linux console prints it, and screen and tmux make it the window's
+// title (neither passes kitty images through anyway).
+bool KittyQuestionLeavesNoTrace() {
+  const std::string_view term = Env("TERM");
+  const bool multiplexer = !Env("TMUX").empty() || !Env("STY").empty() ||
+                           term.starts_with("screen") || term.starts_with("tmux");
+  return !multiplexer && !LinuxConsole();
+}
+
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -145,7 +155,7 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
 ProbeAnswer ProbeTerminal(int in, int out) {
   ProbeAnswer answer;
   std::string query;
-  if (!LinuxConsole()) query += kKittyQuery;  // the console would print it
+  if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
   query += kCellSizeQuery;
   query += kAttributesQuery;
   WriteAll(out, query);
