@@ -21,6 +21,9 @@
 #include "services/hosts/headless.h"
 #include "services/hosts/terminal.h"
 #include "services/hosts/terminal_cells.h"
+#include "services/hosts/terminal_picture.h"
+#include "services/hosts/terminal_printed_text.h"
+#include "services/render.h"
 #include "services/hosts/window.h"
 #include "services/machine.h"
 
@@ -33,16 +36,29 @@ class RecordingHost : public services::HeadlessHost {
  public:
   void Present(const services::Display& display) override {
     HeadlessHost::Present(display);
+    if (!screens.empty() && screens.back().version == display.version) return;
     screens.push_back(display);
+    times.push_back(elapsed());
   }
   std::vector<services::Display> screens;
+  std::vector<double> times;  // the simulated clock at each screen
 };
 
-// A program's screens for a key script, run in an empty folder of its own.
-std::vector<services::Display> ProgramScreens(void (*program)(services::Machine&),
-                                              const std::string& keys) {
+// A program's screens for a key script, run in a folder of its own, empty or holding a copy
+// of the files of `from`.
+struct Recording {
+  std::vector<services::Display> screens;
+  std::vector<double> times;
+};
+Recording ProgramRun(void (*program)(services::Machine&), const std::string& keys,
+                     const fs::path& from = {}) {
   std::string folder = (fs::temp_directory_path() / "glyforge-hostbench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
+  if (!from.empty()) {
+    for (const auto& entry : fs::directory_iterator(from)) {
+      if (entry.is_regular_file()) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
+    }
+  }
   RecordingHost host;
   {
     services::MachineOptions options;
@@ -58,7 +74,12 @@ std::vector<services::Display> ProgramScreens(void (*program)(services::Machine&
   }
   std::error_code ec;
   fs::remove_all(folder, ec);
-  return std::move(host.screens);
+  return {std::move(host.screens), std::move(host.times)};
+}
+
+std::vector<services::Display> ProgramScreens(void (*program)(services::Machine&),
+                                              const std::string& keys) {
+  return std::move(ProgramRun(program, keys).screens);
 }
 
 // Bytes the terminal host writes to go from `from` (already shown) to `to`.
@@ -277,3 +298,78 @@ void BM_WindowKeyLatency(benchmark::State& state) {
 BENCHMARK(BM_WindowKeyLatency)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- a waiting demonstration in a terminal that shows pixels ----
+
+// The screens of one sweep of a demonstration's exit prompt (the viewer's first, SCREEN 9
+// demonstration): a character at a time in reverse video, every 10 ms, after 2 s of waiting.
+// The first is the waiting screen before it.
+const std::vector<services::Display>& SweepScreens() {
+  static const std::vector<services::Display> sweep = [] {
+    const Recording run = ProgramRun(viewer::RunViewer, "Esc \"c\" wait:30 Esc",
+                                         fs::path(GLYFORGE_BINARY_DIR) / "disk");
+    // The sweep runs from the first wait of about 2 s to the next long one.
+    std::vector<services::Display> screens;
+    for (std::size_t i = 1; i < run.times.size(); ++i) {
+      const double gap = run.times[i] - run.times[i - 1];
+      if (screens.empty() && gap > 1.9 && gap < 2.1) screens.push_back(run.screens[i - 1]);
+      if (screens.size() == 1) screens.push_back(run.screens[i]);
+      else if (!screens.empty() && gap > 1.0) break;
+      else if (!screens.empty()) screens.push_back(run.screens[i]);
+    }
+    return screens;
+  }();
+  return sweep;
+}
+
+// One sweep as the terminal host draws it: at most 30 pictures a second of screens that
+// change every 10 ms, so every third screen. Argument 0: sixel, each picture whole; 1:
+// sixel, only the cells that changed; 2: block symbols with the printed text.
+void BM_TerminalExitPromptSweep(benchmark::State& state) {
+  const std::vector<services::Display>& sweep = SweepScreens();
+  if (sweep.size() < 10) {
+    state.SkipWithError("no sweep of the exit prompt was recorded");
+    return;
+  }
+  const services::PictureArea area = services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
+  services::PicturePainter painter;
+  services::Frame frame;
+  services::CellGrid cells;
+  if (state.range(0) == 2) {  // the symbols of the waiting screen
+    services::RenderFrame(sweep.front(), frame, false);
+    const services::PictureArea symbols = services::SymbolArea(30, 100, sweep.front());
+    painter.Symbols(frame, symbols.rows, symbols.columns, cells);
+  }
+  std::size_t bytes = 0;
+  int pictures = 0;
+  double cpu = 0;  // of the whole process: chafa may work on threads of its own
+  for (auto _ : state) {
+    state.PauseTiming();  // the waiting screen, on show before the sweep
+    painter.Forget();
+    services::RenderFrame(sweep.front(), frame, false);
+    painter.ImageUpdate(frame, area, 10, 20, services::PixelMode::Sixel);
+    state.ResumeTiming();
+    const double start = ProcessCpuSeconds();
+    bytes = 0;
+    pictures = 0;
+    for (std::size_t i = 1; i < sweep.size(); i += 3, ++pictures) {
+      services::RenderFrame(sweep[i], frame, false);
+      if (state.range(0) == 0) {
+        bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
+      } else if (state.range(0) == 1) {
+        for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, services::PixelMode::Sixel))
+          bytes += piece.bytes.size();
+      } else {
+        const services::PictureArea symbols = services::SymbolArea(30, 100, sweep[i]);
+        painter.Symbols(frame, symbols.rows, symbols.columns, cells);
+        services::OverlayPrintedText(sweep[i], cells);
+      }
+    }
+    cpu += ProcessCpuSeconds() - start;
+  }
+  state.counters["cpu_ms_per_sweep"] = 1000 * cpu / static_cast<double>(state.iterations());
+  state.counters["pictures"] = pictures;
+  state.counters["screens"] = static_cast<double>(sweep.size() - 1);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The terminal host. Text mode goes to the terminal as cells through the cell writer;
-// graphics modes as chafa pictures, at most 30 a second: sixel or kitty images, or block
-// symbols with the printed text kept as text. Keys come through the key decoder.
+// graphics modes at most 30 pictures a second: sixel images (after the first, only the cells
+// that changed), kitty images, or block symbols with the printed text kept as text. Keys come
+// through the key decoder.
 // The terminal is in raw mode in the alternate screen while the program runs, and put back
 // on every way out: Restore, the destructor, a child program, exit, and ending signals.
 #include "services/hosts/terminal.h"
@@ -463,12 +464,17 @@ class TerminalHost : public Host {
       return;
     }
     const PictureArea area = FitPicture(screen_.rows, screen_.columns, cellWidth_, cellHeight_, pixelMode_);
+    if (showing_ != Showing::Image || area != pictureArea_) painter_.Forget();  // cleared first
     Show(Showing::Image);
     PlaceCursor(screen_, std::nullopt, outBuffer_);
-    if (pixelMode_ == PixelMode::Kitty) outBuffer_ += kDeleteKittyImages;
+    const std::vector<ImagePiece> pieces =
+        painter_.ImageUpdate(frame_, area, cellWidth_, cellHeight_, pixelMode_);
+    if (pixelMode_ == PixelMode::Kitty && !pieces.empty()) outBuffer_ += kDeleteKittyImages;
     if (screen_.penUnderline.value_or(false)) outBuffer_ += "\x1B[24m";  // not into the image
-    outBuffer_ += fmt::format("\x1B[{};{}H", area.top + 1, area.left + 1);
-    outBuffer_ += painter_.Image(frame_, area, cellWidth_, cellHeight_, pixelMode_);
+    for (const ImagePiece& piece : pieces) {
+      outBuffer_ += fmt::format("\x1B[{};{}H", piece.row + 1, piece.column + 1);
+      outBuffer_ += piece.bytes;
+    }
     pictureArea_ = area;
     screen_.cursorRow = screen_.cursorColumn = -1;  // wherever the image left it
     screen_.penFg.reset();
