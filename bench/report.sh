@@ -129,7 +129,7 @@ maker_heavy_peak=$(headless_run glystart "$maker_heavy" | cut -d' ' -f2)
 viewer_heavy_peak=$(headless_run glyviewr "$viewer_heavy" | cut -d' ' -f2)
 
 "$build/glyforge_bench" \
-  --benchmark_filter='BM_KeyLatency|BM_TerminalKeyLatency|BM_WindowKeyLatency|BM_Create|BM_DrawDemoScreen|BM_RealClockIdleWait|BM_TerminalWaitForKey|BM_WindowWaitForKey' \
+  --benchmark_filter='BM_KeyLatency|BM_TerminalKeyLatency|BM_WindowKeyLatency|BM_Create|BM_DrawDemoScreen|BM_RealClockIdleWait|BM_TerminalWaitForKey|BM_WindowWaitForKey|BM_Forge' \
   --benchmark_format=json --benchmark_out="$work/bench.json" --benchmark_out_format=json \
   >/dev/null 2>&1 || true
 
@@ -170,6 +170,9 @@ rows = [
     ("Key to program, window host (SDL event), worst", counter("BM_WindowKeyLatency/iterations:20/real_time", "worst_ms", "ms")),
     ("Create the largest mode C file (256 chars, 2 colours)", time_of("BM_CreateModeC256Chars2Colours")),
     ("Create the largest mode P file (96 chars, 15 colours)", time_of("BM_CreateModeP96Chars15Colours")),
+    ("glyforge make of the ten demonstration files (target < 50 ms)", time_of("BM_ForgeMakeTenDemonstrationFiles/real_time")),
+    ("glyforge info of 1,000 files (target < 1 s)", time_of("BM_ForgeInfoThousandFiles/real_time")),
+    ("glyforge sheet of one file (target < 20 ms)", time_of("BM_ForgeSheetOfOneFile/real_time")),
 ] + [(f"Draw the demonstration screen, {d}", time_of(f"BM_DrawDemoScreen/{i}")) for i, d in enumerate(demo)] + [
     ("Start-up to the menu, glystart (headless, pauses skipped)", sec("$maker_startup")),
     ("Start-up to the menu, glyviewr (headless, pauses skipped)", sec("$viewer_startup")),

@@ -1,6 +1,10 @@
 // glyforge make: image files made by the maker's own capture on a headless PC, from their
 // names or from a mode, ranges and colours in words. Every choice is checked before anything
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "forge/font_file.h"
@@ -18,6 +22,8 @@ struct Job {
   imagefile::NameContents choice;
   std::filesystem::path folder;
 };
+
+constexpr std::size_t kMostWriters = 8;
 
 std::vector<Job> JobsOf(const MakeRequest& request) {
   std::vector<Job> jobs;
@@ -42,7 +48,11 @@ std::vector<Job> JobsOf(const MakeRequest& request) {
     Job job;
     job.choice = ChoiceOfName(path.filename().string());
     job.folder = path.has_parent_path() ? request.directory / path.parent_path() : request.directory;
-    jobs.push_back(job);
+    const std::string name = imagefile::BuildFileName(job.choice);
+    const bool again = std::any_of(jobs.begin(), jobs.end(), [&](const Job& other) {
+      return other.folder == job.folder && imagefile::BuildFileName(other.choice) == name;
+    });
+    if (!again) jobs.push_back(job);
   }
   return jobs;
 }
@@ -70,6 +80,41 @@ std::optional<LoadedFont> FontOf(const MakeRequest& request, const std::vector<J
   return LoadFontFile(*request.font, mode.BoxWidth(), mode.BoxHeight());
 }
 
+// Makes one file on a PC of its own; the reason it could not be written, if it could not.
+std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFont>& font) {
+  services::HeadlessHost host;
+  services::MachineOptions options;
+  options.directory = std::filesystem::absolute(Folder(job.folder));
+  options.program = "glyforge";
+  if (font) options.graphicsFont = font->View();
+  services::Machine pc(host, std::move(options));
+  try {
+    maker::MakeImageFile(pc, job.choice);
+  } catch (const services::BasicError& e) {
+    return std::string(services::ErrorMessage(e.number()));
+  }
+  return std::nullopt;
+}
+
+// Each file is captured and written on a PC of its own, several at once: most of the time of
+// a write is the wait until the disk holds it, and those waits overlap.
+std::vector<std::optional<std::string>> MakeAll(const std::vector<Job>& jobs,
+                                                const std::optional<LoadedFont>& font) {
+  std::vector<std::optional<std::string>> failures(jobs.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) failures[i] = MakeOne(jobs[i], font);
+  };
+  const std::size_t workers =
+      std::min<std::size_t>({jobs.size(), kMostWriters, std::max(1U, std::thread::hardware_concurrency())});
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+  }
+  return failures;
+}
+
 }  // namespace
 
 int RunMake(const MakeRequest& request, Streams io) {
@@ -77,33 +122,21 @@ int RunMake(const MakeRequest& request, Streams io) {
   for (const Job& job : jobs) CheckFolder(job.folder);
   const std::optional<LoadedFont> font = FontOf(request, jobs);
 
-  services::HeadlessHost host;
-  std::optional<services::Machine> pc;
-  std::filesystem::path machineFolder;
-  for (const Job& job : jobs) {
-    if (!pc || machineFolder != job.folder) {
-      services::MachineOptions options;
-      options.directory = std::filesystem::absolute(Folder(job.folder));
-      options.program = "glyforge";
-      if (font) options.graphicsFont = font->View();
-      pc.reset();
-      pc.emplace(host, std::move(options));
-      machineFolder = job.folder;
-    }
-    const std::string name = imagefile::BuildFileName(job.choice);
-    const std::filesystem::path shown = job.folder / name;
-    try {
-      maker::MakeImageFile(*pc, job.choice);
-    } catch (const services::BasicError& e) {
-      throw Failure(fmt::format("{}: cannot be written: {}", shown.string(),
-                                services::ErrorMessage(e.number())));
+  const std::vector<std::optional<std::string>> failures = MakeAll(jobs, font);
+  int status = kDone;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const std::filesystem::path shown = jobs[i].folder / imagefile::BuildFileName(jobs[i].choice);
+    if (failures[i]) {
+      io.err << fmt::format("glyforge: {}: cannot be written: {}\n", shown.string(), *failures[i]);
+      status = kFailed;
+      continue;
     }
     if (request.mode) io.out << shown.string() << '\n';
     if (io.verbose)
       io.err << fmt::format("glyforge: wrote {} ({} bytes)\n", shown.string(),
-                            imagefile::LayoutOf(job.choice)->FileBytes());
+                            imagefile::LayoutOf(jobs[i].choice)->FileBytes());
   }
-  return kDone;
+  return status;
 }
 
 }  // namespace forge

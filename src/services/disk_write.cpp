@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ void WriteAll(int fd, std::string_view contents, std::string_view name) {
     }
     written += static_cast<std::size_t>(n);
   }
+}
+
+// The process's umask, read without changing it: umask() is read only by setting it, and
+// meanwhile a file another thread creates would get the wrong permissions.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 // A temporary file of the folder, removed unless it was renamed into place.
@@ -153,9 +166,7 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   TemporaryFile temp(disk.directory, name);
   CheckWritable(disk, name);
   WriteAll(temp.fd(), contents, name);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(temp.fd(), kNewFileMode & ~mask) != 0) RaiseOsError(errno, name);
+  if (::fchmod(temp.fd(), kNewFileMode & ~CurrentUmask()) != 0) RaiseOsError(errno, name);
   // Stamped through the new file's own descriptor: no other file's times can change.
   if (modified) {
     const std::array<timespec, 2> times{timespec{*modified, 0}, timespec{*modified, 0}};

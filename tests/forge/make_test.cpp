@@ -2,6 +2,8 @@
 // or chosen in words, and a choice the maker refuses is refused with the maker's limits.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <set>
 #include <sstream>
 
@@ -170,6 +172,23 @@ TEST(MakeFiles, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
   EXPECT_NE(blocked.err.find("QB9V30G0.AGI: cannot be written: "), std::string::npos)
       << blocked.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "QB9V30G0.AGI"));
+}
+
+// Several files are written at once; each still gets the permissions the umask leaves.
+TEST(MakeFiles, EveryFileOfOneCommandGetsThePermissionsOfTheUmask) {
+  TempDir dir;
+  const mode_t before = ::umask(027);
+  const ForgeResult made =
+      RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V300G.AGI",
+                "QB9V30G0.AGI", "QBPV300G.AGI", "QBPV3080.AGI", "QBCV300G.AGI", "QBCV3001.AGI"});
+  ::umask(before);
+  ASSERT_EQ(made.status, kDone) << made.err;
+  for (const std::string& name : support::FolderNames(dir.path()))
+    EXPECT_EQ(std::filesystem::status(dir.path() / name).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read)
+        << name;
+  EXPECT_EQ(support::FolderNames(dir.path()).size(), 8U);
 }
 
 }  // namespace
