@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what GLYFORGE needs (Debian packages), then configures and builds it into build/,
-# including the demonstration folder build/disk. Safe to run again: it only does what is missing.
+# including the demonstration folder build/disk and the web page build/web. Safe to run
+# again: it only does what is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config libfreetype-dev fonts-pc libsdl2-dev
           libchafa-dev libpng-dev nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux clang libclang-rt-14-dev libutfcpp-dev
-          libncurses-dev zlib1g-dev)
+          libncurses-dev zlib1g-dev emscripten node-acorn chromium chromium-driver
+          python3-selenium python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

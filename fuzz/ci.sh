@@ -24,7 +24,8 @@ if ! command -v clang++ >/dev/null 2>&1 || ! [ -n "$(find /usr/lib/llvm-*/lib/cl
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DGLYFORGE_FUZZ=ON \
-  -DGLYFORGE_TESTS=OFF -DGLYFORGE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DGLYFORGE_TESTS=OFF -DGLYFORGE_BENCH=OFF -DGLYFORGE_WEB=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets demo_files
 
 # The work corpora: the seeds, and the demonstration files whole (too big to commit) behind

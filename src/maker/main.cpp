@@ -3,7 +3,6 @@
 #include "services/cli.h"
 
 int main(int argc, char** argv) {
-  const services::ProgramInfo info{"glystart", "1.00", "Program GLYFORGE, ver 1.00"};
-  return services::RunProgram(argc, argv, info,
+  return services::RunProgram(argc, argv, maker::MakerInfo(),
                               [](services::Machine& pc) { maker::RunMaker(pc); });
 }

@@ -5,6 +5,7 @@
 #include "maker/manage/manage.h"
 #include "maker/shell/shell.h"
 #include "services/machine.h"
+#include "services/run.h"
 
 namespace maker {
 
@@ -17,5 +18,10 @@ struct Maker {
 
 // The whole program: start-up, then the main menu until the user quits.
 void RunMaker(services::Machine& pc);
+
+// Its name, version and title, for the command line and the web page.
+inline services::ProgramInfo MakerInfo() {
+  return {"glystart", "1.00", "Program GLYFORGE, ver 1.00"};
+}
 
 }  // namespace maker

@@ -41,13 +41,6 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What a run came to: the exit status and what to tell the user on stderr.
-struct Outcome {
-  int status = 0;
-  std::string message;
-};
-
-constexpr int kEnded = 0, kFailed = 1, kBadCommandLine = 2, kScriptRanOut = 3;
 constexpr std::size_t kLongestKeysFile = 1 << 20;
 
 enum OptionId {
@@ -282,38 +275,6 @@ std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info)
   // A key script says the run is automated: it runs headless, as it would have been asked.
   if (!line.machine.keys.empty()) return std::make_unique<HeadlessHost>(line.startTime);
   throw std::runtime_error(NoHostMessage(info, chosen.reasons));
-}
-
-std::string DescribeBasicError(const ProgramInfo& info, const BasicError& e) {
-  std::string text =
-      fmt::format("{}: {} (error {})", info.name, ErrorMessage(e.number()), e.number());
-  if (!e.detail().empty()) text += ": " + e.detail();
-  return text;
-}
-
-// Run the program on the host; every way it can end becomes an outcome.
-Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
-                  const std::function<void(Machine&)>& program) {
-  try {
-    Machine pc(host, std::move(options));
-    try {
-      program(pc);
-      return {kEnded, {}};
-    } catch (const ScriptExhausted&) {
-      pc.Snapshot("end");  // written only when a snapshots folder was given
-      return {kScriptRanOut, {}};
-    }
-  } catch (const HostClosed&) {
-    return {kEnded, {}};
-  } catch (const ScriptExhausted&) {
-    return {kScriptRanOut, {}};
-  } catch (const BasicError& e) {
-    return {kFailed, DescribeBasicError(info, e)};
-  } catch (const std::exception& e) {
-    return {kFailed, fmt::format("{}: {}", info.name, e.what())};
-  } catch (...) {
-    return {kFailed, fmt::format("{}: stopped by an unexpected failure", info.name)};
-  }
 }
 
 }  // namespace

@@ -5,14 +5,9 @@
 #include <string>
 
 #include "services/machine.h"
+#include "services/run.h"
 
 namespace services {
-
-struct ProgramInfo {
-  std::string name;     // "glystart"
-  std::string version;  // "1.00"
-  std::string title;    // one line for --help and --version
-};
 
 // Parse the options, set up the host and the Machine, run the program and map its end to
 // the exit status: 0 ended, 1 an error stopped it, 2 bad command line, 3 the key script ran

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "services/cp437.h"
+#include "services/decimal.h"
 #include "services/utf8.h"
 
 namespace services {
@@ -123,9 +124,8 @@ class Tokens {
 };
 
 // The number after a prefix such as "chr:", the whole rest of the token.
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text) {
-  Number value{};
+std::optional<int> ParseNumber(std::string_view text) {
+  int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
@@ -145,7 +145,7 @@ class Parser {
  private:
   void Text(const RawToken& raw) {
     const std::vector<std::optional<char32_t>> characters = DecodeUtf8(raw.content);
-    if (std::ranges::any_of(characters, [](auto c) { return !c.has_value(); })) {
+    if (std::any_of(characters.begin(), characters.end(), [](auto c) { return !c.has_value(); })) {
       Fail(raw.text, "the text is not valid UTF-8");
     }
     for (const std::optional<char32_t> character : characters) {
@@ -175,13 +175,13 @@ class Parser {
   }
 
   std::uint8_t Byte(const std::string& text, std::string_view value, std::string_view why) {
-    const auto n = ParseNumber<int>(value);
+    const auto n = ParseNumber(value);
     if (!n || *n < 1 || *n > 255) Fail(text, std::string(why));
     return static_cast<std::uint8_t>(*n);
   }
 
   void Wait(const std::string& text, std::string_view value) {
-    const auto seconds = ParseNumber<double>(value);
+    const auto seconds = ParseDecimal(value);
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWait) {
       Fail(text, "wait:S needs S seconds from 0 to 86400");
     }

@@ -5,8 +5,8 @@
 // keyboard empty twice in a row is spinning, so the host is allowed to sleep until the next
 // thing falls due.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -63,7 +63,11 @@ double NextRandom(Random& random) {
 }
 
 void SeedRandom(Random& random, double seed) {
-  random.state = std::bit_cast<std::uint64_t>(seed == 0 ? 0.0 : seed) ^ 0x2545F4914F6CDD1DULL;
+  const double value = seed == 0 ? 0.0 : seed;  // -0 seeds as 0 does
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  random.state = bits ^ 0x2545F4914F6CDD1DULL;
   NextRandom(random);
 }
 

@@ -3,7 +3,6 @@
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
-  const services::ProgramInfo info{"glyviewr", "2.00", "GLYVUE, ver 2.00"};
-  return services::RunProgram(argc, argv, info,
+  return services::RunProgram(argc, argv, viewer::ViewerInfo(),
                               [](services::Machine& pc) { viewer::RunViewer(pc); });
 }

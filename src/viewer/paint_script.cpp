@@ -1,10 +1,10 @@
 // Painting a text screen from a script: text at tab columns, cursor moves, colours, marks.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
+#include "services/decimal.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -25,10 +25,8 @@ constexpr int kBright = 15, kNormal = 7;
 
 // The number after a tab or row item's code character, rounded; 0 when there is none.
 int ItemNumber(std::string_view item) {
-  const std::string_view digits = item.substr(1);
-  double value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return static_cast<int>(std::lrint(value));
+  const auto number = services::ReadDecimal(item.substr(1));
+  return number ? static_cast<int>(std::lrint(number->value)) : 0;
 }
 
 // At or before the tab column: blanks up to it. Past it: the tab column of the next row.

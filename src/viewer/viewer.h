@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "services/machine.h"
+#include "services/run.h"
 #include "viewer/caution.h"
 #include "viewer/colour.h"
 #include "viewer/demo.h"
@@ -27,6 +28,9 @@ struct Viewer {
 
 // The whole program: companion check, logo, tour, then the help menu until the user quits.
 void RunViewer(services::Machine& pc);
+
+// Its name, version and title, for the command line and the web page.
+inline services::ProgramInfo ViewerInfo() { return {"glyviewr", "2.00", "GLYVUE, ver 2.00"}; }
 
 // The viewer's test for a file: it can be opened for input in the current folder.
 bool CanOpen(services::Machine& pc, std::string_view name);

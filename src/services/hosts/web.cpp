@@ -1,0 +1,193 @@
+// The web host. The frame renderer's picture goes to the canvas at its native size (the page
+// scales it to 4:3 with crisp pixels); the text cursor is a blinking mark the page draws over
+// it, so that a waiting program is not woken for the blink. A wait hands the thread back to
+// the browser until a key arrives or the deadline passes (Asyncify keeps the program's
+// stack meanwhile), so a page waiting for a key costs next to nothing.
+#include "services/hosts/web.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <tuple>
+
+#include "services/hosts/local_clock.h"
+#include "services/hosts/web_keys.h"
+#include "services/render.h"
+
+// The page's side of the host (web_library.js).
+extern "C" {
+void glyforge_web_attach();
+void glyforge_web_draw(const std::uint32_t* pixels, int width, int height);
+void glyforge_web_cursor(int visible, int x, int y, int width, int height, std::uint32_t rgb);
+void glyforge_web_wait(int milliseconds);  // returns early when a key arrives
+// The next key press: its key value and physical key as text, and the modifiers held
+// (1 Shift, 2 Ctrl, 4 Alt); -1 when none is waiting.
+int glyforge_web_take_key(char* key, int keySize, char* code, int codeSize);
+void glyforge_web_tone(double hz, double seconds);
+void glyforge_web_folder_changed();
+}
+
+namespace services {
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
+constexpr double kLongestWait = 3600;
+
+int Milliseconds(double seconds) {
+  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWait) * 1000));
+}
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+constexpr std::size_t kLongestKeyText = 64;  // key values are names or one character
+
+// What a folder holds, as one number: names, sizes and times of its entries.
+std::size_t FolderSignature(const std::filesystem::path& folder) {
+  std::size_t signature = 0;
+  const auto mix = [&](std::size_t value) {
+    signature ^= value + 0x9E3779B97F4A7C15ULL + (signature << 6) + (signature >> 2);
+  };
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    mix(std::hash<std::string>{}(entry.path().filename().string()));
+    mix(static_cast<std::size_t>(entry.file_size(ec)));
+    mix(static_cast<std::size_t>(entry.last_write_time(ec).time_since_epoch().count()));
+  }
+  return signature;
+}
+
+struct CursorMark {
+  bool visible = false;
+  int x = 0, y = 0, width = 0, height = 0;
+  std::uint32_t rgb = 0;
+  bool operator==(const CursorMark&) const = default;
+};
+
+// The VGA text cursor, in its cell's colour.
+CursorMark CursorOf(const Display& d) {
+  if (d.Graphics() || !d.cursorVisible || d.text.empty() || d.cursorRow < 1 ||
+      d.cursorRow > d.rows || d.cursorColumn < 1 || d.cursorColumn > d.columns) {
+    return {};
+  }
+  return CursorMark{true,
+                    (d.cursorColumn - 1) * d.cellWidth,
+                    (d.cursorRow - 1) * d.cellHeight + kCursorFirstLine,
+                    d.cellWidth,
+                    kCursorLastLine - kCursorFirstLine + 1,
+                    d.rgb[d.At(d.cursorRow, d.cursorColumn).fg & 15U]};
+}
+
+class WebHost : public Host {
+ public:
+  explicit WebHost(WebHostOptions options)
+      : options_(std::move(options)), folderSignature_(0) {
+    glyforge_web_attach();
+  }
+
+  void Present(const Display& display) override {
+    if (display.version == shown_.version && !shown_.text.empty()) return;
+    shown_ = display;
+    dirty_ = true;
+    DrawIfDue(Monotonic());
+  }
+
+  std::optional<Key> Poll(double maxWait) override {
+    const double deadline = Monotonic() + std::max(0.0, maxWait);
+    const bool skip = maxWait <= 0 || options_.skipPauses;
+    if (!skip) NoticeFolderChange();
+    for (bool first = true;; first = false) {
+      const double now = Monotonic();
+      DrawIfDue(now);
+      if (auto key = TakeKey()) return key;
+      if (skip) {
+        // A busy program still lets the browser show the screen and deliver keys.
+        skipped_ += std::max(0.0, maxWait);
+        if (now - lastYield_ < kFrameInterval) return std::nullopt;
+        if (options_.skipPauses) NoticeFolderChange();
+        Wait(0);
+        return TakeKey();
+      }
+      if (!first && now >= deadline) return std::nullopt;
+      double wakeAt = deadline;
+      if (dirty_) wakeAt = std::min(wakeAt, lastDraw_ + kFrameInterval);
+      Wait(wakeAt - now);
+    }
+  }
+
+  double Now() override { return std::fmod(SecondsSinceLocalMidnight() + skipped_, 86400.0); }
+
+  void Tone(double hz, double seconds) override {
+    if (seconds > 0) glyforge_web_tone(hz, seconds);
+  }
+
+  void Suspend() override {}
+  void Resume() override {}
+
+  void Restore() override {
+    glyforge_web_cursor(0, 0, 0, 0, 0, 0);
+    NoticeFolderChange();
+  }
+
+ private:
+  WebHostOptions options_;
+  std::size_t folderSignature_;
+  double skipped_ = 0;  // seconds of pauses the clock jumped over
+  Display shown_;
+  Frame frame_;
+  bool dirty_ = false;
+  double lastDraw_ = -1;
+  double lastYield_ = 0;
+  CursorMark cursor_;
+
+  // The next key press that means something to the PC.
+  static std::optional<Key> TakeKey() {
+    std::array<char, kLongestKeyText> key{}, code{};
+    for (;;) {
+      const int mods = glyforge_web_take_key(key.data(), static_cast<int>(key.size()),
+                                             code.data(), static_cast<int>(code.size()));
+      if (mods < 0) return std::nullopt;
+      const KeyMods held{(mods & kShift) != 0, (mods & kCtrl) != 0, (mods & kAlt) != 0};
+      if (auto pc = PcKeyForBrowserKey(key.data(), code.data(), held)) return pc;
+    }
+  }
+
+  void Wait(double seconds) {
+    glyforge_web_wait(Milliseconds(seconds));
+    lastYield_ = Monotonic();
+  }
+
+  void DrawIfDue(double now) {
+    if (!dirty_ || now - lastDraw_ < kFrameInterval || shown_.text.empty()) return;
+    RenderFrame(shown_, frame_, /*cursorOn=*/false);
+    glyforge_web_draw(frame_.pixels.data(), frame_.width, frame_.height);
+    dirty_ = false;
+    lastDraw_ = now;
+    const CursorMark cursor = CursorOf(shown_);
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    glyforge_web_cursor(cursor.visible ? 1 : 0, cursor.x, cursor.y, cursor.width,
+                        cursor.height, cursor.rgb);
+  }
+
+  // The page keeps the folder between visits and lists it: it hears of every change.
+  void NoticeFolderChange() {
+    const std::size_t signature = FolderSignature(options_.folder);
+    if (signature == folderSignature_) return;
+    folderSignature_ = signature;
+    glyforge_web_folder_changed();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWebHost(WebHostOptions options) {
+  return std::make_unique<WebHost>(std::move(options));
+}
+
+}  // namespace services

@@ -1,0 +1,31 @@
+// Running one program on a Machine and a host, every way it can end turned into an outcome:
+// the exit status and what to tell the user. The command line and the web page share it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "services/hosts/host.h"
+#include "services/machine.h"
+
+namespace services {
+
+struct ProgramInfo {
+  std::string name;     // "glystart"
+  std::string version;  // "1.00"
+  std::string title;    // one line for --help and --version
+};
+
+// The exit statuses: the program ended, an error stopped it, a bad command line, the key
+// script ran out while the program waited for a key.
+inline constexpr int kEnded = 0, kFailed = 1, kBadCommandLine = 2, kScriptRanOut = 3;
+
+struct Outcome {
+  int status = kEnded;
+  std::string message;  // for the user; empty when there is nothing to say
+};
+
+Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
+                  const std::function<void(Machine&)>& program);
+
+}  // namespace services

@@ -1,0 +1,181 @@
+"""The page in a real headless Chromium, for the browser tests and benchmarks.
+
+Serves build/web on 127.0.0.1, drives Chromium through chromedriver (Debian's chromium,
+chromium-driver and python3-selenium), types keys as key events, reads the canvas, and runs
+the native programs headless for the pictures and files to compare with.
+"""
+import base64
+import functools
+import http.server
+import io
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+BUILD = os.path.abspath(os.environ.get("GLYFORGE_BUILD_DIR",
+                                       os.path.join(os.path.dirname(__file__), "../../build")))
+
+# Key names as the key scripts spell them; anything else is typed as text.
+KEY_NAMES = {
+    "Enter": Keys.ENTER, "Esc": Keys.ESCAPE, "Space": " ", "Tab": Keys.TAB,
+    "Backspace": Keys.BACKSPACE, "Up": Keys.UP, "Down": Keys.DOWN, "Left": Keys.LEFT,
+    "Right": Keys.RIGHT, "Home": Keys.HOME, "End": Keys.END, "PgUp": Keys.PAGE_UP,
+    "PgDn": Keys.PAGE_DOWN, "Ins": Keys.INSERT, "Del": Keys.DELETE,
+}
+
+
+def _program(setting, name):
+    path = os.environ.get(setting) or shutil.which(name)
+    if not path:
+        raise RuntimeError(f"{name} not found: install it or set {setting}")
+    return path
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class PageServer:
+    """build/web served on 127.0.0.1 at a port of its own, until closed."""
+
+    def __init__(self, folder=os.path.join(BUILD, "web")):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.server.server_port}/{query}"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Browser:
+    """A headless Chromium with a fresh profile (so a fresh IndexedDB)."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="glyforge-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = _program("GLYFORGE_CHROMIUM", "chromium")
+        for arg in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", "--window-size=1280,1000",
+                    f"--user-data-dir={self.profile}"):
+            options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        service = Service(_program("GLYFORGE_CHROMEDRIVER", "chromedriver"))
+        self.driver = webdriver.Chrome(service=service, options=options)
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, condition, timeout=30, what="the page"):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(0.02)
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_for(lambda: self.js("return typeof GlyPage !== 'undefined' && GlyPage.draws > 0"),
+                      what="the first screen")
+
+    def draws(self):
+        return self.js("return GlyPage.draws")
+
+    def settle(self, draws_before, quiet=0.3, timeout=60):
+        """Wait until the screen changed after draws_before and then stayed as it was."""
+        self.wait_for(lambda: self.js(
+            "return GlyPage.draws > arguments[0] && "
+            "performance.now() - GlyPage.lastDrawAt >= arguments[1]",
+            draws_before, quiet * 1000), timeout, "the screen to settle")
+
+    def type(self, *keys):
+        """Type keys one by one, each after the program answered the one before."""
+        for key in keys:
+            before = self.draws()
+            ActionChains(self.driver).send_keys(KEY_NAMES.get(key, key)).perform()
+            self.settle(before)
+
+    def canvas(self):
+        """The canvas's pixels as an RGB image."""
+        width, height, data = self.js("""
+            const c = document.getElementById('screen');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 0x8000)
+              s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+            return [c.width, c.height, btoa(s)];""")
+        return Image.frombytes("RGBA", (width, height), base64.b64decode(data)).convert("RGB")
+
+    def canvas_equals(self, picture):
+        shown = self.canvas()
+        return shown.size == picture.size and shown.tobytes() == picture.tobytes()
+
+    def listed_files(self):
+        return self.js("return Array.from(document.querySelectorAll('#files a'))"
+                       ".map(a => a.textContent)")
+
+    def download(self, name):
+        """The bytes the file list's link for `name` downloads."""
+        data = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const link = Array.from(document.querySelectorAll('#files a'))
+                              .find(a => a.textContent === arguments[0]);
+            if (!link) return done(null);
+            fetch(link.href).then(r => r.arrayBuffer()).then(b => {
+              const bytes = new Uint8Array(b);
+              let s = '';
+              for (let i = 0; i < bytes.length; i += 0x8000)
+                s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+              done(btoa(s));
+            });""", name)
+        return None if data is None else base64.b64decode(data)
+
+
+class NativeRun:
+    """A native program run headless in a copy of the demonstration folder."""
+
+    def __init__(self, program, keys, with_demo_files=True):
+        self.folder = tempfile.mkdtemp(prefix="glyforge-native-")
+        disk = os.path.join(BUILD, "disk")
+        for name in os.listdir(disk):
+            if name.endswith(".COM") or name == "LOGO.BDL" or (
+                    with_demo_files and name.endswith(".AGI")):
+                shutil.copy(os.path.join(disk, name), self.folder)
+        self.snapshots = os.path.join(self.folder, "snaps")
+        self.result = subprocess.run(
+            [os.path.join(BUILD, program), "--headless", "--snapshots", self.snapshots,
+             "--keys", keys], cwd=self.folder, capture_output=True, timeout=120)
+
+    def snapshot(self, name):
+        with Image.open(os.path.join(self.snapshots, name + ".png")) as picture:
+            return picture.convert("RGB")
+
+    def file(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def close(self):
+        shutil.rmtree(self.folder, ignore_errors=True)

@@ -1,0 +1,103 @@
+"""The page in a real browser: the same screens and the same files as the native programs.
+
+Run by ctest (one test per case); by hand: /usr/bin/python3 tests/web/web_test.py [-k NAME].
+"""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from browser import Browser, NativeRun, PageServer  # noqa: E402
+
+# Create, every range of mode 9 (25 rows), colour 10; write it, decline the review, quit.
+CREATE_QB9V30G0 = (["c", "Left"] + ["Space", "Right"] * 6 + ["Space", "Enter"] +
+                   ["Up"] * 5 + ["Space"] + ["Down"] * 5 + ["Enter", "y", "n", "q", "y"])
+# Create, the range 33-127 of mode 9, colour 15 (the README's example): QB92000G.AGI.
+CREATE_QB92000G = ["c", "Space", "Enter", "Space", "Enter", "y", "n", "q", "y"]
+
+
+def script(keys):
+    """Keys as a key script for the native programs."""
+    return " ".join(k if len(k) > 1 else f'"{k}"' for k in keys)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        self.browser = Browser()
+        self.addCleanup(self.browser.close)
+
+    def native(self, program, keys, **options):
+        run = NativeRun(program, keys, **options)
+        self.addCleanup(run.close)
+        return run
+
+    def shows(self, picture, what, timeout=30):
+        self.browser.wait_for(lambda: self.browser.canvas_equals(picture), timeout, what)
+
+    def start_maker(self, native):
+        """The maker's page, past its start-up document, at the menu."""
+        self.browser.open(self.server.url("?program=glystart"))
+        self.shows(native.snapshot("document"), "the start-up document")
+        self.browser.type("Esc")
+        self.shows(native.snapshot("menu"), "the menu")
+
+    def wait_until_ended(self):
+        ended = self.browser.wait_for(lambda: self.browser.js("return GlyPage.ended"),
+                                      what="the program's end")
+        self.assertEqual(ended["status"], 0, ended["message"])
+
+    def test_maker_menu_is_the_native_menu_pixel_for_pixel(self):
+        native = self.native("glystart", "snap:document Esc snap:menu")
+        self.start_maker(native)  # each screen compared in full
+
+    def test_typed_keys_make_the_file_the_native_maker_makes(self):
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB9V30G0),
+                             with_demo_files=False)
+        made = native.file("QB9V30G0.AGI")
+        self.start_maker(native)
+        shipped_at = self.browser.js("return FS.stat('/disk/QB9V30G0.AGI').mtime.getTime()")
+        time.sleep(0.01)  # the file made now has a later time than the shipped copy
+        self.browser.type(*CREATE_QB9V30G0)
+        self.wait_until_ended()
+        self.assertGreater(self.browser.js("return FS.stat('/disk/QB9V30G0.AGI').mtime.getTime()"),
+                           shipped_at, "the maker wrote the file anew")
+        self.assertEqual(self.browser.download("QB9V30G0.AGI"), made)
+
+    def test_a_made_file_is_still_there_after_a_reload(self):
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        self.start_maker(native)
+        self.assertNotIn("QB92000G.AGI", self.browser.listed_files())
+        self.browser.type(*CREATE_QB92000G)
+        self.wait_until_ended()
+        self.browser.wait_for(lambda: self.browser.js("return GlyPage.saves > 0 && !GlyPage.saving()"),
+                              what="the folder to be kept")
+        self.browser.driver.refresh()
+        self.browser.open(self.server.url("?program=glystart"))
+        self.assertIn("QB92000G.AGI", self.browser.listed_files())
+        self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+
+    def test_viewer_screen_12_demonstration_is_the_native_one(self):
+        native = self.native("glyviewr", 'snap:start Esc snap:menu "c" wait:1 Space "e" wait:3 '
+                                         "snap:mode12")
+        self.browser.open(self.server.url("?program=glyviewr"))
+        self.shows(native.snapshot("start"), "the viewer's start-up screen")
+        self.browser.type("Esc")
+        self.shows(native.snapshot("menu"), "the viewer's menu")
+        self.browser.type("c")
+        time.sleep(2)  # the mode 9 demonstration, its exit prompt moving on
+        self.browser.type("Space", "e")  # back to the menu, then SCREEN 12
+        self.shows(native.snapshot("mode12"), "the SCREEN 12 demonstration", timeout=60)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,98 @@
+// The browser build's entry: one of the two programs, chosen by the page, on the web host,
+// in the page's folder of files. The page passes: the program's name, then optionally
+// `--keys SCRIPT` and `--skip-pauses`.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "maker/maker.h"
+#include "services/hosts/web.h"
+#include "services/keyscript.h"
+#include "services/run.h"
+#include "viewer/viewer.h"
+
+extern "C" void glyforge_web_ended(int status, const char* message);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The page's file system: the shipped files, and the folder kept between visits.
+constexpr std::string_view kShipped = "/demo";
+constexpr std::string_view kFolder = "/disk";
+
+struct WebProgram {
+  services::ProgramInfo info;
+  std::function<void(services::Machine&)> run;
+};
+
+std::optional<WebProgram> FindProgram(std::string_view name) {
+  const std::array<WebProgram, 2> programs{{
+      {maker::MakerInfo(), [](services::Machine& pc) { maker::RunMaker(pc); }},
+      {viewer::ViewerInfo(), [](services::Machine& pc) { viewer::RunViewer(pc); }},
+  }};
+  for (const WebProgram& program : programs) {
+    if (program.info.name == name) return program;
+  }
+  return std::nullopt;
+}
+
+// The program's own files (logo, documents) are always the shipped ones; a demonstration
+// image file comes back only when the folder lacks it, so a file the user made of that
+// name stays.
+void PutShippedFiles() {
+  std::error_code ec;
+  fs::create_directories(fs::path(kFolder), ec);
+  for (const auto& entry : fs::directory_iterator(fs::path(kShipped), ec)) {
+    const fs::path target = fs::path(kFolder) / entry.path().filename();
+    const bool imageFile = entry.path().extension() == ".AGI";
+    if (imageFile && fs::exists(target, ec)) continue;
+    fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+  }
+}
+
+int Ended(int status, const std::string& message) {
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  glyforge_web_ended(status, message.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The browser's C library starts with a umask that takes every permission away; files
+  // are made as on a Linux desktop instead, readable by all, writable by their owner.
+  ::umask(022);
+  const auto program = argc > 1 ? FindProgram(argv[1]) : std::nullopt;
+  if (!program) return Ended(services::kBadCommandLine, "no such program");
+  services::MachineOptions options;
+  options.program = program->info.name;
+  options.directory = fs::path(kFolder);
+  services::WebHostOptions hostOptions{fs::path(kFolder), false};
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--skip-pauses") {
+      hostOptions.skipPauses = true;
+    } else if (arg == "--keys" && i + 1 < argc) {
+      try {
+        options.keys = services::ParseKeyScript(argv[++i]);
+      } catch (const services::KeyScriptError& e) {
+        return Ended(services::kBadCommandLine, std::string("keys: ") + e.what());
+      }
+    } else {
+      return Ended(services::kBadCommandLine, std::string("unknown setting ") + argv[i]);
+    }
+  }
+  PutShippedFiles();
+  const auto host = services::MakeWebHost(hostOptions);
+  const services::Outcome outcome = services::RunOnHost(*host, std::move(options),
+                                                        program->info, program->run);
+  host->Restore();
+  return Ended(outcome.status, outcome.message);
+}
