@@ -165,7 +165,7 @@ std::string ReadKeysFile(const std::string& file) {
 }
 
 // The snapshots folder must exist (it is made when missing) and take new files.
-std::filesystem::path CheckSnapshotsFolder(const std::string& folder) {
+void CheckSnapshotsFolder(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -174,7 +174,19 @@ std::filesystem::path CheckSnapshotsFolder(const std::string& folder) {
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     throw UsageError(fmt::format("--snapshots {}: the folder is not writable", folder));
   }
-  return folder;
+}
+
+// What the options name is made only once the whole command line is accepted: the
+// snapshots folder, and the sound log (created or emptied, a regular file of its own name).
+void PrepareOutputs(const MachineOptions& machine) {
+  if (machine.snapshots) CheckSnapshotsFolder(machine.snapshots->string());
+  if (machine.soundLog) {
+    try {
+      OpenSoundLog(*machine.soundLog);
+    } catch (const std::runtime_error& e) {
+      throw UsageError(fmt::format("--sound-log: {}", e.what()));
+    }
+  }
 }
 
 // The option getopt_long refused: a short one by its letter (it may sit in a cluster), a
@@ -209,7 +221,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       case kDisplay: line.machine.adapter = ParseAdapter(arg); break;
       case kKeys: keys = arg; break;
       case kKeysFile: keysFile = arg; break;
-      case kSnapshots: line.machine.snapshots = CheckSnapshotsFolder(arg); break;
+      case kSnapshots: line.machine.snapshots = arg; break;
       case kSoundLog: line.machine.soundLog = arg; break;
       case kStartTime: line.startTime = ParseStartTime(arg); break;
       case kDate: line.machine.date = ParseDate(arg); break;
@@ -281,12 +293,15 @@ std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info)
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info,
                const std::function<void(Machine&)>& program) {
+  const auto badLine = [&info](const UsageError& e) {
+    fmt::print(stderr, "{}: {}\nTry '{} --help'.\n", info.name, e.what(), info.name);
+    return kBadCommandLine;
+  };
   CommandLine line;
   try {
     line = ParseCommandLine(argc, argv, info);
   } catch (const UsageError& e) {
-    fmt::print(stderr, "{}: {}\nTry '{} --help'.\n", info.name, e.what(), info.name);
-    return kBadCommandLine;
+    return badLine(e);
   }
   if (line.help) {
     fmt::print("{}", Usage(info));
@@ -295,6 +310,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   if (line.version) {
     fmt::print("{} {} - {}\n", info.name, info.version, info.title);
     return kEnded;
+  }
+  try {
+    PrepareOutputs(line.machine);
+  } catch (const UsageError& e) {
+    return badLine(e);
   }
   if (HasSnapTokens(line.machine.keys) && !line.machine.snapshots) {
     fmt::print(stderr, "{}: snap: tokens write nothing without --snapshots\n", info.name);

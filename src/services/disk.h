@@ -16,6 +16,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -33,6 +34,9 @@ struct Disk {
   std::map<int, OpenFile> files;     // by file number 1-255
   std::optional<int> failWrites;     // a test seam: every create, write, rename and delete
                                      // raises this error number
+  // A test seam: runs after a file of the folder was found and just before it is opened,
+  // so that a test can put something else in its place.
+  std::function<void(const std::filesystem::path&)> beforeOpen;
 };
 
 }  // namespace services

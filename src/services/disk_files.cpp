@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <initializer_list>
 #include <utility>
 
@@ -12,6 +11,7 @@
 
 #include "services/basic_error.h"
 #include "services/disk.h"
+#include "services/regular_file.h"
 
 namespace services {
 namespace {
@@ -41,19 +41,6 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return a == b || fs::equivalent(a, b, ec);
 }
 
-std::string ReadWholeFile(const fs::path& path, std::string_view name) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) RaiseOsError(ec.value(), name);
-  if (size > kMaxReadBytes) throw BasicError(err::kOutOfMemory, std::string(name));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) RaiseOsError(errno, name);
-  std::string data(static_cast<std::size_t>(size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return data;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -81,6 +68,24 @@ void SkipToItemEnd(OpenFile& file) {
 }
 
 }  // namespace
+
+FileDescriptor OpenFolderFile(const Disk& disk, const fs::path& path, int flags,
+                              std::string_view name) {
+  if (disk.beforeOpen) disk.beforeOpen(path);
+  OpenedFile opened = OpenRegularFile(path, flags);
+  if (opened) return std::move(opened.fd);
+  if (opened.error != 0) RaiseOsError(opened.error, name);
+  throw BasicError(err::kPathFileAccess, fmt::format("{} is not a file", name));
+}
+
+std::string ReadFolderFile(const Disk& disk, const fs::path& path, std::string_view name) {
+  const FileDescriptor fd = OpenFolderFile(disk, path, O_RDONLY, name);
+  const std::uintmax_t size = OpenedSize(fd);
+  if (size > kMaxReadBytes) throw BasicError(err::kOutOfMemory, std::string(name));
+  std::string data;
+  if (!ReadOpened(fd, static_cast<std::size_t>(size), data)) RaiseOsError(errno, name);
+  return data;
+}
 
 int LowestFreeFile(const Disk& disk) {
   int number = kLowestNumber;
@@ -118,7 +123,7 @@ void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,
 
   switch (mode) {
     case FileMode::Input:
-      file.data = ReadWholeFile(file.path, name);
+      file.data = ReadFolderFile(disk, file.path, name);
       if (const auto end = file.data.find(kTextEnd); end != std::string::npos)
         file.data.resize(end);
       break;
@@ -129,7 +134,7 @@ void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,
     case FileMode::Binary:
     case FileMode::Random:
       if (!exists) CreateEmptyFile(disk, file.path, name);
-      file.data = ReadWholeFile(file.path, name);
+      file.data = ReadFolderFile(disk, file.path, name);
       break;
   }
   disk.files.emplace(number, std::move(file));

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "services/file_handles.h"
 
 namespace services {
 
@@ -15,13 +15,6 @@ struct Disk;
 
 // OPEN modes.
 enum class FileMode { Input, Output, Append, Binary, Random };
-
-// A C stream closed when its owner goes; an explicit close that must report its error
-// releases it first.
-struct StreamCloser {
-  void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using StreamHandle = std::unique_ptr<std::FILE, StreamCloser>;
 
 struct OpenFile {
   std::filesystem::path path;
@@ -34,6 +27,15 @@ struct OpenFile {
 
 // The most files open at once, as a DOS configured with FILES=20 leaves a program.
 inline constexpr std::size_t kMaxOpenFiles = 15;
+
+// Opens a file of the folder with `flags` (open(2)'s) and makes sure it is a regular file
+// (regular_file.h): 75 for anything else, which is never waited on; the errno's error when
+// the open fails. Runs the disk's beforeOpen seam first.
+FileDescriptor OpenFolderFile(const Disk& disk, const std::filesystem::path& path, int flags,
+                              std::string_view name);
+// The whole of a regular file of the folder; 7 (Out of memory) past 64 MiB.
+std::string ReadFolderFile(const Disk& disk, const std::filesystem::path& path,
+                           std::string_view name);
 
 int LowestFreeFile(const Disk& disk);
 void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,

@@ -17,7 +17,7 @@
 
 #include "services/basic_error.h"
 #include "services/disk.h"
-#include "services/file_descriptor.h"
+#include "services/file_handles.h"
 
 namespace services {
 namespace {
@@ -104,8 +104,7 @@ void RequireFolderWritable(const Disk& disk, std::string_view what) {
 void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
-  const FileDescriptor fd(::open(path.c_str(), kWriteFlags, kNewFileMode));
-  if (!fd.valid()) RaiseOsError(errno, name);
+  OpenFolderFile(disk, path, kWriteFlags, name);
 }
 
 StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name,
@@ -118,8 +117,7 @@ StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view n
   if (exists && !OwnerWritable(path))
     throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
   CheckWritable(disk, name);
-  FileDescriptor fd(::open(path.c_str(), WriteOpenFlags(append), kNewFileMode));
-  if (!fd.valid()) RaiseOsError(errno, name);
+  FileDescriptor fd = OpenFolderFile(disk, path, WriteOpenFlags(append), name);
   StreamHandle out(::fdopen(fd.get(), append ? "ab" : "wb"));
   if (!out) RaiseOsError(errno, name);
   fd.Release();  // the stream owns it now

@@ -15,7 +15,8 @@ namespace services {
 
 struct Disk;
 
-// Flags for opening a file to write it: created when missing, never through a link.
+// Flags for opening a file to write it: created when missing, never through a link (open
+// it with OpenFolderFile, which also refuses what is not a regular file).
 int WriteOpenFlags(bool append);
 // Raises the test seam's error when it is set: called before every create, write, rename
 // and delete.

@@ -10,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -19,6 +18,7 @@
 #include "services/document.h"
 #include "services/machine.h"
 #include "services/pager.h"
+#include "services/regular_file.h"
 
 namespace services {
 namespace {
@@ -38,17 +38,30 @@ constexpr double kDay = 86400;
 
 bool EndsWord(char c) { return c == ' ' || c == '\t' || c == '>' || c == '<' || c == '|'; }
 
-std::string ReadHead(const fs::path& path, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(limit, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(limit));
-  head.resize(in ? limit : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return head;
-}
+struct ProgramFile {
+  std::string bytes;  // the first kHeadBytes; a document's whole text
+  bool ownerExecutable = false;
+};
 
-bool OwnerExecutable(const fs::path& path) {
+// A program file read through one opened descriptor, so that what is shown is what was
+// classified. A file that cannot be opened as a regular file reads as empty.
+ProgramFile ReadProgramFile(const Disk& disk, const DirEntry& entry) {
+  ProgramFile file;
+  FileDescriptor fd;
+  try {
+    fd = OpenFolderFile(disk, entry.path, O_RDONLY, entry.name);
+  } catch (const BasicError&) {
+    return file;
+  }
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
+  file.ownerExecutable = ::fstat(fd.get(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
+  ReadOpened(fd, kHeadBytes, file.bytes);
+  if (file.bytes.size() == kHeadBytes && IsDocumentText(file.bytes)) {
+    std::string rest;
+    ReadOpened(fd, kMaxDocumentBytes - kHeadBytes, rest);
+    file.bytes += rest;
+  }
+  return file;
 }
 
 // ---- notices on row 25 ----
@@ -140,9 +153,6 @@ void RunDir(Machine& pc, const CommandLine& command) {
   }
 }
 
-void ShowDocumentProgram(Machine& pc, const DirEntry& entry) {
-  ShowDocument(pc, ParseDocument(ReadHead(entry.path, kMaxDocumentBytes)));
-}
 
 // The host gives the terminal or window back to the child and takes it again afterwards,
 // whatever happens in between.
@@ -179,31 +189,19 @@ class ChildSignals {
   struct sigaction quit_ {};
 };
 
-struct CloseFd {
-  int fd;
-  explicit CloseFd(int descriptor) : fd(descriptor) {}
-  CloseFd(const CloseFd&) = delete;
-  CloseFd& operator=(const CloseFd&) = delete;
-  ~CloseFd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-int OpenChildOutput(Disk& disk, const CommandLine& command) {
-  if (!command.output) return -1;
+FileDescriptor OpenChildOutput(Disk& disk, const CommandLine& command) {
+  if (!command.output) return {};
   const fs::path path = PathFor(disk, *command.output);
   CheckWritable(disk, *command.output);
-  const int fd = ::open(path.c_str(), WriteOpenFlags(command.append), 0666);
-  if (fd < 0) RaiseOsError(errno, *command.output);
-  return fd;
+  return OpenFolderFile(disk, path, WriteOpenFlags(command.append), *command.output);
 }
 
 // Runs the program as a child and waits for it; false when it could not be started (the
 // child reports a failed exec through a pipe that a successful exec closes).
 bool RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
   Disk& disk = pc.disk();
-  const int outFd = OpenChildOutput(disk, command);
-  CloseFd closeOut{outFd};
+  const FileDescriptor output = OpenChildOutput(disk, command);
+  const int outFd = output.get();
 
   // Everything the child needs is made before the fork: after it only exec-safe calls.
   const std::string program = entry.path.string();
@@ -216,8 +214,8 @@ bool RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
 
   std::array<int, 2> report{-1, -1};
   if (::pipe2(report.data(), O_CLOEXEC) != 0) RaiseOsError(errno, entry.name);
-  CloseFd reportRead{report[0]};
-  CloseFd reportWrite{report[1]};
+  const FileDescriptor reportRead{report[0]};
+  FileDescriptor reportWrite{report[1]};
 
   Suspended suspended(pc.host());
   ChildSignals signals;
@@ -237,8 +235,7 @@ bool RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
     [[maybe_unused]] const auto written = ::write(report[1], &error, sizeof error);
     ::_exit(127);
   }
-  ::close(reportWrite.fd);
-  reportWrite.fd = -1;
+  reportWrite = FileDescriptor();  // the child's copy alone keeps the pipe open
   int error = 0;
   ssize_t got = 0;
   do {
@@ -305,9 +302,9 @@ std::optional<FoundProgram> FindProgram(const Disk& disk, std::string_view name)
   for (const std::string& candidate : candidates) {
     auto entry = FindEntry(disk, candidate);
     if (!entry || entry->directory) continue;
-    const ProgramKind kind =
-        ClassifyProgram(ReadHead(entry->path, kHeadBytes), OwnerExecutable(entry->path));
-    return FoundProgram{std::move(*entry), kind};
+    ProgramFile file = ReadProgramFile(disk, *entry);
+    const ProgramKind kind = ClassifyProgram(file.bytes, file.ownerExecutable);
+    return FoundProgram{std::move(*entry), kind, std::move(file.bytes)};
   }
   return std::nullopt;
 }
@@ -333,7 +330,7 @@ void RunCommandLine(Machine& pc, std::string_view line, ShellStart start) {
   }
   switch (found->kind) {
     case ProgramKind::Document:
-      ShowDocumentProgram(pc, found->entry);
+      ShowDocument(pc, ParseDocument(found->bytes));
       break;
     case ProgramKind::Native:
       if (start == ShellStart::Automatic) break;  // never run unasked

@@ -46,6 +46,7 @@ ProgramKind ClassifyProgram(std::string_view head, bool ownerExecutable);
 struct FoundProgram {
   DirEntry entry;
   ProgramKind kind = ProgramKind::Dos;
+  std::string bytes;  // its first bytes; a document's whole text (up to 4 MiB)
 };
 
 // NAME.COM, NAME.EXE or NAME.BAT (or NAME itself when it carries one of these extensions);

@@ -14,12 +14,6 @@ namespace {
 
 constexpr double kDay = 86400;
 
-std::unique_ptr<std::ofstream> OpenSoundLog(const std::filesystem::path& file) {
-  auto log = std::make_unique<std::ofstream>(file, std::ios::trunc);
-  if (!*log) throw std::runtime_error(fmt::format("cannot write the sound log {}", file.string()));
-  return log;
-}
-
 }  // namespace
 
 Machine::Machine(Host& host, MachineOptions options)

@@ -238,8 +238,8 @@ void Machine::QueueTone(double hz, double sounding, double length) {
   if (hz > 0) {
     speaker_.pending.push_back(ScheduledTone{start, hz, sounding});
     if (speaker_.log) {
-      *speaker_.log << fmt::format("{:.3f} {:g} {:g}\n", std::fmod(start, kDay), hz, sounding);
-      speaker_.log->flush();
+      fmt::print(speaker_.log.get(), "{:.3f} {:g} {:g}\n", std::fmod(start, kDay), hz, sounding);
+      std::fflush(speaker_.log.get());
     }
   }
   speaker_.busyUntil = start + length;

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 
 #include <fmt/format.h>
 
 #include "services/basic_error.h"
 #include "services/disk.h"
+#include "services/regular_file.h"
 
 namespace services {
 namespace {
@@ -63,13 +63,11 @@ BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
   const auto entry = FindEntry(disk, name);
   if (!entry) throw BasicError(err::kFileNotFound, std::string(name));
   if (entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));
-  std::ifstream in(entry->path, std::ios::binary);
-  if (!in) RaiseOsError(errno, name);
+  const FileDescriptor fd = OpenFolderFile(disk, entry->path, O_RDONLY, name);
   // Nothing past the largest image and its end mark can be loaded.
-  std::string head(kImageHeaderBytes + kMaxImageBytes + 1, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  const auto result = ReadImagePrefix(head, entry->size, into);
+  std::string head;
+  if (!ReadOpened(fd, kImageHeaderBytes + kMaxImageBytes + 1, head)) RaiseOsError(errno, name);
+  const auto result = ReadImagePrefix(head, OpenedSize(fd), into);
   if (!result) throw BasicError(err::kBadFileMode, fmt::format("{} is not a memory image", name));
   return *result;
 }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -16,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/cp437.h"
+#include "services/regular_file.h"
 
 namespace services {
 namespace {
@@ -60,10 +60,6 @@ nlohmann::json PaletteColours(const Display& display) {
   return colours;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 [[noreturn]] void CannotWrite(const std::filesystem::path& file, std::string_view why) {
   throw std::runtime_error(fmt::format("cannot write the snapshot {}: {}", file.string(), why));
 }
@@ -90,8 +86,7 @@ std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
 }
 
 void WritePng(const Frame& frame, const std::filesystem::path& file) {
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-  if (!out) CannotWrite(file, std::strerror(errno));
+  const StreamHandle out = CreateRegularFile(file, "the snapshot");
 
   // Row by row, three bytes a pixel; a frame short of pixels ends in black.
   const std::size_t count =
@@ -127,10 +122,11 @@ void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
   WritePng(frame, folder / (base + ".png"));
 
   const std::filesystem::path jsonFile = folder / (base + ".json");
-  std::ofstream json(jsonFile, std::ios::binary | std::ios::trunc);
-  json << SnapshotJson(display, info);
-  json.flush();
-  if (!json) CannotWrite(jsonFile, std::strerror(errno));
+  const StreamHandle json = CreateRegularFile(jsonFile, "the snapshot");
+  const std::string text = SnapshotJson(display, info);
+  if (std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
+      std::fflush(json.get()) != 0)
+    CannotWrite(jsonFile, std::strerror(errno));
 }
 
 }  // namespace services

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "services/basic_error.h"
+#include "services/regular_file.h"
 
 namespace services {
 namespace {
@@ -159,6 +160,10 @@ std::vector<Tone> ParsePlay(std::string_view music, Sound& settings) {
   std::vector<Tone> tones = parser.Run();
   settings = parser.settings();  // only a string played to its end changes them
   return tones;
+}
+
+StreamHandle OpenSoundLog(const std::filesystem::path& file) {
+  return CreateRegularFile(file, "the sound log");
 }
 
 }  // namespace services

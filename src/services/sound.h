@@ -2,10 +2,12 @@
 #pragma once
 
 #include <deque>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "services/file_handles.h"
 
 namespace services {
 
@@ -45,7 +47,11 @@ struct ScheduledTone {
 struct Speaker {
   double busyUntil = 0;                // monotonic clock time the music played so far ends
   std::deque<ScheduledTone> pending;   // tones not yet handed to the host, in order
-  std::unique_ptr<std::ofstream> log;  // --sound-log: one line per tone
+  StreamHandle log;                    // --sound-log: one line per tone
 };
+
+// The --sound-log file, created or emptied: never through a symbolic link, never a FIFO.
+// Throws std::runtime_error naming the file and the reason.
+StreamHandle OpenSoundLog(const std::filesystem::path& file);
 
 }  // namespace services

@@ -1,6 +1,9 @@
 // The shared command line: options, key scripts, and the exit status of every way a run ends.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -12,6 +15,8 @@
 
 namespace services {
 namespace {
+
+namespace fs = std::filesystem;
 
 const ProgramInfo kInfo{"glytest", "9.99", "Test program, ver 9.99"};
 
@@ -88,6 +93,53 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--keys", "Enter", "--keys-file", "k"}, "--keys-file"},
                     BadLine{{"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
                     BadLine{{"--headless", "stray"}, "stray"}));
+
+TEST(CommandLine, NothingIsCreatedBeforeTheOptionsAreAccepted) {
+  support::TempDir dir;
+  const auto folder = dir.path() / "a" / "shots";
+  const auto log = dir.path() / "tones.txt";
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{"--help"},
+                                               {"--version"}, {"--bogus"}, {"stray"},
+                                               {"--date", "2026-02-30"}}) {
+    std::vector<std::string> args{"--headless", "--snapshots", folder.string(), "--sound-log",
+                                  log.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunCli(args);
+    EXPECT_TRUE(fs::is_empty(dir.path())) << extra.front();
+  }
+}
+
+// A folder someone else prepared: a link must not carry the log or a snapshot to a file
+// elsewhere, and a FIFO must not stop the run waiting for a reader.
+TEST(CommandLine, OutputFilesAreNeverLinksOrFifos) {
+  support::TempDir dir, elsewhere;
+  const auto precious = elsewhere.path() / "precious";
+  support::WriteFile(precious, "keep me");
+  fs::create_symlink(precious, dir.path() / "link.txt");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.txt").c_str(), 0666), 0);
+  for (const char* name : {"link.txt", "fifo.txt"}) {
+    bool ran = false;
+    const auto log = (dir.path() / name).string();
+    const CliRun run = RunCli({"--headless", "--sound-log", log}, [&](Machine&) { ran = true; });
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_FALSE(ran) << name;
+    EXPECT_NE(run.err.find(log), std::string::npos) << run.err;
+  }
+  const auto shots = dir.path() / "shots";
+  fs::create_directory(shots);
+  fs::create_symlink(precious, shots / "end.png");
+  ASSERT_EQ(::mkfifo((shots / "end.json").c_str(), 0666), 0);
+  const CliRun run = RunCli({"--headless", "--snapshots", shots.string()},
+                            [](Machine& pc) { pc.WaitKey(); });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("end.png"), std::string::npos) << run.err;
+  EXPECT_EQ(support::ReadFile(precious), "keep me");
+  fs::remove(shots / "end.png");
+  const CliRun fifo = RunCli({"--headless", "--snapshots", shots.string()},
+                             [](Machine& pc) { pc.WaitKey(); });
+  EXPECT_EQ(fifo.status, 1);
+  EXPECT_NE(fifo.err.find("end.json: not a regular file"), std::string::npos) << fifo.err;
+}
 
 TEST(CommandLine, UnwritableSnapshotsFolderIsABadCommandLine) {
   support::TempDir dir;
@@ -190,11 +242,11 @@ TEST(CommandLine, SoundLogRecordsEveryTone) {
   EXPECT_EQ(line, "28800.000 800 0.25");
 }
 
-TEST(CommandLine, UnwritableSoundLogStopsTheRunWithAMessage) {
+TEST(CommandLine, UnwritableSoundLogIsABadCommandLine) {
   bool ran = false;
   const CliRun run = RunCli({"--headless", "--sound-log", "/nonexistent/folder/tones.txt"},
                             [&](Machine&) { ran = true; });
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 2);
   EXPECT_FALSE(ran);
   EXPECT_NE(run.err.find("/nonexistent/folder/tones.txt"), std::string::npos) << run.err;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,34 @@ TEST_F(DiskTest, FilesAreReadThroughLinksButNeverWrittenThroughThem) {
   for (FileMode mode : {FileMode::Output, FileMode::Append})
     EXPECT_EQ(ErrorOf([&] { OpenDiskFile(disk, "link.txt", mode, 1, 128); }), 75);
   EXPECT_EQ(ReadFile(target), "outside");
+}
+
+// Someone who can write into the folder swaps a found file for a FIFO between the look-up
+// and the open: every statement refuses it at once instead of waiting for a peer forever.
+TEST_F(DiskTest, AFileSwappedForAFifoIsRefusedWithoutWaiting) {
+  struct Case {
+    std::string_view what;
+    std::function<void()> statement;
+  };
+  std::array<std::uint8_t, 16> buffer{};
+  const std::vector<Case> cases{
+      {"input", [&] { OpenDiskFile(disk, "A.AGI", FileMode::Input, 1, 128); }},
+      {"binary", [&] { OpenDiskFile(disk, "A.AGI", FileMode::Binary, 1, 128); }},
+      {"output", [&] { OpenDiskFile(disk, "A.AGI", FileMode::Output, 1, 128); }},
+      {"append", [&] { OpenDiskFile(disk, "A.AGI", FileMode::Append, 1, 128); }},
+      {"bload", [&] { LoadMemoryImage(disk, "A.AGI", buffer); }},
+  };
+  for (const Case& c : cases) {
+    WriteFile(At("A.AGI"), std::string("\xFD\0\0\0\0\x02\0ab", 9));
+    disk.beforeOpen = [](const fs::path& path) {
+      fs::remove(path);
+      ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    };
+    EXPECT_EQ(ErrorOf(c.statement), err::kPathFileAccess) << c.what;
+    EXPECT_TRUE(disk.files.empty()) << c.what;
+    disk.beforeOpen = nullptr;
+    fs::remove(At("A.AGI"));
+  }
 }
 
 TEST_F(DiskTest, TheWriteSeamFailsEveryCreateAndWrite) {

@@ -211,6 +211,18 @@ TEST_F(ShellTest, ALinkToANativeProgramIsRefusedLikeTheProgram) {
   EXPECT_EQ(host.suspends, 0);
 }
 
+TEST_F(ShellTest, ADocumentSwappedForAFifoNeitherHangsNorRuns) {
+  WriteFile(At("GLYFINFO.COM"), "GLYFORGE DOCUMENT\nTitle\nText\n");
+  EXPECT_TRUE(Run("Enter", [](Machine& pc) {
+    pc.disk().beforeOpen = [](const fs::path& path) {
+      fs::remove(path);
+      ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    };
+    pc.Shell("GLYFINFO");
+  }));
+  EXPECT_EQ(host.suspends, 0);
+}
+
 TEST_F(ShellTest, ADosProgramGetsANoticeAndAKeyWaitThenRow25ComesBack) {
   WriteFile(At("PUTTUTR.COM"), std::string("\xB4\x09\xBA\x0C\x01\xCD\x21", 7));
   EXPECT_TRUE(Run("Enter", [](Machine& pc) {

@@ -1,8 +1,11 @@
-// A file descriptor closed when its owner goes.
+// Files held by RAII: a descriptor or a C stream, closed when its owner goes. An explicit
+// close that must report its error releases the handle first.
 #pragma once
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace services {
@@ -35,5 +38,10 @@ class FileDescriptor {
   }
   int fd_ = -1;
 };
+
+struct StreamCloser {
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using StreamHandle = std::unique_ptr<std::FILE, StreamCloser>;
 
 }  // namespace services
