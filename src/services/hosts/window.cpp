@@ -1,5 +1,5 @@
-// The window host. The frame renderer's picture is scaled, nearest neighbour, into the
-// largest 4:3 rectangle of the window's surface, like a monitor. The cursor is drawn over
+// The window host. The frame renderer's picture is scaled, nearest neighbour, into a 4:3
+// rectangle of the window's surface, like a monitor (see window_geometry.h). The cursor is drawn over
 // it, so that a blink redraws and sends only the cursor's cell.
 // A changed screen is drawn within a frame, an unchanged one never again; waiting sleeps in
 // SDL_WaitEventTimeout until a key, the cursor's blink or the caller's deadline.
@@ -24,16 +24,13 @@
 
 #include "services/basic_error.h"
 #include "services/hosts/local_clock.h"
+#include "services/hosts/window_geometry.h"
 #include "services/hosts/window_keys.h"
 #include "services/render.h"
 
 namespace services {
 namespace {
 
-constexpr int kInitialWidth = 960;    // 4:3, twice a 480-line screen at 1:1
-constexpr int kInitialHeight = 720;
-constexpr int kMinimumWidth = 320;
-constexpr int kMinimumHeight = 240;
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
 constexpr double kBlinkInterval = 0.27;      // the text cursor's half period
 constexpr int kSampleRate = 44100;
@@ -48,16 +45,16 @@ struct SdlDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// The largest 4:3 rectangle of an output of width x height, centred.
-SDL_Rect MonitorRect(int width, int height) {
-  int w = width;
-  int h = width * 3 / 4;
-  if (h > height) {
-    h = height;
-    w = height * 4 / 3;
+// The part of the desktop a window may take (a large screen when SDL cannot say).
+WindowArea Desktop(int display) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    return WindowArea{0, 0, 1920, 1080};
   }
-  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+  return WindowArea{usable.x, usable.y, usable.w, usable.h};
 }
+
+SDL_Rect ToSdl(const WindowArea& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 // The speaker: square waves queued on the audio device, one tone after another.
 struct Speaker {
@@ -248,6 +245,7 @@ class WindowHost : public Host {
   bool cursorOnly_ = false;   // what the window needs is the cursor's cell only
   bool closed_ = false;
   bool fullScreen_ = false;
+  SDL_Rect windowed_{};       // where the window was before full screen
 
   Display shown_;
   Frame frame_;
@@ -337,9 +335,26 @@ class WindowHost : public Host {
     if (key) keys_.push_back(*key);
   }
 
+  // Full screen on the window's display. The window is first moved over the whole display
+  // itself: without a window manager nobody else does, and the picture, drawn for the full
+  // screen, was cut off at the window's old edges. Leaving puts it back where it was.
   void ToggleFullScreen() {
+    SDL_Window* window = window_.get();
     fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullScreen_) {
+      SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+      SDL_Rect screen{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0) {
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+      }
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+      SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    }
     exposed_ = true;
     cursorOnly_ = false;
   }
@@ -392,10 +407,10 @@ class WindowHost : public Host {
   void DrawWindow() {
     SDL_Surface* window = SDL_GetWindowSurface(window_.get());
     if (window == nullptr) return;
-    SDL_Rect monitor = MonitorRect(window->w, window->h);
+    SDL_Rect monitor = ToSdl(PictureRect(window->w, window->h, picture_->w));
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
     SDL_BlitScaled(picture_.get(), nullptr, window, &monitor);
-    DrawCursor(window, MonitorRect(window->w, window->h));
+    DrawCursor(window, ToSdl(PictureRect(window->w, window->h, picture_->w)));
     SDL_UpdateWindowSurface(window_.get());
   }
 
@@ -404,7 +419,7 @@ class WindowHost : public Host {
     SDL_Surface* window = SDL_GetWindowSurface(window_.get());
     const auto cell = CursorCell();
     if (window == nullptr || !cell) return;
-    const SDL_Rect monitor = MonitorRect(window->w, window->h);
+    const SDL_Rect monitor = ToSdl(PictureRect(window->w, window->h, picture_->w));
     SDL_Rect source = *cell;
     SDL_Rect target = Scaled(monitor, cell->x, cell->y, cell->w, cell->h);
     SDL_Rect update = target;
@@ -445,15 +460,18 @@ OpenedHost MakeWindowHost(const std::string& title) {
   // GPU-backed surface would redraw the whole window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (const auto why = StartVideo()) return {nullptr, *why};
+  const WindowArea desktop = Desktop(0);
+  const WindowArea initial = InitialSize(desktop);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
+                                        SDL_WINDOWPOS_CENTERED, initial.w, initial.h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     std::string why = fmt::format("SDL cannot open a window: {}", SDL_GetError());
     SDL_Quit();
     return {nullptr, std::move(why)};
   }
-  SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+  const WindowArea least = LeastSize(desktop);
+  SDL_SetWindowMinimumSize(window, least.w, least.h);
   return {std::make_unique<WindowHost>(window), {}};
 }
 
