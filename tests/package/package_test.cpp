@@ -181,4 +181,24 @@ TEST(Readme, ExampleKeyScriptMakesTheFileItPromises) {
   }
 }
 
+// `cmake --install` as the README gives it: the programs land stripped and still run.
+TEST(Installation, ProgramsAreStrippedAndRun) {
+  if (std::system("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "no readelf";
+  support::TempDir prefix;
+  const std::string install = "cmake --install '" + std::string(GLYFORGE_BINARY_DIR) +
+                              "' --prefix '" + prefix.path().string() + "' >/dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  for (const char* program : {"glystart", "glyviewr", "glyforge"}) {
+    SCOPED_TRACE(program);
+    const fs::path binary = prefix.path() / "bin" / program;
+    ASSERT_TRUE(fs::exists(binary));
+    const fs::path sections = prefix.path() / "sections.txt";
+    ASSERT_EQ(std::system(("readelf -S '" + binary.string() + "' >'" + sections.string() + "'").c_str()), 0);
+    const std::string table = support::ReadFile(sections);
+    EXPECT_EQ(table.find(".symtab"), std::string::npos);
+    EXPECT_EQ(table.find(".debug_info"), std::string::npos);
+    EXPECT_EQ(std::system(("'" + binary.string() + "' --version >/dev/null").c_str()), 0);
+  }
+}
+
 }  // namespace
