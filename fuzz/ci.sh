@@ -52,6 +52,10 @@ case " $targets " in *" review_load "*)
   done ;;
 esac
 
+case " $targets " in *" forge_files "*)
+  with_prefix forge_files 128 QB9V30G0.AGI ;;
+esac
+
 # Longest input: the largest demonstration file and its selector byte.
 max_len=33000
 status=0
