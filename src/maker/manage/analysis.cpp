@@ -6,9 +6,12 @@
 #include <optional>
 #include <span>
 
+#include <fmt/format.h>
+
 #include "imagefile/colours.h"
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
+#include "imagefile/ranges.h"
 #include "maker/maker.h"
 
 namespace maker {
@@ -109,29 +112,16 @@ void DecodeRanges(Manage& g, const imagefile::NameContents& contents) {
   }
 }
 
-int LabelValue(std::string_view text) { return std::stoi(std::string(text)); }
-
-// The runs of adjacent chosen ranges; returns the characters they hold.
-int FindRuns(Manage& g) {
-  auto chosen = [&g](int r) { return g.decodedRanges[static_cast<std::size_t>(r)].chosen; };
-  auto label = [&g](int r) -> const std::string& {
-    return g.decodedRanges[static_cast<std::size_t>(r)].rangeText;
-  };
+// The runs of adjacent chosen ranges, each as "lo - hi" in the labels' three-digit fields;
+// returns the characters they hold.
+int FindRuns(Manage& g, const imagefile::RangeSet& ranges) {
   g.runCount = 0;
   int characters = 0;
-  for (int i = 1; i <= kRanges;) {
-    if (!chosen(i)) {
-      ++i;
-      continue;
-    }
-    int last = i;
-    while (last < kRanges && chosen(last + 1)) ++last;
-    const std::string lo = label(i).substr(0, 3);
-    const std::string hi = label(last).substr(6, 3);
+  for (const imagefile::ValueRun& run : imagefile::ValueRuns(ranges)) {
     ++g.runCount;
-    g.decodedRanges[static_cast<std::size_t>(g.runCount)].runText = lo + " - " + hi;
-    characters += LabelValue(hi) - LabelValue(lo) + 1;
-    i = last + 1;
+    g.decodedRanges[static_cast<std::size_t>(g.runCount)].runText =
+        fmt::format("{:>3} - {:>3}", run.low, run.high);
+    characters += run.high - run.low + 1;
   }
   return characters;
 }
@@ -252,7 +242,7 @@ bool DecodeFileName(Manage& g, Create& c, std::string_view fileName) {
   const std::string name = Fixed(fileName, kNameLength);  // every character read is there
   const imagefile::NameContents contents = imagefile::ReadNameDigits(name);
   DecodeRanges(g, contents);
-  c.charCount = FindRuns(g);
+  c.charCount = FindRuns(g, contents.ranges);
   DecodeColours(g, c, contents, name);
   return true;
 }
