@@ -2,6 +2,8 @@
 // the BLOAD into it, the slot of every character from the runs of the file's ranges, the
 // slot arithmetic of its colour layers and a PutText routine that writes a string at any
 // pixel. Lines end in CR LF, as the DOS editors expect.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -130,10 +132,12 @@ int RunBasic(const BasicRequest& request, Streams io) {
     io.out << program;
     return kDone;
   }
-  std::ofstream out(*request.output, std::ios::binary | std::ios::trunc);
-  if (!out || !(out << program) || !out.flush())
-    throw Failure(fmt::format("{}: cannot be written: {}", request.output->string(),
-                              std::strerror(errno)));
+  WriteBeside(*request.output, [&](const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << program) || !out.flush())
+      throw Failure(fmt::format("{}: cannot be written: {}", request.output->string(),
+                                std::strerror(errno)));
+  });
   if (io.verbose) io.err << "glyforge: wrote " << request.output->string() << '\n';
   return kDone;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -72,6 +73,10 @@ struct LoadedFile {
 LoadedFile LoadImageFile(const std::filesystem::path& path);
 // The file, refused with its fault (exit status 1) unless it is sound.
 LoadedFile SoundImageFile(const std::filesystem::path& path);
+// Writes `target` by way of a temporary file beside it, renamed over it once complete, so
+// that a write that fails leaves an earlier file as it was. `write` fills the file it is given.
+void WriteBeside(const std::filesystem::path& target,
+                 const std::function<void(const std::filesystem::path&)>& write);
 // The text rows of the mode's grid: 25, 43, 30 or 60.
 int TextRows(const imagefile::ModeEntry& mode);
 // The colour of each layer, ascending; colour 0 for a name that chooses none.

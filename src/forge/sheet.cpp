@@ -117,11 +117,17 @@ int RunSheet(const SheetRequest& request, Streams io) {
         }
     }
   }
-  try {
-    services::WritePng(frame, request.output);
-  } catch (const std::runtime_error& e) {
-    throw Failure(e.what());
-  }
+  WriteBeside(request.output, [&frame, &request](const std::filesystem::path& file) {
+    try {
+      services::WritePng(frame, file);
+    } catch (const std::runtime_error& e) {
+      // The reason names the temporary file; the user knows the file asked for.
+      std::string reason = e.what();
+      for (std::size_t at; (at = reason.find(file.string())) != std::string::npos;)
+        reason.replace(at, file.string().size(), request.output.string());
+      throw Failure(reason);
+    }
+  });
   if (io.verbose)
     io.err << fmt::format("glyforge: wrote {} ({} x {} pixels)\n", request.output.string(),
                           frame.width, frame.height);

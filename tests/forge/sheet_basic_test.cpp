@@ -126,6 +126,24 @@ TEST(Sheet, ADamagedFileGetsNoPictureAndAScaleOutOfRangeIsRefused) {
   EXPECT_FALSE(fs::exists(png));
 }
 
+// A picture or program that cannot be written is reported, and nothing is left half-written.
+TEST(SheetAndBasic, AnOutputThatCannotBeWrittenIsNamedAndNothingIsLeftBehind) {
+  TempDir dir;
+  ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  const std::string file = (dir.path() / "QB9V30G0.AGI").string();
+  fs::create_directory(dir.path() / "taken");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"sheet", file, "-o", (dir.path() / "taken").string()},
+        std::vector<std::string>{"basic", file, "-o", (dir.path() / "taken").string()},
+        std::vector<std::string>{"sheet", file, "-o", (dir.path() / "none" / "s.png").string()}}) {
+    const ForgeResult result = RunForge(args);
+    EXPECT_EQ(result.status, kFailed) << args[0];
+    EXPECT_NE(result.err.find(args[3] + ": cannot be written: "), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
+  EXPECT_EQ(support::FolderNames(dir.path()), (std::vector<std::string>{"QB9V30G0.AGI", "taken"}));
+}
+
 // ---- the BASIC program ----
 
 constexpr std::string_view kProgramOfQBS200GG =
