@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "services/hosts/terminal_printed_text.h"
 
@@ -106,6 +107,24 @@ TEST(PrintedText, AreaIsTheTextGridCentred) {
   EXPECT_EQ(SymbolArea(30, 100, d), (PictureArea{2, 10, 25, 80}));
   EXPECT_EQ(SymbolArea(25, 80, d), (PictureArea{0, 0, 25, 80}));
   EXPECT_EQ(SymbolArea(66, 220, PrintedScreen(43)), (PictureArea{11, 70, 43, 80}));
+}
+
+// A character image PUT exactly on the grid reads as its character; off the grid, reversed
+// or in two colours it stays picture.
+TEST(PrintedText, CharacterImagesOnTheGridReadAsTheirCharacters) {
+  Display d = PrintedScreen();
+  std::vector<std::int16_t> image(ImageWords(d, 8, 14));
+  GetImage(d, 16, 14, 23, 27, image, 0);  // the "H" at row 2, column 3
+  ClearScreen(d);
+  PutImage(d, 8 * 9, 14 * 4, image, 0, Verb::Pset);      // row 5, column 10
+  PutImage(d, 8 * 20 + 3, 14 * 4, image, 0, Verb::Pset);  // across columns 21 and 22
+  PutImage(d, 8 * 30, 14 * 4, image, 0, Verb::Preset);    // reverse video at column 31
+  PutImage(d, 8 * 40, 14 * 4, image, 0, Verb::Pset);      // column 41, then a dot in colour 2
+  SetPixel(d, 8 * 40, 14 * 4, 2);
+  CellGrid grid = Symbols(25);
+  OverlayPrintedText(d, grid);
+  EXPECT_EQ(grid.At(4, 9), (TermCell{U'H', d.rgb[14], d.rgb[0]}));
+  for (const int column : {20, 21, 30, 40}) EXPECT_EQ(grid.At(4, column).ch, U'\u2596') << column;
 }
 
 TEST(PrintedText, TextModeAndImagesAreNotTouched) {

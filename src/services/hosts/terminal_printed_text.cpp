@@ -1,9 +1,15 @@
 // Printed text over a graphics screen in block symbols. The display keeps the text grid of
 // what PRINT wrote; a cell counts as text only while its pixels are still that glyph, so a
-// picture drawn over text wins.
+// picture drawn over text wins. A cell whose pixels are exactly some glyph in one colour
+// (a character image PUT on the grid) reads as that character too: the terminal's font then
+// draws what the pixels show.
 #include "services/hosts/terminal_printed_text.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <utility>
 
 #include "services/adapters.h"
 #include "services/cp437.h"
@@ -29,9 +35,59 @@ Span Covered(int at, int shown, int count) {
   return {first, end - first};
 }
 
+// The order in which codes whose glyphs look alike are read: the printable ASCII first.
+constexpr std::array<std::pair<int, int>, 4> kReadingOrder = {
+    {{32, 126}, {128, 255}, {1, 31}, {127, 127}}};
+
+// The character of the font whose glyph has exactly these pixel rows, if one has.
+std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std::uint16_t> rows) {
+  for (const auto& [first, last] : kReadingOrder) {
+    for (int code = first; code <= last; ++code) {
+      const auto glyph = font.rows.subspan(static_cast<std::size_t>(code * font.height), rows.size());
+      if (std::equal(rows.begin(), rows.end(), glyph.begin())) return static_cast<std::uint8_t>(code);
+    }
+  }
+  return std::nullopt;
+}
+
+// What a cell (1-based) reads as: its printed character while that is intact, else the
+// character whose glyph its pixels are, in one attribute on attribute 0 (a character image
+// PUT onto the text grid), else nothing.
+std::optional<Cell> CellText(const Display& d, int row, int column) {
+  if (ShowsPrintedText(d, row, column)) {
+    Cell cell = d.At(row, column);
+    cell.fg &= AttributeMask(d);
+    return cell;
+  }
+  const Font& font = FontFor(d.cellWidth, d.cellHeight);
+  const int x0 = (column - 1) * d.cellWidth;
+  const int y0 = (row - 1) * d.cellHeight;
+  if (x0 + d.cellWidth > d.width || y0 + d.cellHeight > d.height || d.cellHeight > 16 ||
+      font.height != d.cellHeight) {
+    return std::nullopt;
+  }
+  std::array<std::uint16_t, 16> bits{};
+  std::uint8_t fg = 0;
+  for (int y = 0; y < d.cellHeight; ++y) {
+    const std::uint8_t* pixel = d.pixels.data() +
+                                static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(d.width) +
+                                static_cast<std::size_t>(x0);
+    for (int x = 0; x < d.cellWidth; ++x) {
+      if (pixel[x] == 0) continue;
+      if (fg != 0 && pixel[x] != fg) return std::nullopt;  // two colours: a picture
+      fg = pixel[x];
+      bits[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1U << (font.width - 1 - x));
+    }
+  }
+  const auto code = GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
+  if (!code) return std::nullopt;
+  return Cell{*code, fg, 0};
+}
+
 bool HoldsVisibleText(const Display& d, int row) {  // 1-based
   for (int column = 1; column <= d.columns; ++column) {
-    if (d.At(row, column).ch != ' ' && ShowsPrintedText(d, row, column)) return true;
+    const auto text = CellText(d, row, column);
+    if (text && text->ch != ' ') return true;
   }
   return false;
 }
@@ -77,16 +133,15 @@ bool ShowsPrintedText(const Display& d, int row, int column) {
 
 void OverlayPrintedText(const Display& d, CellGrid& symbols) {
   if (!d.Graphics() || symbols.rows <= 0 || symbols.columns <= 0) return;
-  const std::uint8_t mask = AttributeMask(d);
   for (int r = 0; r < symbols.rows; ++r) {
     const int row = RowShown(d, r, symbols.rows);
     if (row == 0) continue;
     for (int c = 0; c < symbols.columns; ++c) {
       const int column = Covered(c, symbols.columns, d.columns).first + 1;
-      if (!ShowsPrintedText(d, row, column)) continue;
-      const Cell& cell = d.At(row, column);
+      const auto cell = CellText(d, row, column);
+      if (!cell) continue;
       symbols.cells[static_cast<std::size_t>(r * symbols.columns + c)] =
-          TermCell{Cp437ToUnicode(cell.ch), d.rgb[cell.fg & mask], d.rgb[0]};
+          TermCell{Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
     }
   }
 }

@@ -19,8 +19,10 @@ PictureArea SymbolArea(int rows, int columns, const Display& display);
 // over it since then makes it part of the picture.
 bool ShowsPrintedText(const Display& display, int row, int column);
 
-// Puts the printed text over `symbols`, the whole screen drawn in block symbols. Where the
-// grid is squeezed, each terminal row shows the first of its screen rows that holds text.
+// Puts the printed text over `symbols`, the whole screen drawn in block symbols, and the
+// characters whose glyphs cells show exactly, in one colour on attribute 0 (character images
+// PUT on the grid). Where the grid is squeezed, each terminal row shows the first of its
+// screen rows that holds text.
 void OverlayPrintedText(const Display& display, CellGrid& symbols);
 
 }  // namespace services
