@@ -246,6 +246,7 @@ class WindowHost : public Host {
   bool closed_ = false;
   bool fullScreen_ = false;
   SDL_Rect windowed_{};       // where the window was before full screen
+  bool movedForFullScreen_ = false;  // moved over the display by us, not a window manager
 
   Display shown_;
   Frame frame_;
@@ -335,25 +336,33 @@ class WindowHost : public Host {
     if (key) keys_.push_back(*key);
   }
 
-  // Full screen on the window's display. The window is first moved over the whole display
-  // itself: without a window manager nobody else does, and the picture, drawn for the full
-  // screen, was cut off at the window's old edges. Leaving puts it back where it was.
+  // Full screen on the window's display. Without a window manager (no frame around the
+  // window) nobody moves the window over the whole display, and the picture, drawn for the
+  // full screen, was cut off at the window's old edges: the window is moved there itself,
+  // and put back on leaving. A window manager does both on its own.
   void ToggleFullScreen() {
     SDL_Window* window = window_.get();
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
-      SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
-      SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+      int top = 0, left = 0, bottom = 0, right = 0;
+      const bool framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                          (top | left | bottom | right) != 0;
       SDL_Rect screen{};
-      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0) {
+      movedForFullScreen_ = !framed &&
+          SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0;
+      if (movedForFullScreen_) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
         SDL_SetWindowPosition(window, screen.x, screen.y);
         SDL_SetWindowSize(window, screen.w, screen.h);
       }
       SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
       SDL_SetWindowFullscreen(window, 0);
-      SDL_SetWindowSize(window, windowed_.w, windowed_.h);
-      SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+      if (movedForFullScreen_) {
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+      }
     }
     exposed_ = true;
     cursorOnly_ = false;
