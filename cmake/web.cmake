@@ -33,7 +33,7 @@ ExternalProject_Add(web
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON
-  DEPENDS demo_files disk glyservices)
+  DEPENDS demo_files disk glypc)
 
 # ---- the browser tests: the page in a headless Chromium, one ctest test per case ----
 if(NOT GLYFORGE_TESTS)

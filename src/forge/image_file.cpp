@@ -14,7 +14,7 @@
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
 #include "services/adapters.h"
-#include "services/disk.h"
+#include "services/memory_image.h"
 
 namespace forge {
 namespace {

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "services/basic_error.h"
+
 namespace imagefile {
 namespace {
 

@@ -23,6 +23,7 @@
 #include "services/hosts/headless.h"
 #include "services/hosts/terminal.h"
 #include "services/hosts/window.h"
+#include "services/snapshot.h"
 
 namespace services {
 namespace {
@@ -30,6 +31,7 @@ namespace {
 struct CommandLine {
   HostChoice host = HostChoice::Automatic;
   MachineOptions machine;
+  std::optional<std::filesystem::path> snapshots;  // checked once the whole line is accepted
   double startTime = 12 * 3600.0;
   bool help = false;
   bool version = false;
@@ -178,11 +180,14 @@ void CheckSnapshotsFolder(const std::string& folder) {
 
 // What the options name is made only once the whole command line is accepted: the
 // snapshots folder, and the sound log (created or emptied, a regular file of its own name).
-void PrepareOutputs(const MachineOptions& machine) {
-  if (machine.snapshots) CheckSnapshotsFolder(machine.snapshots->string());
-  if (machine.soundLog) {
+void PrepareOutputs(CommandLine& line) {
+  if (line.snapshots) {
+    CheckSnapshotsFolder(line.snapshots->string());
+    line.machine.snapshots = SnapshotsInto(*line.snapshots);
+  }
+  if (line.machine.soundLog) {
     try {
-      OpenSoundLog(*machine.soundLog);
+      OpenSoundLog(*line.machine.soundLog);
     } catch (const std::runtime_error& e) {
       throw UsageError(fmt::format("--sound-log: {}", e.what()));
     }
@@ -221,7 +226,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       case kDisplay: line.machine.adapter = ParseAdapter(arg); break;
       case kKeys: keys = arg; break;
       case kKeysFile: keysFile = arg; break;
-      case kSnapshots: line.machine.snapshots = arg; break;
+      case kSnapshots: line.snapshots = arg; break;
       case kSoundLog: line.machine.soundLog = arg; break;
       case kStartTime: line.startTime = ParseStartTime(arg); break;
       case kDate: line.machine.date = ParseDate(arg); break;
@@ -312,7 +317,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     return kEnded;
   }
   try {
-    PrepareOutputs(line.machine);
+    PrepareOutputs(line);
   } catch (const UsageError& e) {
     return badLine(e);
   }

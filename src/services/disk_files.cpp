@@ -229,4 +229,18 @@ std::string ReadBytes(Disk& disk, int number, std::size_t count) {
   return bytes;
 }
 
+BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
+                            std::span<std::uint8_t> into) {
+  const auto entry = FindEntry(disk, name);
+  if (!entry) throw BasicError(err::kFileNotFound, std::string(name));
+  if (entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));
+  const FileDescriptor fd = OpenFolderFile(disk, entry->path, O_RDONLY, name);
+  // Nothing past the largest image and its end mark can be loaded.
+  std::string head;
+  if (!ReadOpened(fd, kImageHeaderBytes + kMaxImageBytes + 1, head)) RaiseOsError(errno, name);
+  const auto result = ReadMemoryImage(head, OpenedSize(fd), into);
+  if (!result) throw BasicError(err::kBadFileMode, fmt::format("{} is not a memory image", name));
+  return *result;
+}
+
 }  // namespace services

@@ -1,13 +1,16 @@
 // Open files of the emulated PC: OPEN, CLOSE, EOF, INPUT #, LINE INPUT #, PRINT # and GET #
-// on file numbers 1-255.
+// on file numbers 1-255, and BLOAD's reading of a memory image.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "services/file_handles.h"
+#include "services/memory_image.h"
 
 namespace services {
 
@@ -36,6 +39,10 @@ FileDescriptor OpenFolderFile(const Disk& disk, const std::filesystem::path& pat
 // The whole of a regular file of the folder; 7 (Out of memory) past 64 MiB.
 std::string ReadFolderFile(const Disk& disk, const std::filesystem::path& path,
                            std::string_view name);
+// BLOAD into `into` from its first byte: 53 missing, 54 not a memory image. Copies no more
+// than the recorded length, the bytes present and the buffer allow.
+BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
+                            std::span<std::uint8_t> into);
 
 int LowestFreeFile(const Disk& disk);
 void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,

@@ -1,4 +1,4 @@
-// The Machine's life: fitting out the emulated PC, showing its screen, snapshots.
+// The Machine's life: fitting out the emulated PC, showing its screen, taking snapshots.
 #include "services/machine.h"
 
 #include <cmath>
@@ -6,8 +6,6 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
-
-#include "services/snapshot.h"
 
 namespace services {
 namespace {
@@ -39,7 +37,7 @@ void Machine::Snapshot(std::string_view name) {
   if (!options_.snapshots) return;
   const double millisecond = std::round(std::fmod(Now(), kDay) * 1000);
   const SnapshotInfo info{options_.program, std::fmod(millisecond, kDay * 1000) / 1000};
-  WriteSnapshot(*options_.snapshots, name, display_, info);
+  options_.snapshots(name, display_, info);
 }
 
 }  // namespace services

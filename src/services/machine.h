@@ -30,12 +30,23 @@ namespace services {
 // its own at start-up.
 enum class ShellStart { Asked, Automatic };
 
+// What a snapshot records besides the display.
+struct SnapshotInfo {
+  std::string program;   // "glystart"
+  double time = 0;       // TIMER when it was taken
+};
+
+// Takes the snapshots a key script asks for (snap:NAME) and the one at the end of a script.
+// The PC only decides when; the application layer supplies a writer that makes the files.
+using SnapshotWriter =
+    std::function<void(std::string_view name, const Display& display, const SnapshotInfo& info)>;
+
 struct MachineOptions {
   Adapter adapter = Adapter::All;
   std::filesystem::path directory;     // the DOS current directory; empty = the process's
   std::string program = "glystart";    // named in snapshots
   std::vector<KeyToken> keys;          // the key script, already parsed
-  std::optional<std::filesystem::path> snapshots;  // folder for snap: tokens
+  SnapshotWriter snapshots;            // empty: snap: tokens write nothing
   std::optional<std::filesystem::path> soundLog;   // every tone, one line each
   std::optional<std::string> date;     // "YYYY-MM-DD"; empty = today's
   bool nativePrograms = false;         // SHELL may run a native program the user asks for
@@ -140,7 +151,7 @@ class Machine {
   const std::filesystem::path& directory() const { return disk_.directory; }
   Disk& disk() { return disk_; }
   void Present();                      // hand the screen to the host if it changed
-  void Snapshot(std::string_view name);  // NAME.png and NAME.json into the snapshots folder
+  void Snapshot(std::string_view name);  // handed to the snapshot writer, when there is one
   const MachineOptions& options() const { return options_; }
 
  private:

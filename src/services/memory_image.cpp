@@ -2,21 +2,19 @@
 #include "services/memory_image.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include <fmt/format.h>
 
 #include "services/basic_error.h"
-#include "services/disk.h"
-#include "services/regular_file.h"
 
 namespace services {
 namespace {
 
 constexpr char kTextEnd = '\x1A';  // an older writer's end mark after the data
 
-// The memory image in the first bytes of a file of `fileSize` bytes.
-std::optional<BloadResult> ReadImagePrefix(std::string_view head, std::uintmax_t fileSize,
+}  // namespace
+
+std::optional<BloadResult> ReadMemoryImage(std::string_view head, std::uintmax_t fileSize,
                                            std::span<std::uint8_t> into) {
   if (head.size() < kImageHeaderBytes || static_cast<std::uint8_t>(head[0]) != kImageMagic)
     return std::nullopt;
@@ -36,8 +34,6 @@ std::optional<BloadResult> ReadImagePrefix(std::string_view head, std::uintmax_t
   return result;
 }
 
-}  // namespace
-
 std::string MemoryImage(std::span<const std::uint8_t> bytes, std::uint16_t segment,
                         std::uint16_t offset) {
   if (bytes.size() > kMaxImageBytes)
@@ -55,21 +51,7 @@ std::string MemoryImage(std::span<const std::uint8_t> bytes, std::uint16_t segme
 }
 
 std::optional<BloadResult> ReadMemoryImage(std::string_view file, std::span<std::uint8_t> into) {
-  return ReadImagePrefix(file, file.size(), into);
-}
-
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
-                            std::span<std::uint8_t> into) {
-  const auto entry = FindEntry(disk, name);
-  if (!entry) throw BasicError(err::kFileNotFound, std::string(name));
-  if (entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));
-  const FileDescriptor fd = OpenFolderFile(disk, entry->path, O_RDONLY, name);
-  // Nothing past the largest image and its end mark can be loaded.
-  std::string head;
-  if (!ReadOpened(fd, kImageHeaderBytes + kMaxImageBytes + 1, head)) RaiseOsError(errno, name);
-  const auto result = ReadImagePrefix(head, OpenedSize(fd), into);
-  if (!result) throw BasicError(err::kBadFileMode, fmt::format("{} is not a memory image", name));
-  return *result;
+  return ReadMemoryImage(file, file.size(), into);
 }
 
 }  // namespace services

@@ -10,8 +10,6 @@
 
 namespace services {
 
-struct Disk;
-
 inline constexpr std::uint8_t kImageMagic = 0xFD;
 inline constexpr std::size_t kImageHeaderBytes = 7;
 inline constexpr std::size_t kMaxImageBytes = 0xFFFF;
@@ -33,11 +31,13 @@ struct BloadResult {
 // words), then the data. Error 5 for more than 65535 bytes.
 std::string MemoryImage(std::span<const std::uint8_t> bytes, std::uint16_t segment,
                         std::uint16_t offset);
-// BLOAD into `into` from its first byte: 53 missing, 54 not a memory image. Copies no more
-// than the recorded length, the bytes present and the buffer allow.
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
-                            std::span<std::uint8_t> into);
-// How a file's bytes read as a memory image; nullopt when they are not one.
+// How a file's bytes read as a memory image, copied into `into` from its first byte; nullopt
+// when they are not one. Copies no more than the recorded length, the bytes present and the
+// buffer allow.
 std::optional<BloadResult> ReadMemoryImage(std::string_view file, std::span<std::uint8_t> into);
+// The same for the first bytes of a file of `fileSize` bytes (no more than the largest image
+// and its end mark need be read).
+std::optional<BloadResult> ReadMemoryImage(std::string_view head, std::uintmax_t fileSize,
+                                           std::span<std::uint8_t> into);
 
 }  // namespace services

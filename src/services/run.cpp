@@ -26,7 +26,7 @@ Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
       program(pc);
       return {kEnded, {}};
     } catch (const ScriptExhausted&) {
-      pc.Snapshot("end");  // written only when a snapshots folder was given
+      pc.Snapshot("end");  // written only when the command line gave a snapshots folder
       return {kScriptRanOut, {}};
     }
   } catch (const HostClosed&) {

@@ -129,4 +129,10 @@ void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
     CannotWrite(jsonFile, std::strerror(errno));
 }
 
+SnapshotWriter SnapshotsInto(const std::filesystem::path& folder) {
+  return [folder](std::string_view name, const Display& display, const SnapshotInfo& info) {
+    WriteSnapshot(folder, name, display, info);
+  };
+}
+
 }  // namespace services

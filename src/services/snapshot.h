@@ -6,15 +6,10 @@
 #include <string_view>
 
 #include "services/display.h"
+#include "services/machine.h"
 #include "services/render.h"
 
 namespace services {
-
-// What a snapshot records besides the display.
-struct SnapshotInfo {
-  std::string program;   // "glystart"
-  double time = 0;       // TIMER when it was taken
-};
 
 // The JSON form: program, screen, rows, columns, time, cursor {row, column, visible}, text
 // (one UTF-8 string per row), foreground and background (one hex digit per cell, a string
@@ -28,5 +23,8 @@ void WritePng(const Frame& frame, const std::filesystem::path& file);
 // with a message naming the file when it cannot be written.
 void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
                    const Display& display, const SnapshotInfo& info);
+
+// The Machine's snapshot writer for a folder: every snapshot becomes NAME.png and NAME.json.
+SnapshotWriter SnapshotsInto(const std::filesystem::path& folder);
 
 }  // namespace services

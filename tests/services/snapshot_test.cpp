@@ -113,7 +113,7 @@ TEST(Snapshot, SnapTokenIsTakenAtTheNextEmptyLookAfterItsKeys) {
   HeadlessHost host;
   MachineOptions options;
   options.keys = ParseKeyScript("\"a\" snap:after-a \"b\"");
-  options.snapshots = dir.path();
+  options.snapshots = SnapshotsInto(dir.path());
   options.program = "glyviewr";
   Machine pc(host, std::move(options));
   EXPECT_EQ(pc.WaitKey(), "a");

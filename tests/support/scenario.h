@@ -20,6 +20,7 @@
 #include "services/hosts/headless.h"
 #include "services/keyscript.h"
 #include "services/machine.h"
+#include "services/snapshot.h"
 
 namespace support {
 
@@ -109,7 +110,7 @@ inline std::unique_ptr<Scenario> RunScenario(
   mo.keys = services::ParseKeyScript(o.keys);
   mo.date = o.date;
   mo.nativePrograms = o.nativePrograms;
-  mo.snapshots = o.snapshots;
+  if (o.snapshots) mo.snapshots = services::SnapshotsInto(*o.snapshots);
   s->pc = std::make_unique<services::Machine>(*s->host, std::move(mo));
   try {
     program(*s->pc);
