@@ -37,6 +37,8 @@ struct Disk {
   // A test seam: runs after a file of the folder was found and just before it is opened,
   // so that a test can put something else in its place.
   std::function<void(const std::filesystem::path&)> beforeOpen;
+  double delaySeconds = 0;           // a test seam: every disk statement first waits this
+                                     // long, as on a slow network folder
 };
 
 }  // namespace services

@@ -170,12 +170,14 @@ class Machine {
   Clock clock_;
   Speaker speaker_;
   std::uint64_t presentedVersion_ = ~std::uint64_t{0};
+  std::uint64_t shownNowVersion_ = ~std::uint64_t{0};  // last handed to PresentNow
 
   double Now();                       // the host's clock, counting on across midnight
   bool LookAtKeyboard();              // one keyboard poll: true when a key waits
   void FeedScript();                  // the program found the keyboard empty
   void RunDueTimerEvent();
   double SpinWait();                  // how long a spinning poll may sleep
+  void BeginDiskWork();               // show a changed screen at once; the disk's delay seam
   void QueueTone(double hz, double sounding, double length);
   void PumpSpeaker();                 // hand the host every tone now due
   void WaitForSpeaker();              // foreground music: wait until it has played

@@ -1,5 +1,7 @@
 // The Machine's DOS file statements, BSAVE and BLOAD, and SHELL.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <ctime>
 #include <string>
 
@@ -9,29 +11,62 @@
 
 namespace services {
 
+// Before a statement that may keep the program from the keyboard for a while (a slow disk, a
+// child program), the host shows any change of the screen at once: a notice such as "One
+// moment, please." is seen while the work goes on, not after it.
+void Machine::BeginDiskWork() {
+  if (display_.version != shownNowVersion_) {
+    shownNowVersion_ = presentedVersion_ = display_.version;
+    host_.PresentNow(display_);
+  }
+  if (disk_.delaySeconds > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(disk_.delaySeconds));
+  }
+}
+
 int Machine::FreeFile() const { return LowestFreeFile(disk_); }
 
 void Machine::Open(std::string_view name, FileMode mode, int number, int recordLength) {
+  BeginDiskWork();
   OpenDiskFile(disk_, name, mode, number, recordLength);
 }
 
-void Machine::Close(int number) { CloseDiskFile(disk_, number); }
+void Machine::Close(int number) {
+  BeginDiskWork();
+  CloseDiskFile(disk_, number);
+}
 
 void Machine::CloseAll() { CloseAllFiles(disk_); }
 
-bool Machine::Eof(int number) { return AtEndOfFile(disk_, number); }
+bool Machine::Eof(int number) {
+  BeginDiskWork();
+  return AtEndOfFile(disk_, number);
+}
 
-std::string Machine::InputItem(int number) { return ReadItem(disk_, number); }
+std::string Machine::InputItem(int number) {
+  BeginDiskWork();
+  return ReadItem(disk_, number);
+}
 
-std::string Machine::LineInput(int number) { return ReadLine(disk_, number); }
+std::string Machine::LineInput(int number) {
+  BeginDiskWork();
+  return ReadLine(disk_, number);
+}
 
-void Machine::PrintFile(int number, std::string_view text) { WriteText(disk_, number, text); }
+void Machine::PrintFile(int number, std::string_view text) {
+  BeginDiskWork();
+  WriteText(disk_, number, text);
+}
 
 std::string Machine::GetBytes(int number, std::size_t count) {
+  BeginDiskWork();
   return ReadBytes(disk_, number, count);
 }
 
-void Machine::Kill(std::string_view pattern) { KillFiles(disk_, pattern); }
+void Machine::Kill(std::string_view pattern) {
+  BeginDiskWork();
+  KillFiles(disk_, pattern);
+}
 
 bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(disk_, name); }
 
@@ -55,6 +90,7 @@ std::optional<std::time_t> Machine::FileTime() {
 void Machine::Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
                     std::uint16_t segment, std::uint16_t offset) {
   const std::string image = MemoryImage(bytes, segment, offset);
+  BeginDiskWork();
   WriteWholeFile(disk_, name, image, FileTime());
 }
 
@@ -71,11 +107,13 @@ void Machine::Bsave(std::string_view name, std::span<const std::int16_t> words,
 }
 
 BloadResult Machine::Bload(std::string_view name, std::span<std::uint8_t> into) {
+  BeginDiskWork();
   return LoadMemoryImage(disk_, name, into);
 }
 
 BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) {
   std::vector<std::uint8_t> bytes(into.size() * 2);
+  BeginDiskWork();
   const BloadResult result = LoadMemoryImage(disk_, name, bytes);
   // Only the bytes loaded change: an odd count leaves the last word's high byte alone.
   for (std::size_t i = 0; i < result.bytesLoaded; ++i) {
@@ -88,6 +126,7 @@ BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) 
 }
 
 void Machine::Shell(std::string_view commandLine, ShellStart start) {
+  BeginDiskWork();
   RunCommandLine(*this, commandLine, start);
 }
 

@@ -7,6 +7,7 @@
 #include "services/hosts/headless.h"
 #include "services/machine.h"
 #include "scripted_host.h"
+#include "support/scenario.h"
 
 namespace services {
 namespace {
@@ -114,6 +115,32 @@ TEST(Keyboard, ChangedScreenIsPresentedOnceWhenTheProgramLooks) {
   pc.Inkey();
   pc.Inkey();
   EXPECT_EQ(host.presents, 1);
+}
+
+// Before a disk statement a changed screen is shown at once, so a notice printed before slow
+// work is seen during it; an unchanged screen is not shown again, and waiting is not slowed.
+TEST(Keyboard, AChangedScreenIsShownAtOnceBeforeDiskWork) {
+  support::TempDir dir;
+  ScriptedHost host;
+  MachineOptions options;
+  options.directory = dir.path();
+  Machine pc(host, std::move(options));
+  pc.Print("One moment");
+  EXPECT_FALSE(pc.FileExists("A.TXT"));
+  pc.Open("A.TXT", FileMode::Output, 1);
+  ASSERT_EQ(host.shownAtOnce.size(), 1U);
+  EXPECT_EQ(host.shownAtOnce[0][0].ch, 'O');
+  pc.PrintFile(1, "x");
+  pc.Close(1);
+  EXPECT_EQ(host.shownAtOnce.size(), 1U) << "nothing changed on the screen";
+  pc.Locate(1, 1);
+  pc.Print("Done");
+  pc.Inkey();  // presented, though a host may hold it back until its next frame
+  pc.Kill("A.TXT");
+  ASSERT_EQ(host.shownAtOnce.size(), 2U);
+  EXPECT_EQ(host.shownAtOnce[1][0].ch, 'D');
+  EXPECT_EQ(support::ErrorOf([&] { pc.Kill("*.NUL"); }), 53);
+  EXPECT_EQ(host.shownAtOnce.size(), 2U);
 }
 
 }  // namespace

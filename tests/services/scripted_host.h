@@ -19,6 +19,10 @@ class ScriptedHost : public Host {
   explicit ScriptedHost(double start = 12 * 3600.0) : clock_(start) {}
 
   void Present(const Display&) override { ++presents; }
+  void PresentNow(const Display& display) override {
+    ++presents;
+    shownAtOnce.push_back(display.text);
+  }
   std::optional<Key> Poll(double maxWait) override {
     polls.push_back(maxWait);
     if (!typed.empty()) {
@@ -38,6 +42,7 @@ class ScriptedHost : public Host {
   std::vector<double> polls;       // maxWait of every Poll
   std::vector<std::pair<double, double>> tones;
   int presents = 0;
+  std::vector<std::vector<Cell>> shownAtOnce;  // the text grid of every PresentNow
 
  private:
   double clock_;

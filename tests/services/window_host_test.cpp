@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 
@@ -86,6 +87,45 @@ TEST_F(WindowHostTest, TonesAreTakenAndTheClockIsSecondsSinceMidnight) {
   const double now = host_->Now();
   EXPECT_GE(now, 0.0);
   EXPECT_LT(now, 86400.0);
+}
+
+// The pixel at the middle of the window's first text cell, read back from the window itself.
+std::uint32_t FirstCellPixel() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 16 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr) return 0xFFFFFFFF;
+  SDL_LockSurface(surface);
+  // the first cell of an 80 x 25 screen, wherever the 4:3 picture sits in the window
+  const int x = surface->w / 2 - (surface->w / 2) * 79 / 80;
+  const int y = surface->h / 2 - (surface->h / 2) * 24 / 25;
+  Uint32 raw = 0;
+  std::memcpy(&raw,
+              static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                  x * surface->format->BytesPerPixel,
+              surface->format->BytesPerPixel);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(raw, surface->format, &r, &g, &b);
+  SDL_UnlockSurface(surface);
+  return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+}
+
+// Within a frame of the last drawing a change waits for the next frame, unless it is to be
+// shown at once because the program is about to be busy.
+TEST_F(WindowHostTest, AScreenToShowAtOnceIsDrawnInsideTheFrameInterval) {
+  host_->Poll(0.05);  // the first screen drawn
+  ASSERT_EQ(FirstCellPixel(), 0x000000U);
+  const auto fill = [this](int bg) {
+    SetColor(display_, 7, bg);
+    ClearScreen(display_);
+  };
+  fill(4);
+  host_->PresentNow(display_);
+  EXPECT_EQ(FirstCellPixel(), 0xAA0000U);
+  fill(2);
+  host_->Present(display_);
+  host_->PresentNow(display_);
+  EXPECT_EQ(FirstCellPixel(), 0x00AA00U);
 }
 
 }  // namespace

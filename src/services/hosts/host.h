@@ -19,6 +19,9 @@ class Host {
   virtual ~Host() = default;
 
   virtual void Present(const Display&) = 0;             // show the screen if it changed
+  // Show a changed screen at once, even inside the host's frame interval: the program is
+  // about to be busy (a disk that may be slow) and will not look at the keyboard meanwhile.
+  virtual void PresentNow(const Display& display) { Present(display); }
   virtual std::optional<Key> Poll(double maxWait) = 0;  // a key, waiting at most maxWait
   virtual double Now() = 0;                             // seconds since midnight
   virtual void Tone(double hz, double seconds) = 0;     // queue a tone; never blocks

@@ -225,6 +225,11 @@ class TerminalHost : public Host {
     DrawIfDue();
   }
 
+  void PresentNow(const Display& display) override {
+    Present(display);
+    DrawIfDue(/*atOnce=*/true);
+  }
+
   std::optional<Key> Poll(double maxWait) override {
     if (!raw_) return std::nullopt;
     const double deadline = Monotonic() + std::max(0.0, maxWait);
@@ -397,11 +402,14 @@ class TerminalHost : public Host {
 
   bool Fits() const { return screen_.rows >= kPcRows && screen_.columns >= kPcColumns; }
 
-  void DrawIfDue() {
+  // A changed screen is drawn at once, a graphics picture once its interval has passed (or
+  // at once when asked).
+  void DrawIfDue(bool atOnce = false) {
     if (!dirty_ || !raw_) return;
     if (shown_.text.empty()) return;  // nothing presented yet
     const double now = Monotonic();
-    if (shown_.Graphics() && showing_ != Showing::TooSmall && now - lastPicture_ < kPictureInterval) {
+    if (!atOnce && shown_.Graphics() && showing_ != Showing::TooSmall &&
+        now - lastPicture_ < kPictureInterval) {
       return;  // the next picture waits its turn
     }
     dirty_ = false;

@@ -194,6 +194,11 @@ class WindowHost : public Host {
     DrawIfDue();
   }
 
+  void PresentNow(const Display& display) override {
+    Present(display);
+    if (!closed_) DrawIfDue(/*atOnce=*/true);
+  }
+
   std::optional<Key> Poll(double maxWait) override {
     if (closed_) return std::nullopt;
     const double deadline = Monotonic() + std::max(0.0, maxWait);
@@ -370,9 +375,10 @@ class WindowHost : public Host {
 
   // ---- drawing ----
 
-  void DrawIfDue() {
+  // A changed screen is drawn once its frame interval has passed, or at once when asked.
+  void DrawIfDue(bool atOnce = false) {
     const double now = Monotonic();
-    if (dirty_ && now - lastDraw_ >= kFrameInterval && !shown_.text.empty()) {
+    if (dirty_ && (atOnce || now - lastDraw_ >= kFrameInterval) && !shown_.text.empty()) {
       RenderFrame(shown_, frame_, false);
       CopyFrame();
       dirty_ = false;
