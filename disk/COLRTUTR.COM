@@ -38,8 +38,9 @@ QB9V30GG.AGI, 2 layers of 256 slots of 30 words.  Layer 0 is colour 10
 # PALETTE IN SCREEN 9
 
 In SCREEN 9, PALETTE attribute, colour maps an attribute to one of 64 EGA
-colours (six bits: 1 blue, 2 green, 4 red at full strength, 8, 16, 32 the
-same at one third).  A file made in colour 15 shows in any colour:
+colours (six bits: 1 blue, 2 green, 4 red at two thirds of full strength,
+hex AA; 8, 16, 32 the same at one third, hex 55; a channel is the sum of
+its two bits).  A file made in colour 15 shows in any colour:
 
     DEFINT A-Z
     DIM img%(7679)
@@ -50,10 +51,14 @@ same at one third).  A file made in colour 15 shows in any colour:
     FOR c = 65 TO 90
       PUT (8 * (c - 64), 100), img%(c * 30), PSET
     NEXT c
-    PALETTE 15, 2 + 16                       ' bright green: 2 + 16
+    PALETTE 15, 2 + 8 + 16 + 32              ' bright green, #55FF55
     SLEEP
     PALETTE                                  ' back to the defaults
     SCREEN 0: WIDTH 80, 25
+
+That is 2 + 16 for full green, with 8 and 32 for a third of blue and red:
+58, the colour attribute 10 has by default.  2 + 16 alone is pure green,
+#00FF00, which is none of the 16 standard colours.
 # PALETTE IN SCREEN 12 AND SCREEN 2
 
 In SCREEN 12 a colour value is 65536 * blue + 256 * green + red, each part

@@ -84,7 +84,7 @@ and 8 x 8 pixels: keep x + width - 1 and y + height - 1 on the screen.
     BLOAD "QB9V300G.AGI", VARPTR(img%(0))
     DEF SEG
     PutText 4, 100, "Between the rows", img%(), 30
-    PutText 4, 107, "and between the columns.", img%(), 30
+    PutText 4, 114, "and between the columns.", img%(), 30
     SLEEP
     SCREEN 0: WIDTH 80, 25
     END
@@ -95,3 +95,7 @@ and 8 x 8 pixels: keep x + width - 1 and y + height - 1 on the screen.
         PUT (x% + 8 * (i% - 1), y%), img%(c% * slotWords%), PSET
       NEXT i%
     END SUB
+
+The second line starts 14 pixels below the first, the height of a mode 9
+cell: PSET replaces the whole cell, blank pixels too, so a line placed
+closer would erase the lower part of the one above.

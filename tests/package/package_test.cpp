@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
+#include <optional>
+#include <sstream>
+#include <string_view>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "services/adapters.h"
 #include "services/document.h"
 #include "services/glyphs.h"
 #include "support/scenario.h"
@@ -144,6 +149,109 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
                                           [&](services::Machine& pc) { pc.Shell(name); });
     EXPECT_TRUE(run->ended) << "Esc leaves the pager";
   }
+}
+
+// ---- the numbers the documents state, checked as a reader who types them in ----
+
+struct Sum {
+  long value = 0;
+  int operators = 0;
+};
+
+// "7 + 2 x 11 x 256" ("x" and "*" multiply before "+" adds; thousands may be grouped by
+// commas); nullopt unless the text is numbers joined by those operators.
+std::optional<Sum> Evaluate(std::string_view text) {
+  const auto digit = [&text](std::size_t at) {
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0;
+  };
+  long sum = 0, product = 1;
+  int operators = 0;
+  bool wantNumber = true;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+    } else if (wantNumber) {
+      if (!digit(i)) return std::nullopt;
+      long n = 0;
+      while (digit(i) || (text[i] == ',' && digit(i + 1) && digit(i + 2) && digit(i + 3) &&
+                          !digit(i + 4))) {
+        if (text[i] != ',') n = n * 10 + (text[i] - '0');
+        ++i;
+      }
+      product *= n;
+      wantNumber = false;
+    } else {
+      const char op = text[i++];
+      if (op != '+' && op != 'x' && op != '*') return std::nullopt;
+      ++operators;
+      if (op == '+') {
+        sum += product;
+        product = 1;
+      }
+      wantNumber = true;
+    }
+  }
+  if (wantNumber) return std::nullopt;
+  return Sum{sum + product, operators};
+}
+
+// Every "a + b x c = d" of the documents and the README adds up.
+TEST(Documents, EverySumTheyStateIsRight) {
+  std::vector<fs::path> files;
+  for (const char* name : kDocuments) files.push_back(kDisk / (std::string(name) + ".COM"));
+  files.push_back(fs::path(GLYFORGE_SOURCE_DIR) / "README.md");
+  constexpr std::string_view kArithmetic = "0123456789,+x* ";
+  int sums = 0;
+  for (const fs::path& file : files) {
+    std::istringstream text(support::ReadFile(file));
+    for (std::string line; std::getline(text, line);) {
+      for (std::size_t at = line.find('='); at != std::string::npos; at = line.find('=', at + 1)) {
+        std::size_t begin = at, end = at + 1;
+        while (begin > 0 && kArithmetic.find(line[begin - 1]) != std::string_view::npos) --begin;
+        while (end < line.size() && kArithmetic.find(line[end]) != std::string_view::npos) ++end;
+        const auto left = Evaluate(std::string_view(line).substr(begin, at - begin));
+        const auto right = Evaluate(std::string_view(line).substr(at + 1, end - at - 1));
+        if (!left || !right || left->operators + right->operators == 0) continue;
+        ++sums;
+        EXPECT_EQ(left->value, right->value) << file.filename().string() << ": " << line;
+      }
+    }
+  }
+  EXPECT_GE(sums, 5) << "the sums of the sizes and name digits were found";
+}
+
+TEST(Documents, TheSumsAreReadAsWritten) {
+  EXPECT_EQ(Evaluate("7 + 2 x 63 x 256 x 2")->value, 64519);
+  EXPECT_EQ(Evaluate(" 1+2+4+8+16")->value, 31);
+  EXPECT_EQ(Evaluate("5,639")->value, 5639);
+  EXPECT_FALSE(Evaluate("40 + 9 * ").has_value());
+  EXPECT_FALSE(Evaluate("1, 2").has_value());
+  EXPECT_FALSE(Evaluate("").has_value());
+}
+
+// The tutorial's two lines of text in mode 9 stand a cell height (14 pixels) apart, so that
+// the second, put with PSET, leaves the first whole.
+TEST(Documents, TheTutorialsLinesOfTextDoNotOverlap) {
+  const std::string text = support::ReadFile(kDisk / "PUTTUTR.COM");
+  const std::regex call(R"(PutText \d+, (\d+), ")");
+  std::vector<int> rows;
+  for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+    rows.push_back(std::stoi((*it)[1]));
+  }
+  ASSERT_GE(rows.size(), 2U);
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i] - rows[i - 1], 14) << i;
+}
+
+// The colour tutorial's bright green is the standard one, the colour of attribute 10.
+TEST(Documents, TheColourTutorialsBrightGreenIsTheStandardOne) {
+  const std::string text = support::ReadFile(kDisk / "COLRTUTR.COM");
+  const std::regex call(R"(PALETTE 15, ([0-9+ ]+?)\s*' bright green)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, call));
+  const auto value = Evaluate(m[1].str());
+  ASSERT_TRUE(value.has_value()) << m[1];
+  EXPECT_EQ(services::MappedRgb(services::PaletteKind::Ega, static_cast<std::uint32_t>(value->value)),
+            services::StandardRgb(10));
 }
 
 // The README's example, taken from the README itself and run as a user would type it.
