@@ -20,4 +20,8 @@ for name in maker-menu maker-colours maker-browse maker-analysis maker-review vi
             viewer-mode9 viewer-mode12; do
   cp "$work/snaps/$name.png" "$out/$name.png"
 done
+# The web page, when it was built: the maker's menu in headless Chromium.
+if [ -f "$build/web/glyforge.wasm" ]; then
+  /usr/bin/python3 "$top/tools/web_screenshot.py" "$build" "$out/web-page.png"
+fi
 echo "screenshots written to $out"

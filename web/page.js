@@ -132,6 +132,7 @@ var GlyPage = (function () {
         addRunDependency('glyforge-folder');
         FS.syncfs(true, function (error) {
           if (error) say('Files kept in this browser could not be read: ' + error);
+          listFiles();
           removeRunDependency('glyforge-folder');
         });
       }],

@@ -83,7 +83,8 @@ class PageTest(unittest.TestCase):
                               what="the folder to be kept")
         self.browser.driver.refresh()
         self.browser.open(self.server.url("?program=glystart"))
-        self.assertIn("QB92000G.AGI", self.browser.listed_files())
+        self.browser.wait_for(lambda: "QB92000G.AGI" in self.browser.listed_files(),
+                              what="the file in the list")
         self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
 
     def test_viewer_screen_12_demonstration_is_the_native_one(self):

@@ -11,11 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
-#include <system_error>
-#include <tuple>
 
 #include "services/hosts/local_clock.h"
 #include "services/hosts/web_keys.h"
@@ -23,7 +19,7 @@
 
 // The page's side of the host (web_library.js).
 extern "C" {
-void glyforge_web_attach();
+void glyforge_web_attach(const char* folder);
 void glyforge_web_draw(const std::uint32_t* pixels, int width, int height);
 void glyforge_web_cursor(int visible, int x, int y, int width, int height, std::uint32_t rgb);
 void glyforge_web_wait(int milliseconds);  // returns early when a key arrives
@@ -31,7 +27,9 @@ void glyforge_web_wait(int milliseconds);  // returns early when a key arrives
 // (1 Shift, 2 Ctrl, 4 Alt); -1 when none is waiting.
 int glyforge_web_take_key(char* key, int keySize, char* code, int codeSize);
 void glyforge_web_tone(double hz, double seconds);
-void glyforge_web_folder_changed();
+// Tells the page when the folder's names, sizes or times changed since it last looked;
+// without `now`, it may leave the look for later.
+void glyforge_web_check_folder(int now);
 }
 
 namespace services {
@@ -46,21 +44,6 @@ int Milliseconds(double seconds) {
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr std::size_t kLongestKeyText = 64;  // key values are names or one character
-
-// What a folder holds, as one number: names, sizes and times of its entries.
-std::size_t FolderSignature(const std::filesystem::path& folder) {
-  std::size_t signature = 0;
-  const auto mix = [&](std::size_t value) {
-    signature ^= value + 0x9E3779B97F4A7C15ULL + (signature << 6) + (signature >> 2);
-  };
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    mix(std::hash<std::string>{}(entry.path().filename().string()));
-    mix(static_cast<std::size_t>(entry.file_size(ec)));
-    mix(static_cast<std::size_t>(entry.last_write_time(ec).time_since_epoch().count()));
-  }
-  return signature;
-}
 
 struct CursorMark {
   bool visible = false;
@@ -86,8 +69,8 @@ CursorMark CursorOf(const Display& d) {
 class WebHost : public Host {
  public:
   explicit WebHost(WebHostOptions options)
-      : options_(std::move(options)), folderSignature_(0) {
-    glyforge_web_attach();
+      : options_(std::move(options)) {
+    glyforge_web_attach(options_.folder.c_str());
   }
 
   void Present(const Display& display) override {
@@ -100,7 +83,7 @@ class WebHost : public Host {
   std::optional<Key> Poll(double maxWait) override {
     const double deadline = Monotonic() + std::max(0.0, maxWait);
     const bool skip = maxWait <= 0 || options_.skipPauses;
-    if (!skip) NoticeFolderChange();
+    if (!skip) glyforge_web_check_folder(0);
     for (bool first = true;; first = false) {
       const double now = Monotonic();
       DrawIfDue(now);
@@ -109,7 +92,7 @@ class WebHost : public Host {
         // A busy program still lets the browser show the screen and deliver keys.
         skipped_ += std::max(0.0, maxWait);
         if (now - lastYield_ < kFrameInterval) return std::nullopt;
-        if (options_.skipPauses) NoticeFolderChange();
+        if (options_.skipPauses) glyforge_web_check_folder(0);
         Wait(0);
         return TakeKey();
       }
@@ -131,12 +114,11 @@ class WebHost : public Host {
 
   void Restore() override {
     glyforge_web_cursor(0, 0, 0, 0, 0, 0);
-    NoticeFolderChange();
+    glyforge_web_check_folder(1);
   }
 
  private:
   WebHostOptions options_;
-  std::size_t folderSignature_;
   double skipped_ = 0;  // seconds of pauses the clock jumped over
   Display shown_;
   Frame frame_;
@@ -173,14 +155,6 @@ class WebHost : public Host {
     cursor_ = cursor;
     glyforge_web_cursor(cursor.visible ? 1 : 0, cursor.x, cursor.y, cursor.width,
                         cursor.height, cursor.rgb);
-  }
-
-  // The page keeps the folder between visits and lists it: it hears of every change.
-  void NoticeFolderChange() {
-    const std::size_t signature = FolderSignature(options_.folder);
-    if (signature == folderSignature_) return;
-    folderSignature_ = signature;
-    glyforge_web_folder_changed();
   }
 };
 

@@ -12,6 +12,10 @@ mergeInto(LibraryManager.library, {
     audio: null,         // the Web Audio context, made on the first key
     toneEnd: 0,          // when the last queued tone ends, in the context's time
     yielder: null,       // a message channel: a zero wait without the timers' clamping
+    folder: '',          // the program's folder, which the page keeps and lists
+    folderSignature: null,
+    folderCheckedAt: -Infinity,
+    folderCheckInterval: 500,  // milliseconds
 
     wakeUp: function () {
       if (GlyWeb.timer !== null) { clearTimeout(GlyWeb.timer); GlyWeb.timer = null; }
@@ -53,7 +57,8 @@ mergeInto(LibraryManager.library, {
   },
 
   glyforge_web_attach__deps: ['$GlyWeb'],
-  glyforge_web_attach: function () {
+  glyforge_web_attach: function (folder) {
+    GlyWeb.folder = UTF8ToString(folder);
     window.addEventListener('keydown', GlyWeb.onKeyDown, true);
     GlyWeb.yielder = new MessageChannel();
     GlyWeb.yielder.port1.onmessage = function () { GlyWeb.wakeUp(); };
@@ -134,7 +139,24 @@ mergeInto(LibraryManager.library, {
     oscillator.stop(start + seconds);
   },
 
-  glyforge_web_folder_changed: function () {
+  // Looked at twice a second at most while the program waits (every look costs), and
+  // always when `now` is set.
+  glyforge_web_check_folder__deps: ['$GlyWeb'],
+  glyforge_web_check_folder: function (now) {
+    var time = performance.now();
+    if (!now && time - GlyWeb.folderCheckedAt < GlyWeb.folderCheckInterval) return;
+    GlyWeb.folderCheckedAt = time;
+    var signature = '';
+    try {
+      FS.readdir(GlyWeb.folder).forEach(function (name) {
+        var stat = FS.stat(GlyWeb.folder + '/' + name);
+        signature += name + ' ' + stat.size + ' ' + stat.mtime.getTime() + '/';
+      });
+    } catch (error) {
+      signature = String(error);
+    }
+    if (signature === GlyWeb.folderSignature) return;
+    GlyWeb.folderSignature = signature;
     if (Module.onFolderChanged) Module.onFolderChanged();
   },
 

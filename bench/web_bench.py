@@ -1,0 +1,165 @@
+"""Figures of the web page, in a real headless Chromium:
+
+- size of the WebAssembly module and the script, gzip-compressed as a server sends them;
+- page load to the maker's menu, pauses skipped (the start-up document left by a key script
+  and the clock jumping over the logo's pauses): the time from the start of navigation to
+  the drawing of the menu;
+- a key to a changed canvas: a key event sent to the page at the menu until the canvas is
+  drawn anew, median and worst of many;
+- CPU while the page waits for a key at the menu: of the page's renderer process, and of
+  the whole browser (all its processes) beside the same browser showing about:blank.
+
+Run: /usr/bin/python3 bench/web_bench.py [BUILD_DIR]   (default build)
+"""
+import gzip
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if len(sys.argv) > 1:
+    os.environ["GLYFORGE_BUILD_DIR"] = os.path.abspath(sys.argv[1])
+sys.path.insert(0, os.path.join(HERE, "../tests/web"))
+from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
+
+IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "10"))
+KEY_PRESSES = 40
+
+
+def compressed_size(path):
+    with open(path, "rb") as f:
+        return len(gzip.compress(f.read(), 9))
+
+
+def process_tree(root):
+    """The pids of root and every process under it."""
+    children = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(pid))
+        except OSError:
+            continue
+    tree, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo.extend(children.get(pid, []))
+    return tree
+
+
+def cpu_seconds(pids):
+    ticks = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            continue
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def is_renderer(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline") as f:
+            return "--type=renderer" in f.read().replace("\0", " ")
+    except OSError:
+        return False
+
+
+def idle_cpu(browser):
+    """Shares of a core over IDLE_SECONDS: the page's renderer processes and the whole
+    browser."""
+    pids = process_tree(browser.driver.service.process.pid)
+    renderers = [pid for pid in pids if is_renderer(pid)]
+    start = time.monotonic()
+    page, everything = cpu_seconds(renderers), cpu_seconds(pids)
+    time.sleep(IDLE_SECONDS)
+    elapsed = time.monotonic() - start
+    return (cpu_seconds(renderers) - page) / elapsed, (cpu_seconds(pids) - everything) / elapsed
+
+
+def load_to_menu(server, menu):
+    browser = Browser()
+    try:
+        browser.driver.get(server.url("?program=glystart&keys=Esc&pauses=skip"))
+        browser.wait_for(lambda: browser.js("return typeof GlyPage !== 'undefined' && "
+                                            "GlyPage.draws > 0"), what="the page")
+        browser.wait_for(lambda: browser.canvas_equals(menu), what="the menu")
+        return browser.js("return GlyPage.lastDrawAt") / 1000
+    finally:
+        browser.close()
+
+
+def key_latencies(browser):
+    """Key event to the next drawing, in seconds, alternating Down and Up at the menu."""
+    latencies = []
+    for i in range(KEY_PRESSES):
+        key = "ArrowDown" if i % 2 == 0 else "ArrowUp"
+        latency = browser.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const draws = GlyPage.draws;
+            const sent = performance.now();
+            window.dispatchEvent(new KeyboardEvent('keydown', {key: arguments[0], code: arguments[0]}));
+            (function check() {
+              if (GlyPage.draws > draws) return done(GlyPage.lastDrawAt - sent);
+              setTimeout(check, 0);
+            })();""", key)
+        latencies.append(latency / 1000)
+        time.sleep(0.05)
+    return latencies
+
+
+def main():
+    web = os.path.join(BUILD, "web")
+    wasm = compressed_size(os.path.join(web, "glyforge.wasm"))
+    script = compressed_size(os.path.join(web, "glyforge.js")) + \
+        compressed_size(os.path.join(web, "page.js")) + compressed_size(os.path.join(web, "index.html"))
+    native = NativeRun("glystart", "snap:document Esc snap:menu")
+    server = PageServer()
+    try:
+        load = min(load_to_menu(server, native.snapshot("menu")) for _ in range(3))
+        browser = Browser()
+        try:
+            browser.open(server.url("?program=glystart"))
+            browser.wait_for(lambda: browser.canvas_equals(native.snapshot("document")),
+                             what="the start-up document")
+            browser.type("Esc")
+            browser.wait_for(lambda: browser.canvas_equals(native.snapshot("menu")),
+                             what="the menu")
+            latencies = key_latencies(browser)
+            time.sleep(1)
+            page_idle, browser_idle = idle_cpu(browser)
+        finally:
+            browser.close()
+        blank = Browser()
+        try:
+            blank.driver.get("about:blank")
+            time.sleep(1)
+            _, blank_idle = idle_cpu(blank)
+        finally:
+            blank.close()
+    finally:
+        server.close()
+        native.close()
+    rows = [
+        ("wasm + script, gzip -9", f"{(wasm + script) / 1024:.0f} KiB "
+                                   f"(wasm {wasm / 1024:.0f} KiB, scripts and page {script / 1024:.0f} KiB)"),
+        ("page load to the maker's menu, pauses skipped", f"{load * 1000:.0f} ms (best of 3)"),
+        ("key to a changed canvas", f"median {statistics.median(latencies) * 1000:.1f} ms, "
+                                    f"worst {max(latencies) * 1000:.1f} ms ({KEY_PRESSES} keys)"),
+        ("idle at the menu, the page's process", f"{page_idle * 100:.2f} % of a core "
+                                                 f"over {IDLE_SECONDS:.0f} s"),
+        ("idle at the menu, the whole browser", f"{browser_idle * 100:.2f} % of a core "
+                                                f"(with about:blank {blank_idle * 100:.2f} %)"),
+    ]
+    width = max(len(name) for name, _ in rows)
+    for name, value in rows:
+        print(f"{name:<{width}}  {value}")
+
+
+if __name__ == "__main__":
+    main()
