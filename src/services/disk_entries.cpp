@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -13,8 +15,34 @@
 #include "services/disk.h"
 
 namespace services {
+namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kScratchVariants = 99;
+
+// `preferred` with `number` at the end of its base, in place of as many characters as it
+// needs when the base is full.
+std::string ScratchVariant(std::string_view preferred, int number) {
+  const auto dot = preferred.find('.');
+  const std::string_view base = preferred.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view{} : preferred.substr(dot);
+  const std::string digits = std::to_string(number);
+  const std::size_t keep = std::min(base.size(), kDosBaseLength - digits.size());
+  return std::string(base.substr(0, keep)) + digits + std::string(ext);
+}
+
+// Every name the folder holds, in upper case, whatever it names.
+std::set<std::string> NamesInUse(const Disk& disk) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(disk.directory, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(DosUpper(it->path().filename().string()));
+  return names;
+}
+
+}  // namespace
 
 std::vector<DirEntry> VisibleEntries(const Disk& disk) {
   std::error_code ec;
@@ -77,6 +105,16 @@ bool FileExistsOnDisk(const Disk& disk, std::string_view name) {
   } catch (const BasicError&) {
     return false;
   }
+}
+
+std::string FreeScratchName(const Disk& disk, std::string_view preferred) {
+  const std::set<std::string> taken = NamesInUse(disk);
+  if (!taken.contains(DosUpper(preferred))) return std::string(preferred);
+  for (int number = 1; number <= kScratchVariants; ++number) {
+    std::string name = ScratchVariant(preferred, number);
+    if (!taken.contains(DosUpper(name))) return name;
+  }
+  return std::string(preferred);
 }
 
 }  // namespace services

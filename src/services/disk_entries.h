@@ -33,5 +33,10 @@ std::optional<DirEntry> FindEntry(const Disk& disk, std::string_view name);
 std::filesystem::path PathFor(const Disk& disk, std::string_view name);
 // True when a visible regular file of that name exists; false for a name that is not 8.3.
 bool FileExistsOnDisk(const Disk& disk, std::string_view name);
+// A name for a scratch file that overwrites nothing: `preferred` when nothing in the folder
+// is called so (in any case, and of any kind: file, folder, link, FIFO), else its first
+// free variant with a number at the end of the base: QB0DUMM1.AGI to QB0DUMM9.AGI, then
+// QB0DUM10.AGI to QB0DUM99.AGI. `preferred` when every variant is taken too.
+std::string FreeScratchName(const Disk& disk, std::string_view preferred);
 
 }  // namespace services

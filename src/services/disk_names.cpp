@@ -9,8 +9,8 @@
 namespace services {
 namespace {
 
-constexpr std::size_t kBaseLength = 8;
-constexpr std::size_t kExtLength = 3;
+constexpr std::size_t kBaseLength = kDosBaseLength;
+constexpr std::size_t kExtLength = kDosExtLength;
 
 // The characters DOS allows in a file name besides letters and digits.
 constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";

@@ -1,10 +1,14 @@
 // DOS file names: 8.3 names and wildcard patterns, compared without regard to case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace services {
+
+inline constexpr std::size_t kDosBaseLength = 8;  // the name's characters before the dot
+inline constexpr std::size_t kDosExtLength = 3;   // and after it
 
 // True for a DOS 8.3 file name: 1-8 name characters, optionally a dot and 0-3 more.
 bool IsDosName(std::string_view name);

@@ -126,6 +126,8 @@ class Machine {
   std::string GetBytes(int number, std::size_t count);
   void Kill(std::string_view pattern);      // KILL, with ? and *; 53 when nothing matches
   bool FileExists(std::string_view name) const;
+  // A name for a scratch file that nothing in the folder uses (FreeScratchName).
+  std::string ScratchName(std::string_view preferred) const;
 
   // ---- memory images ----
   // BSAVE name, offset, length with the data of `bytes`: written to a temporary file in the

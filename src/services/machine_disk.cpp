@@ -70,6 +70,10 @@ void Machine::Kill(std::string_view pattern) {
 
 bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(disk_, name); }
 
+std::string Machine::ScratchName(std::string_view preferred) const {
+  return FreeScratchName(disk_, preferred);
+}
+
 // On a PC whose clock is set to another date (--date), the files it writes carry that clock's
 // date and time, so a listing shows them as the session recorded them. Otherwise a file keeps
 // the time the host gives it.

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -333,17 +335,117 @@ TEST(DiskFullTrap, AReadOnlyFolderGivesTheNotice) {
   EXPECT_TRUE(HasTextAt(s->display(), 25, 1, "Disk is full.  Unable to create a temporary file."));
 }
 
+// The listing file's name is taken by a folder once it was chosen, as the probe is made:
+// the listing cannot be written.
+std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir,
+                                                            std::string keys) {
+  std::filesystem::remove(dir.path() / "G$LY$LST.TMP");
+  support::ScenarioOptions o;
+  o.directory = dir.path();
+  o.keys = std::move(keys);
+  return support::RunScenario(o, [&](services::Machine& pc) {
+    pc.disk().beforeOpen = [&dir](const std::filesystem::path& path) {
+      if (path.filename() == "QB0DUMMY.AGI")
+        std::filesystem::create_directory(dir.path() / "G$LY$LST.TMP");
+    };
+    RunMaker(pc);
+  });
+}
+
 TEST(DiskFullTrap, AListingThatCannotBeWrittenGivesTheNoticeAndRemovesTheProbe) {
   TempDir dir;
   Touch(dir, "QB900000.AGI");
-  std::filesystem::create_directory(dir.path() / "G$LY$LST.TMP");
-  const auto notice = RunMakerWith(dir, "Space");
+  const auto notice = RunWithTheListingBlocked(dir, "Space");
   ASSERT_TRUE(notice->waiting);
   EXPECT_TRUE(HasTextAt(notice->display(), 25, 1, "Disk is full."));
-  const auto menu = RunMakerWith(dir, "Space Space");
+  // The run ended while the notice waited: its probe went all the same.
+  EXPECT_EQ(support::FolderNames(dir.path()),
+            (std::vector<std::string>{"G$LY$LST.TMP", "QB900000.AGI"}));
+  const auto menu = RunWithTheListingBlocked(dir, "Space Space");
   ASSERT_TRUE(menu->waiting);
   EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "QB0DUMMY.AGI"));
+}
+
+// What a folder someone else prepared may hold under a scratch file's name.
+struct Obstacle {
+  std::string what;
+  std::function<void(const std::filesystem::path&)> make;
+};
+
+// Each entry's kind and, for a file, its bytes.
+std::map<std::string, std::pair<std::filesystem::file_type, std::string>> FolderState(
+    const TempDir& dir) {
+  std::map<std::string, std::pair<std::filesystem::file_type, std::string>> state;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const auto type = std::filesystem::symlink_status(e.path()).type();
+    state[e.path().filename()] = {
+        type, type == std::filesystem::file_type::regular ? support::ReadFile(e.path()) : ""};
+  }
+  return state;
+}
+
+class ScratchNameTaken
+    : public ::testing::TestWithParam<std::tuple<std::string_view, Obstacle>> {};
+
+TEST_P(ScratchNameTaken, TheListingUsesAnotherNameAndLeavesTheEntryAlone) {
+  TempDir dir;
+  Touch(dir, "QB900000.AGI", 5);
+  support::WriteFile(dir.path() / "link-target", "not to be written");
+  const auto& [name, obstacle] = GetParam();
+  obstacle.make(dir.path() / std::string(name));
+  const auto before = FolderState(dir);
+  const auto s = RunMakerWith(dir, "Space");
+  ASSERT_TRUE(s->waiting);
+  EXPECT_TRUE(HasTextAt(s->display(), 2, 27, "Program GLYFORGE, ver 1.00"))
+      << support::RowText(s->display(), 25);
+  const Manage g = StartUpList(dir);
+  EXPECT_TRUE(g.fileListReady);
+  EXPECT_EQ(NamesInOrder(g), std::vector<std::string>{"QB900000.AGI"});
+  EXPECT_EQ(FolderState(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, ScratchNameTaken,
+    ::testing::Combine(
+        ::testing::Values("QB0DUMMY.AGI", "G$LY$LST.TMP", "qb0dummy.agi"),
+        ::testing::Values(
+            Obstacle{"own_file",
+                     [](const std::filesystem::path& p) { support::WriteFile(p, "mine"); }},
+            Obstacle{"read_only_file",
+                     [](const std::filesystem::path& p) {
+                       support::WriteFile(p, "mine");
+                       ::chmod(p.c_str(), 0444);
+                     }},
+            Obstacle{"link",
+                     [](const std::filesystem::path& p) {
+                       std::filesystem::create_symlink("link-target", p);
+                     }},
+            Obstacle{"dangling_link",
+                     [](const std::filesystem::path& p) {
+                       std::filesystem::create_symlink("nowhere", p);
+                     }},
+            Obstacle{"fifo", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0666); }},
+            Obstacle{"folder",
+                     [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }})),
+    [](const auto& info) {
+      std::string name(std::get<0>(info.param));
+      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+      return name + "_" + std::get<1>(info.param).what;
+    });
+
+TEST(ScratchNames, TheFirstFreeVariantOfTheSameKind) {
+  TempDir dir;
+  services::Disk disk;
+  disk.directory = dir.path();
+  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMMY.AGI");
+  Touch(dir, "qb0dummy.agi");
+  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMM1.AGI");
+  for (int n = 1; n <= 9; ++n) Touch(dir, fmt::format("QB0DUMM{}.AGI", n));
+  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUM10.AGI");
+  EXPECT_EQ(services::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LST.TMP");
+  Touch(dir, "G$LY$LST.TMP");
+  EXPECT_EQ(services::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LS1.TMP");
 }
 
 TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {

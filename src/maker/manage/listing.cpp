@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kProbeFile = "QB0DUMMY.AGI";
 constexpr std::string_view kListingFile = "G$LY$LST.TMP";
-constexpr std::string_view kListCommand = "DIR QB??????.AGI > G$LY$LST.TMP";
+constexpr std::string_view kListCommand = "DIR QB??????.AGI > ";  // + the listing file
 constexpr std::string_view kCompiling = "Compiling a list of current QB______.AGI files.";
 constexpr std::string_view kTruncated =
     "Only the first 100 QB______.AGI files are listed.  Press any key.";
@@ -72,8 +72,33 @@ void ListingScreen(Maker& m) {
   pc.Print(kCompiling);
 }
 
+// The probe and the listing file under names nothing in the folder uses: a user's own
+// QB0DUMMY.AGI (or a link, a FIFO, a folder of that name) is left alone and the probe becomes
+// QB0DUMM1.AGI, which the listing drops just the same. However the listing is left, also
+// by an end while one of its notices waits for a key, neither file is left behind.
+class ScratchFiles {
+ public:
+  explicit ScratchFiles(services::Machine& pc)
+      : probe(pc.ScratchName(kProbeFile)), listing(pc.ScratchName(kListingFile)), pc_(pc) {}
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+  ~ScratchFiles() {
+    for (const std::string& name : {probe, listing}) {
+      try {
+        if (pc_.FileExists(name)) pc_.Kill(name);
+      } catch (const services::BasicError&) {
+        // nothing more can be done for it on the way out
+      }
+    }
+  }
+  const std::string probe, listing;
+
+ private:
+  services::Machine& pc_;
+};
+
 // The probe file and the listing, every step under the disk-full trap.
-void MakeListingFile(Maker& m) {
+void MakeListingFile(Maker& m, const ScratchFiles& scratch) {
   auto& pc = m.pc;
   const auto trap = [&m] { DiskFullTrap(m); };
   m.shell.tempFileOk = true;
@@ -81,18 +106,18 @@ void MakeListingFile(Maker& m) {
   Guarded(
       [&] {
         probe = pc.FreeFile();
-        pc.Open(kProbeFile, services::FileMode::Output, probe);
+        pc.Open(scratch.probe, services::FileMode::Output, probe);
       },
       trap);
   if (!m.shell.tempFileOk) return;
   Guarded([&] { pc.Close(probe); }, trap);
   Guarded([&] { m.manage.fileList.assign(1, FileEntry{}); }, trap);
-  Guarded([&] { pc.Shell(kListCommand); }, trap);
-  Guarded([&] { pc.Kill(kProbeFile); }, trap);
+  Guarded([&] { pc.Shell(std::string(kListCommand) + scratch.listing); }, trap);
+  Guarded([&] { pc.Kill(scratch.probe); }, trap);
 }
 
 // Reads the listing file into fileList; false when it could not be read.
-bool ReadListingFile(Maker& m) {
+bool ReadListingFile(Maker& m, const ScratchFiles& scratch) {
   auto& pc = m.pc;
   Manage& g = m.manage;
   bool readable = true;
@@ -100,7 +125,7 @@ bool ReadListingFile(Maker& m) {
   Guarded(
       [&] {
         const int number = pc.FreeFile();
-        pc.Open(kListingFile, services::FileMode::Input, number);
+        pc.Open(scratch.listing, services::FileMode::Input, number);
         open = number;
         while (!pc.Eof(number))
           if (!AddListingLine(g, pc.LineInput(number))) g.listTruncated = true;
@@ -112,7 +137,7 @@ bool ReadListingFile(Maker& m) {
     if (open) Guarded([&] { pc.Close(*open); }, [] {});
     g.fileList.assign(1, FileEntry{});
   }
-  Guarded([&] { pc.Kill(kListingFile); }, [] {});
+  Guarded([&] { pc.Kill(scratch.listing); }, [] {});
   return readable;
 }
 
@@ -243,12 +268,13 @@ void ListImageFiles(Maker& m, int& purpose) {
   Manage& g = m.manage;
   ListingScreen(m);
   g.listTruncated = false;
-  MakeListingFile(m);
+  const ScratchFiles scratch(pc);
+  MakeListingFile(m, scratch);
   if (!m.shell.tempFileOk) {
     if (purpose != 0) m.shell.proceed = false;
     return;
   }
-  const bool readable = ReadListingFile(m);
+  const bool readable = ReadListingFile(m, scratch);
   pc.Locate(13, 17);
   pc.Print(std::string(kCompiling.size(), ' '));
   if (!readable) {
