@@ -3,12 +3,14 @@
 Run by ctest (one test per case); by hand: /usr/bin/python3 tests/web/web_test.py [-k NAME].
 """
 import os
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from browser import Browser, NativeRun, PageServer  # noqa: E402
+from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
 
 # Create, every range of mode 9 (25 rows), colour 10; write it, decline the review, quit.
 CREATE_QB9V30G0 = (["c", "Left"] + ["Space", "Right"] * 6 + ["Space", "Enter"] +
@@ -86,6 +88,28 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for(lambda: "QB92000G.AGI" in self.browser.listed_files(),
                               what="the file in the list")
         self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+
+    def test_uploaded_files_join_the_folder_under_their_dos_names(self):
+        folder = tempfile.mkdtemp(prefix="glyforge-upload-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(BUILD, "disk", "QB2V3CGA.AGI"), "rb") as f:
+            image = f.read()
+        files = {"qbmine.agi": image, "a-name-too-long.agi": image, "notes.txt": b"hello"}
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        self.browser.open(self.server.url("?program=glystart"))
+        self.browser.driver.find_element("id", "upload").send_keys(
+            "\n".join(os.path.join(folder, name) for name in files))
+        self.browser.wait_for(lambda: "QBMINE.AGI" in self.browser.listed_files(),
+                              what="the uploaded file in the list")
+        self.assertEqual(self.browser.download("QBMINE.AGI"), image)
+        note = self.browser.driver.find_element("id", "upload-note").text
+        self.assertIn("a-name-too-long.agi: not added", note)
+        self.assertIn("notes.txt: not added", note)
+        self.assertEqual(self.browser.js("return FS.readdir('/disk').filter(n => /TOO-LONG|NOTES/i.test(n))"), [])
+        self.browser.wait_for(lambda: self.browser.js("return GlyPage.saves > 0 && !GlyPage.saving()"),
+                              what="the folder to be kept")
 
     def test_viewer_screen_12_demonstration_is_the_native_one(self):
         native = self.native("glyviewr", 'snap:start Esc snap:menu "c" wait:1 Space "e" wait:3 '
