@@ -20,7 +20,8 @@ void IdleFor(services::Machine& pc, double seconds) {
 }  // namespace
 
 Deadline DeadlineAfter(services::Machine& pc, double seconds) {
-  Deadline d{pc.Timer() + seconds, false};
+  const double now = pc.Timer();
+  Deadline d{now + seconds, false, now};
   if (d.time >= kSecondsPerDay) {
     d.time -= kSecondsPerDay;
     d.pastMidnight = true;
@@ -34,8 +35,11 @@ void WaitUntil(services::Machine& pc, const Deadline& deadline) {
     for (double now = pc.Timer(); now > deadline.time; now = pc.Timer())
       IdleFor(pc, kSecondsPerDay - now);
   }
-  for (double now = pc.Timer(); now < deadline.time; now = pc.Timer())
-    IdleFor(pc, deadline.time - now);
+  // A deadline in the day's last instant is also reached when the clock goes round first.
+  const auto due = [&deadline](double now) {
+    return now >= deadline.time || (!deadline.pastMidnight && now < deadline.from);
+  };
+  for (double now = pc.Timer(); !due(now); now = pc.Timer()) IdleFor(pc, deadline.time - now);
 }
 
 void PauseWithEcho(Viewer& v, int row, int col, std::string_view text, double seconds) {

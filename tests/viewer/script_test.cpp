@@ -141,4 +141,17 @@ TEST(PauseWithEcho, PauseOverMidnightLastsItsFullTime) {
   EXPECT_LT(run.scenario->host->elapsed(), 1.1);
 }
 
+// A deadline in the day's last instant, which TIMER's single precision may skip over as the
+// clock goes round: the pause still ends on time, not a day later.
+TEST(PauseWithEcho, ADeadlineInTheLastInstantBeforeMidnightEndsOnTime) {
+  support::TempDir dir;
+  for (const double start : {86399.995, 86399.9985}) {
+    auto o = viewer_test::ViewerOptions(dir.path(), "");
+    o.startTime = start;
+    auto run =
+        viewer_test::RunParts(o, [](auto& v) { viewer::PauseWithEcho(v, 0, 0, "", 0.001); });
+    EXPECT_LT(run.scenario->host->elapsed(), 0.02) << start;
+  }
+}
+
 }  // namespace
