@@ -160,7 +160,10 @@ mergeInto(LibraryManager.library, {
     if (Module.onFolderChanged) Module.onFolderChanged();
   },
 
+  // The program has ended: the keys are the browser's again.
+  glyforge_web_ended__deps: ['$GlyWeb'],
   glyforge_web_ended: function (status, message) {
+    window.removeEventListener('keydown', GlyWeb.onKeyDown, true);
     if (Module.onProgramEnded) Module.onProgramEnded(status, UTF8ToString(message));
   },
 });
