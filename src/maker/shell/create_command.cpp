@@ -1,15 +1,14 @@
 // The create command of the menu: the full-list warning, the three selections, the
 // confirmation on the graphics screen, the file itself and its optional review.
 #include "maker/maker.h"
+#include "maker/manage/listing.h"
 
 namespace maker {
 namespace {
 
-constexpr int kListCapacity = 100;
-
 // True unless the list is full and the user declines to go on.
 bool CreateAllowed(Maker& m) {
-  if (FileCount(m.manage) < kListCapacity) return true;
+  if (FileCount(m.manage) < kFileListCapacity) return true;
   auto& pc = m.pc;
   pc.Color(15, 0);
   pc.Cls();
