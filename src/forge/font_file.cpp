@@ -191,7 +191,10 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
     if (index == 0 || FT_Load_Glyph(f.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
     const FT_GlyphSlot slot = f.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) continue;
+    // A damaged font can give a glyph no pixels, or rows shorter than its width says.
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.buffer == nullptr ||
+        bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
+      continue;
     for (unsigned int by = 0; by < bitmap.rows; ++by) {
       const int y = ascender - slot->bitmap_top + static_cast<int>(by);
       if (y < 0 || y >= height) continue;

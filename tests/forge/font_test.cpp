@@ -181,5 +181,21 @@ TEST(MakeWithFont, OneFontServesOneCellSize) {
   EXPECT_NE(made.err.find("one font serves one cell size"), std::string::npos) << made.err;
 }
 
+// A BDF glyph that declares a box but carries no bitmap lines: the file is still made, the
+// glyph drawn blank, and no pixel is read from rows the font does not have.
+TEST(MakeWithFont, AGlyphWithoutBitmapLinesIsBlank) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "empty.bdf",
+                     "STARTFONT 2.1\nFONT -t-f-m-r-n--14-140-75-75-c-90-iso10646-1\nSIZE 14 75 75\n"
+                     "FONTBOUNDINGBOX 9 14 0 -3\nSTARTPROPERTIES 4\nFONT_ASCENT 11\nFONT_DESCENT 3\n"
+                     "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
+                     "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 9 0\nBBX 9 14 0 \nENDCHAR\nENDFONT\n");
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "empty.bdf").string(), "QB3V3HRC.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  const std::string file = support::ReadFile(dir.path() / "QB3V3HRC.AGI");
+  EXPECT_EQ(file.find_first_not_of('\0', 7 + 65 * 32 + 4), 7 + 66 * 32);  // "A" has no pixels
+}
+
 }  // namespace
 }  // namespace forge
