@@ -17,15 +17,15 @@
 #include <SDL2/SDL.h>
 
 #include "maker/maker.h"
-#include "viewer/viewer.h"
 #include "services/hosts/headless.h"
+#include "services/hosts/private/terminal_cells.h"
+#include "services/hosts/private/terminal_picture.h"
+#include "services/hosts/private/terminal_printed_text.h"
 #include "services/hosts/terminal.h"
-#include "services/hosts/terminal_cells.h"
-#include "services/hosts/terminal_picture.h"
-#include "services/hosts/terminal_printed_text.h"
-#include "services/render.h"
 #include "services/hosts/window.h"
 #include "services/machine.h"
+#include "services/render.h"
+#include "viewer/viewer.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
-# The layers of services/, shared by the main build and the browser build.
-# services/ holds four layers, each its own library so that the linker keeps them apart:
-#   glydos        what DOS and QuickBASIC define: CP437 and its control codes, BASIC's error
-#                 numbers, BSAVE's memory images (below everything, the glyph generator too)
-#   glypc         the emulated PC: machine, display, keyboard, clock, sound, disk, command
-#                 interpreter, pager; no SDL, chafa or libpng
-#   glyhost_*     the hosts, one library each: headless, terminal (chafa), window (SDL2)
-#   glysnapshot   snapshot and picture files (libpng, JSON)
-#   glyapp        the command line both programs share: options, host choice, running
-# A source file belongs to its folder's library; the few below are named. The browser
-# build (web/) takes the same layers, with the web host and without snapshot files.
+# The layers of services/, shared by the main build and the browser build. Each folder is a
+# layer, each layer a library of its own, so that the linker keeps them apart:
+#   services/        glydos: what DOS and QuickBASIC define (the files named below), under
+#                    everything, the glyph generator too; glypc: the emulated PC, all the rest
+#                    (no SDL, chafa or libpng)
+#   services/hosts/  glyhost_*: one library per host: headless, terminal (chafa, libtinfo),
+#                    window (SDL2), and the web host's key map (the web host is web/'s)
+#   services/app/    glysnapshot: snapshot and picture files (libpng, JSON), the files named
+#                    below; glyapp: the command line both programs share, all the rest
+# The browser build (web/) takes DOS, the PC, the web host and of app/ only the running of a
+# program.
 set(GLYFORGE_DOS_FILES basic_error cp437 utf8 memory_image)
-set(GLYFORGE_APP_FILES cli host_choice run)
-set(GLYFORGE_PC_HOST_FILES pc_keys local_clock)  # the PC's keys and clock, for every real host
 set(GLYFORGE_SNAPSHOT_FILES snapshot)
+set(GLYFORGE_RUN_FILES run)

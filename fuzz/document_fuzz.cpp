@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "fuzz_support.h"
-#include "services/document.h"
+#include "services/private/document.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "services/basic_error.h"
 #include "services/hosts/headless.h"
-#include "services/keyboard.h"
 #include "services/keyscript.h"
 #include "services/machine.h"
+#include "services/private/keyboard.h"
 
 namespace fuzzing {
 

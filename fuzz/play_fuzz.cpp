@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "fuzz_support.h"
-#include "services/sound.h"
+#include "services/private/sound.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "maker/maker.h"
+#include "services/app/run.h"
 #include "services/hosts/web.h"
 #include "services/keyscript.h"
-#include "services/run.h"
 #include "viewer/viewer.h"
 
 extern "C" void glyforge_web_ended(int status, const char* message);

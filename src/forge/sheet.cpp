@@ -8,11 +8,11 @@
 #include "forge/forge.h"
 #include "imagefile/colours.h"
 #include "services/adapters.h"
+#include "services/app/snapshot.h"
 #include "services/display.h"
 #include "services/glyphs.h"
 #include "services/machine.h"
 #include "services/render.h"
-#include "services/snapshot.h"
 
 namespace forge {
 namespace {

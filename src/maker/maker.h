@@ -4,8 +4,8 @@
 #include "maker/create/create.h"
 #include "maker/manage/manage.h"
 #include "maker/shell/shell.h"
+#include "services/app/run.h"
 #include "services/machine.h"
-#include "services/run.h"
 
 namespace maker {
 

@@ -1,5 +1,5 @@
 // The DOS 5 listing of the DIR command.
-#include "services/dir_listing.h"
+#include "services/private/dir_listing.h"
 
 #include <sys/statvfs.h>
 

@@ -20,12 +20,12 @@
 #include <map>
 #include <optional>
 
-#include "services/disk_entries.h"
-#include "services/disk_errors.h"
-#include "services/disk_files.h"
-#include "services/disk_names.h"
-#include "services/disk_write.h"
 #include "services/memory_image.h"
+#include "services/private/disk_entries.h"
+#include "services/private/disk_errors.h"
+#include "services/private/disk_files.h"
+#include "services/private/disk_names.h"
+#include "services/private/disk_write.h"
 
 namespace services {
 

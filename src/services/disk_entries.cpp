@@ -1,5 +1,5 @@
 // The folder as the emulated PC sees it: its 8.3-named files and folders.
-#include "services/disk_entries.h"
+#include "services/private/disk_entries.h"
 
 #include <sys/stat.h>
 

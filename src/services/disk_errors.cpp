@@ -1,5 +1,5 @@
 // errno values translated to QuickBASIC's error numbers.
-#include "services/disk_errors.h"
+#include "services/private/disk_errors.h"
 
 #include <algorithm>
 #include <array>

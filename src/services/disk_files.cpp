@@ -1,6 +1,6 @@
 // OPEN, CLOSE and the statements on open files: input files are read whole, output and
 // append files are written through at once.
-#include "services/disk_files.h"
+#include "services/private/disk_files.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // DOS 8.3 names and their wildcard matching.
-#include "services/disk_names.h"
+#include "services/private/disk_names.h"
 
 #include <algorithm>
 #include <cctype>

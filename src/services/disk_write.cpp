@@ -1,6 +1,6 @@
 // Creating, writing and deleting the folder's files: never through a symbolic link, never
 // over a read-only file, and a whole file replaced only once its successor is complete.
-#include "services/disk_write.h"
+#include "services/private/disk_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Reading a document program's text into title, pages and lines.
-#include "services/document.h"
+#include "services/private/document.h"
 
 #include "services/control_codes.h"
 

@@ -1,5 +1,5 @@
 // SHELL: the command interpreter of the emulated PC.
-#include "services/interpreter.h"
+#include "services/private/interpreter.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,10 +14,10 @@
 #include <fmt/format.h>
 
 #include "services/control_codes.h"
-#include "services/dir_listing.h"
-#include "services/document.h"
 #include "services/machine.h"
-#include "services/pager.h"
+#include "services/private/dir_listing.h"
+#include "services/private/document.h"
+#include "services/private/pager.h"
 #include "services/regular_file.h"
 
 namespace services {

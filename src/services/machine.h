@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "services/basic_error.h"
-#include "services/display.h"
 #include "services/disk.h"
-#include "services/hosts/host.h"
+#include "services/display.h"
+#include "services/host.h"
 #include "services/key.h"
-#include "services/keyboard.h"
 #include "services/keyscript.h"
-#include "services/sound.h"
+#include "services/private/keyboard.h"
+#include "services/private/sound.h"
 
 namespace services {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "services/disk.h"
-#include "services/interpreter.h"
 #include "services/machine.h"
+#include "services/private/interpreter.h"
 
 namespace services {
 

@@ -1,5 +1,5 @@
 // The pager of document programs, drawn through the Machine's own statements.
-#include "services/pager.h"
+#include "services/private/pager.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // PRINT USING with the two field kinds the programs use: "&" (a whole string) and a run of
 // "#" (a number rounded to a whole number and right-aligned in the run's width, with "%" in
 // front when it needs more room). Every other character of the format is printed as it is.
-#include "services/print_using.h"
+#include "services/private/print_using.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 // The music strings of PLAY: notes, lengths, tempo, octaves and articulation.
-#include "services/sound.h"
+#include "services/private/sound.h"
 
 #include <cctype>
 #include <cmath>

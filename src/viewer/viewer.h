@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "services/app/run.h"
 #include "services/machine.h"
-#include "services/run.h"
 #include "viewer/caution.h"
 #include "viewer/colour.h"
 #include "viewer/demo.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "services/adapters.h"
-#include "services/document.h"
 #include "services/glyphs.h"
+#include "services/private/document.h"
 #include "support/scenario.h"
 
 namespace {

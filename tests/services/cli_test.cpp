@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "services/cli.h"
+#include "services/app/cli.h"
 #include "support/scenario.h"
 
 namespace services {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/dir_listing.h"
 #include "services/machine.h"
+#include "services/private/dir_listing.h"
 #include "support/scenario.h"
 
 namespace services {

@@ -1,7 +1,7 @@
 // PRINT USING with "&" and runs of "#".
 #include <gtest/gtest.h>
 
-#include "services/print_using.h"
+#include "services/private/print_using.h"
 
 namespace services {
 namespace {

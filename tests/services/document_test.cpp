@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/document.h"
+#include "services/private/document.h"
 
 namespace services {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/host_choice.h"
+#include "services/app/private/host_choice.h"
 #include "services/hosts/headless.h"
 
 namespace services {

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "services/interpreter.h"
 #include "services/machine.h"
+#include "services/private/interpreter.h"
 #include "support/scenario.h"
 
 namespace services {

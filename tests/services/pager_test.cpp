@@ -5,7 +5,7 @@
 #include "services/hosts/headless.h"
 #include "services/keyscript.h"
 #include "services/machine.h"
-#include "services/pager.h"
+#include "services/private/pager.h"
 #include "support/scenario.h"
 
 namespace services {

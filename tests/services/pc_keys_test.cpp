@@ -1,6 +1,6 @@
 // The PC's scan codes for named keys and their Shift, Ctrl and Alt forms, checked against the
 // numbers the BIOS delivers, so that a slip in the named table shows.
-#include "services/hosts/pc_keys.h"
+#include "services/pc_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 #include "services/keyscript.h"
 #include "services/machine.h"
 

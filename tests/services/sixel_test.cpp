@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/hosts/sixel.h"
+#include "services/hosts/private/sixel.h"
 
 namespace services {
 namespace {

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "services/app/snapshot.h"
 #include "services/display.h"
 #include "services/hosts/headless.h"
 #include "services/machine.h"
-#include "services/snapshot.h"
 #include "support/scenario.h"
 
 namespace services {

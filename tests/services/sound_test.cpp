@@ -10,7 +10,7 @@
 #include "services/basic_error.h"
 #include "services/hosts/headless.h"
 #include "services/machine.h"
-#include "services/sound.h"
+#include "services/private/sound.h"
 #include "support/scenario.h"
 
 namespace services {

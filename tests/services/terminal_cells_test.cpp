@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/display.h"
-#include "services/hosts/terminal_cells.h"
+#include "services/hosts/private/terminal_cells.h"
 
 namespace services {
 namespace {

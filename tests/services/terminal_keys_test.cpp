@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/hosts/terminal_keys.h"
+#include "services/hosts/private/terminal_keys.h"
 
 namespace services {
 namespace {

@@ -1,7 +1,7 @@
 // Graphics screens in the terminal: where the picture goes, and what chafa makes of it.
 #include <gtest/gtest.h>
 
-#include "services/hosts/terminal_picture.h"
+#include "services/hosts/private/terminal_picture.h"
 
 namespace services {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/hosts/terminal_printed_text.h"
+#include "services/hosts/private/terminal_printed_text.h"
 
 namespace services {
 namespace {

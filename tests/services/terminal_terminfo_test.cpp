@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "services/hosts/terminal_terminfo.h"
+#include "services/hosts/private/terminal_terminfo.h"
 #include "support/scenario.h"
 
 namespace services {

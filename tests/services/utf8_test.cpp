@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "services/cp437.h"
-#include "services/hosts/terminal_keys.h"
-#include "services/hosts/window_keys.h"
+#include "services/hosts/private/terminal_keys.h"
+#include "services/hosts/private/window_keys.h"
 #include "services/keyscript.h"
 
 namespace services {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "services/hosts/web_keys.h"
+#include "services/hosts/private/web_keys.h"
 
 namespace services {
 namespace {

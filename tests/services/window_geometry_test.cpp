@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/hosts/window_geometry.h"
+#include "services/hosts/private/window_geometry.h"
 
 namespace services {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "services/hosts/window_keys.h"
+#include "services/hosts/private/window_keys.h"
 
 namespace services {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 
 namespace services {
 

@@ -1,7 +1,7 @@
 // The sixel encoder. Each band of six pixel rows is written once per colour it holds: the
 // colour's register, then for each column a character whose six bits say which of the band's
 // pixels take that colour, runs of one character shortened to "!count".
-#include "services/hosts/sixel.h"
+#include "services/hosts/private/sixel.h"
 
 #include <algorithm>
 #include <array>

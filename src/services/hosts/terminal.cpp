@@ -24,13 +24,13 @@
 #include <unistd.h>
 
 #include "services/basic_error.h"
-#include "services/hosts/local_clock.h"
-#include "services/hosts/terminal_cells.h"
-#include "services/hosts/terminal_keys.h"
-#include "services/hosts/terminal_picture.h"
-#include "services/hosts/terminal_printed_text.h"
-#include "services/hosts/terminal_signals.h"
-#include "services/hosts/terminal_terminfo.h"
+#include "services/hosts/private/terminal_cells.h"
+#include "services/hosts/private/terminal_keys.h"
+#include "services/hosts/private/terminal_picture.h"
+#include "services/hosts/private/terminal_printed_text.h"
+#include "services/hosts/private/terminal_signals.h"
+#include "services/hosts/private/terminal_terminfo.h"
+#include "services/local_clock.h"
 #include "services/render.h"
 
 namespace services {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 
 namespace services {
 

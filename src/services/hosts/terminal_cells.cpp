@@ -1,7 +1,7 @@
 // Writing cells to a terminal. The writer remembers what each cell shows, where the cursor
 // is and which colours the pen holds, so a change costs only the bytes of what changed: a
 // cursor move, a colour change where the colour differs, and the characters.
-#include "services/hosts/terminal_cells.h"
+#include "services/hosts/private/terminal_cells.h"
 
 #include <array>
 #include <limits>

@@ -1,12 +1,12 @@
 // The terminal's key sequences, decoded. A sequence is read as CSI (Esc [), SS3 (Esc O),
 // the Linux console's function keys (Esc [ [) or Esc before a character (Alt held, as
 // terminals send it); anything else is a control character or UTF-8 text.
-#include "services/hosts/terminal_keys.h"
+#include "services/hosts/private/terminal_keys.h"
 
 #include <array>
 #include <charconv>
 
-#include "services/hosts/pc_keys.h"
+#include "services/pc_keys.h"
 #include "services/utf8.h"
 
 namespace services {

@@ -1,6 +1,6 @@
 // chafa turns the rendered frame into what a terminal can show. After the first picture only
 // the cells that changed are drawn again: as symbols, or as a sixel image of those cells.
-#include "services/hosts/terminal_picture.h"
+#include "services/hosts/private/terminal_picture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include <chafa.h>
 
-#include "services/hosts/sixel.h"
+#include "services/hosts/private/sixel.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 // picture drawn over text wins. A cell whose pixels are exactly some glyph in one colour
 // (a character image PUT on the grid) reads as that character too: the terminal's font then
 // draws what the pixels show.
-#include "services/hosts/terminal_printed_text.h"
+#include "services/hosts/private/terminal_printed_text.h"
 
 #include <algorithm>
 #include <array>

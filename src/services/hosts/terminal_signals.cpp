@@ -1,7 +1,7 @@
 // Signal handlers can reach only static storage, so this file keeps the one record of the
 // terminal to put back. Everything a handler does is async-signal-safe: write, tcsetattr,
 // sigaction, sigprocmask, kill.
-#include "services/hosts/terminal_signals.h"
+#include "services/hosts/private/terminal_signals.h"
 
 #include <array>
 #include <atomic>

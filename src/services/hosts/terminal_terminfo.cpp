@@ -1,6 +1,6 @@
 // The key capabilities of a terminal's terminfo entry, read through libtinfo, which finds the
 // entry where the system and the user keep them and checks the compiled data.
-#include "services/hosts/terminal_terminfo.h"
+#include "services/hosts/private/terminal_terminfo.h"
 
 #include <array>
 #include <string>

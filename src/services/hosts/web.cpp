@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/hosts/local_clock.h"
-#include "services/hosts/web_keys.h"
+#include "services/hosts/private/web_keys.h"
+#include "services/local_clock.h"
 #include "services/render.h"
 
 // The page's side of the host (web_library.js).

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 
 namespace services {
 

@@ -2,7 +2,7 @@
 // letter or digit are taken from the physical key, because the browser's key value under
 // Alt is often another character (Option on a Mac) and under Ctrl may be a layout's own.
 // Any other single character is typed text, in the user's layout, as CP437.
-#include "services/hosts/web_keys.h"
+#include "services/hosts/private/web_keys.h"
 
 #include <array>
 

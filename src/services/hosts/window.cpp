@@ -23,9 +23,9 @@
 #include <unistd.h>
 
 #include "services/basic_error.h"
-#include "services/hosts/local_clock.h"
-#include "services/hosts/window_geometry.h"
-#include "services/hosts/window_keys.h"
+#include "services/hosts/private/window_geometry.h"
+#include "services/hosts/private/window_keys.h"
+#include "services/local_clock.h"
 #include "services/render.h"
 
 namespace services {

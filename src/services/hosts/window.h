@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 
 namespace services {
 

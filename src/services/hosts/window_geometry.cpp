@@ -1,5 +1,5 @@
 // The window's geometry as plain arithmetic, apart from SDL.
-#include "services/hosts/window_geometry.h"
+#include "services/hosts/private/window_geometry.h"
 
 #include <algorithm>
 

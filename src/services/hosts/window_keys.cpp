@@ -1,13 +1,13 @@
 // SDL's key codes to the PC's. Keys that type text (letters, digits, punctuation, Space)
 // come as SDL text input instead, in the user's keyboard layout; only Ctrl and Alt with them
 // are taken from the key press.
-#include "services/hosts/window_keys.h"
+#include "services/hosts/private/window_keys.h"
 
 #include <array>
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "services/hosts/pc_keys.h"
+#include "services/pc_keys.h"
 #include "services/utf8.h"
 
 namespace services {

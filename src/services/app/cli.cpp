@@ -1,5 +1,5 @@
 // The command line shared by both programs: options, the host, the Machine and the exit status.
-#include "services/cli.h"
+#include "services/app/cli.h"
 
 #include <getopt.h>
 #include <unistd.h>
@@ -19,11 +19,11 @@
 #include <fmt/format.h>
 
 #include "services/adapters.h"
-#include "services/host_choice.h"
+#include "services/app/private/host_choice.h"
+#include "services/app/snapshot.h"
 #include "services/hosts/headless.h"
 #include "services/hosts/terminal.h"
 #include "services/hosts/window.h"
-#include "services/snapshot.h"
 
 namespace services {
 namespace {

@@ -1,5 +1,5 @@
 // The enhanced keyboard's scan codes as the BIOS reports them through INKEY$.
-#include "services/hosts/pc_keys.h"
+#include "services/pc_keys.h"
 
 #include <array>
 #include <cctype>

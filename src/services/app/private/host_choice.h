@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 
 namespace services {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "services/app/run.h"
 #include "services/machine.h"
-#include "services/run.h"
 
 namespace services {
 

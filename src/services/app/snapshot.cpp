@@ -1,5 +1,5 @@
 // Snapshots of the emulated screen for tests and automation.
-#include "services/snapshot.h"
+#include "services/app/snapshot.h"
 
 #include <png.h>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "services/disk_files.h"
+#include "services/private/disk_files.h"
 
 namespace services {
 

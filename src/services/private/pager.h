@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "services/document.h"
+#include "services/private/document.h"
 
 namespace services {
 

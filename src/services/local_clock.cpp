@@ -1,6 +1,6 @@
 // Seconds since local midnight: the real-time clock, turned into local time (time zone and
 // daylight saving as they stand now) at every call.
-#include "services/hosts/local_clock.h"
+#include "services/local_clock.h"
 
 #include <chrono>
 #include <ctime>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "services/hosts/host.h"
+#include "services/host.h"
 #include "services/machine.h"
 
 namespace services {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "services/display.h"
-#include "services/hosts/terminal_cells.h"
-#include "services/hosts/terminal_picture.h"
+#include "services/hosts/private/terminal_cells.h"
+#include "services/hosts/private/terminal_picture.h"
 
 namespace services {
 

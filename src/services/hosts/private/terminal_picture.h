@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/hosts/terminal_cells.h"
+#include "services/hosts/private/terminal_cells.h"
 #include "services/render.h"
 
 namespace services {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "services/hosts/terminal_keys.h"
+#include "services/hosts/private/terminal_keys.h"
 
 namespace services {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "services/hosts/pc_keys.h"
 #include "services/key.h"
+#include "services/pc_keys.h"
 
 namespace services {
 
