@@ -3,8 +3,9 @@
 #   bench/report.sh [BUILD_FOLDER]        (default build-bench, configured and built here)
 # - idle CPU while a program waits for a key, in the window host (under Xvfb) and in the
 #   terminal host (in a tmux pane), from /proc over a few seconds of waiting at the menu;
-# - key-to-screen latency, creation time of the largest files and the drawing time of each
-#   demonstration screen, from the Google Benchmark runs in bench/;
+# - key-to-screen latency, creation time of the largest files, the drawing time of each
+#   demonstration screen and the terminal's work for one sweep of a waiting exit prompt, from
+#   the Google Benchmark runs in bench/;
 # - start-up time to the menu on the headless host (its simulated clock skips every pause);
 # - peak memory of each program, from /usr/bin/time -v, on the heaviest headless path and
 #   while waiting in the window host.
@@ -17,7 +18,7 @@ idle_seconds=${IDLE_SECONDS:-5}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYFORGE_TESTS=OFF \
   -DGLYFORGE_BENCH=ON >/dev/null
-cmake --build "$build" -j 4 --target glyforge_bench glystart glyviewr demo_files >/dev/null
+cmake --build "$build" -j 4 --target glyforge_bench glystart glyviewr demo_files disk >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/glyforge-report-XXXXXX")
 xvfb_pid=""
@@ -129,7 +130,7 @@ maker_heavy_peak=$(headless_run glystart "$maker_heavy" | cut -d' ' -f2)
 viewer_heavy_peak=$(headless_run glyviewr "$viewer_heavy" | cut -d' ' -f2)
 
 "$build/glyforge_bench" \
-  --benchmark_filter='BM_KeyLatency|BM_TerminalKeyLatency|BM_WindowKeyLatency|BM_Create|BM_DrawDemoScreen|BM_RealClockIdleWait|BM_TerminalWaitForKey|BM_WindowWaitForKey|BM_Forge' \
+  --benchmark_filter='BM_KeyLatency|BM_TerminalKeyLatency|BM_WindowKeyLatency|BM_Create|BM_DrawDemoScreen|BM_RealClockIdleWait|BM_TerminalWaitForKey|BM_WindowWaitForKey|BM_Forge|BM_TerminalExitPromptSweep' \
   --benchmark_format=json --benchmark_out="$work/bench.json" --benchmark_out_format=json \
   >/dev/null 2>&1 || true
 
@@ -170,6 +171,9 @@ rows = [
     ("Key to program, window host (SDL event), worst", counter("BM_WindowKeyLatency/iterations:20/real_time", "worst_ms", "ms")),
     ("Create the largest mode C file (256 chars, 2 colours)", time_of("BM_CreateModeC256Chars2Colours")),
     ("Create the largest mode P file (96 chars, 15 colours)", time_of("BM_CreateModeP96Chars15Colours")),
+    ("Sixel terminal, one sweep of a waiting exit prompt, whole pictures", counter("BM_TerminalExitPromptSweep/0", "cpu_ms_per_sweep", "ms CPU")),
+    ("Sixel terminal, the same sweep, changed cells only (as drawn)", counter("BM_TerminalExitPromptSweep/1", "cpu_ms_per_sweep", "ms CPU")),
+    ("Block symbols with printed text, the same sweep", counter("BM_TerminalExitPromptSweep/2", "cpu_ms_per_sweep", "ms CPU")),
     ("glyforge make of the ten demonstration files (target < 50 ms)", time_of("BM_ForgeMakeTenDemonstrationFiles/real_time")),
     ("glyforge info of 1,000 files (target < 1 s)", time_of("BM_ForgeInfoThousandFiles/real_time")),
     ("glyforge sheet of one file (target < 20 ms)", time_of("BM_ForgeSheetOfOneFile/real_time")),
