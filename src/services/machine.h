@@ -106,7 +106,7 @@ class Machine {
   void TimerOff();
   void Randomize(double seed);
   double Rnd();               // uniform in [0, 1)
-  std::string Date() const;   // DATE$: "mm-dd-yyyy"
+  std::string Date();         // DATE$: "mm-dd-yyyy"
 
   // ---- sound ----
   void Beep();
@@ -184,6 +184,8 @@ class Machine {
   void PumpSpeaker();                 // hand the host every tone now due
   void WaitForSpeaker();              // foreground music: wait until it has played
   std::optional<std::time_t> FileTime();  // the time a written file is stamped with
+  // Under --date: that day, moved on by the midnights passed by `now` (the monotonic clock).
+  std::optional<std::tm> EmulatedDay(double now) const;
 };
 
 }  // namespace services

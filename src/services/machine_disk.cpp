@@ -1,6 +1,7 @@
 // The Machine's DOS file statements, BSAVE and BLOAD, and SHELL.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <ctime>
 #include <string>
@@ -78,15 +79,13 @@ std::string Machine::ScratchName(std::string_view preferred) const {
 // date and time, so a listing shows them as the session recorded them. Otherwise a file keeps
 // the time the host gives it.
 std::optional<std::time_t> Machine::FileTime() {
-  if (!options_.date || options_.date->size() != 10) return std::nullopt;
-  const std::string& d = *options_.date;  // YYYY-MM-DD, checked by the command line
-  std::tm local{};
-  local.tm_year = std::stoi(d.substr(0, 4)) - 1900;
-  local.tm_mon = std::stoi(d.substr(5, 2)) - 1;
-  local.tm_mday = std::stoi(d.substr(8, 2));
-  local.tm_sec = static_cast<int>(Timer());
-  local.tm_isdst = -1;
-  const std::time_t stamp = std::mktime(&local);
+  const double now = Now();
+  std::optional<std::tm> local = EmulatedDay(now);
+  if (!local) return std::nullopt;
+  local->tm_hour = 0;
+  local->tm_sec = static_cast<int>(std::fmod(now, 86400.0));
+  local->tm_isdst = -1;
+  const std::time_t stamp = std::mktime(&*local);
   if (stamp == static_cast<std::time_t>(-1)) return std::nullopt;
   return stamp;
 }

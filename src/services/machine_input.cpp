@@ -220,15 +220,28 @@ void Machine::Randomize(double seed) { SeedRandom(random_, seed); }
 
 double Machine::Rnd() { return NextRandom(random_); }
 
-std::string Machine::Date() const {
-  if (options_.date && options_.date->size() == 10) {
-    const std::string& d = *options_.date;  // YYYY-MM-DD
-    return d.substr(5, 2) + "-" + d.substr(8, 2) + "-" + d.substr(0, 4);
+std::string Machine::Date() {
+  if (const auto day = EmulatedDay(Now())) {
+    return fmt::format("{:02}-{:02}-{:04}", day->tm_mon + 1, day->tm_mday, day->tm_year + 1900);
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return fmt::format("{:02}-{:02}-{:04}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+}
+
+// A PC set to another date (--date) goes on to the next day at each midnight its clock passes.
+std::optional<std::tm> Machine::EmulatedDay(double now) const {
+  if (!options_.date || options_.date->size() != 10) return std::nullopt;
+  const std::string& d = *options_.date;  // YYYY-MM-DD, checked by the command line
+  std::tm day{};
+  day.tm_year = std::stoi(d.substr(0, 4)) - 1900;
+  day.tm_mon = std::stoi(d.substr(5, 2)) - 1;
+  day.tm_mday = std::stoi(d.substr(8, 2)) + static_cast<int>(std::floor(now / kDay));
+  day.tm_hour = 12;  // noon: a change to or from summer time never moves the day
+  day.tm_isdst = -1;
+  if (std::mktime(&day) == static_cast<std::time_t>(-1)) return std::nullopt;
+  return day;
 }
 
 // ---- sound ----

@@ -1,9 +1,12 @@
 // Memory-image files: the exact bytes BSAVE writes, BLOAD's bounds, and a failed BSAVE that
 // leaves the file it would have replaced as it was.
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "services/disk.h"
 #include "services/machine.h"
@@ -50,6 +53,26 @@ TEST_F(BsaveTest, WritesTheHeaderAndTheWordsLowByteFirst) {
   pc->Bsave("IMAGE.AGI", words, 7, 0x9A00, 0x0010);  // the same bytes every time
   EXPECT_EQ(ReadFile(At("IMAGE.AGI")), expected);
   EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"IMAGE.AGI"});
+}
+
+// On a PC set to a date, a file written after its clock passed midnight carries the next day.
+TEST(BsaveStamp, FileWrittenAfterMidnightCarriesTheNextDay) {
+  support::TempDir dir;
+  HeadlessHost host(86399);
+  MachineOptions options;
+  options.directory = dir.path();
+  options.date = "2026-12-31";
+  Machine pc(host, std::move(options));
+  pc.Idle(3);
+  const std::vector<std::int16_t> words(2);
+  pc.Bsave("IMAGE.AGI", words, 4, 0, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / "IMAGE.AGI").c_str(), &info), 0);
+  std::tm local{};
+  localtime_r(&info.st_mtime, &local);
+  EXPECT_EQ(fmt::format("{}-{:02}-{:02} {:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec),
+            "2027-01-01 00:00:02");
 }
 
 TEST_F(BsaveTest, RefusesWhatItCannotWrite) {

@@ -1,6 +1,7 @@
 // The clock, the timer event, the date and the random numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -141,6 +142,27 @@ TEST(Date, GivenDateIsShownMonthFirst) {
   options.date = "2026-03-07";
   Machine pc(host, std::move(options));
   EXPECT_EQ(pc.Date(), "03-07-2026");
+}
+
+// A PC set to a date goes on to the next one at each midnight its clock passes: across a
+// month's, a year's and a leap day's end, and over more than one midnight.
+TEST(Date, GivenDateMovesOnAtEachMidnight) {
+  struct Case {
+    const char* given;
+    double waited;  // seconds from 23:59:58
+    const char* shown;
+  };
+  for (const Case& c : {Case{"2026-03-07", 1, "03-07-2026"}, Case{"2026-03-07", 3, "03-08-2026"},
+                        Case{"2026-01-31", 3, "02-01-2026"}, Case{"2026-12-31", 3, "01-01-2027"},
+                        Case{"2028-02-28", 3, "02-29-2028"},
+                        Case{"2026-03-07", 2 * 86400.0 + 3, "03-10-2026"}}) {
+    HeadlessHost host(86398);
+    MachineOptions options;
+    options.date = c.given;
+    Machine pc(host, std::move(options));
+    for (double left = c.waited; left > 0; left -= 3600) pc.Idle(std::min(left, 3600.0));
+    EXPECT_EQ(pc.Date(), c.shown) << c.given << " + " << c.waited << " s";
+  }
 }
 
 TEST(Date, TodayHasTheDosForm) {
