@@ -180,6 +180,7 @@ class Machine {
   void RunDueTimerEvent();
   double SpinWait();                  // how long a spinning poll may sleep
   void BeginDiskWork();               // show a changed screen at once; the disk's delay seam
+  void BeginNewDiskWork();            // the same, after taking an end the user asked
   void QueueTone(double hz, double sounding, double length);
   void PumpSpeaker();                 // hand the host every tone now due
   void WaitForSpeaker();              // foreground music: wait until it has played

@@ -25,10 +25,19 @@ void Machine::BeginDiskWork() {
   }
 }
 
+// A statement that starts a piece of work (OPEN, BSAVE, BLOAD, SHELL) first takes an end the
+// user asked meanwhile. CLOSE, KILL and the reads and writes of an open file never do: the
+// way out removes its scratch files with them, and no file is cut off in the middle of its
+// reading or writing.
+void Machine::BeginNewDiskWork() {
+  host_.EndIfAsked();
+  BeginDiskWork();
+}
+
 int Machine::FreeFile() const { return LowestFreeFile(disk_); }
 
 void Machine::Open(std::string_view name, FileMode mode, int number, int recordLength) {
-  BeginDiskWork();
+  BeginNewDiskWork();
   OpenDiskFile(disk_, name, mode, number, recordLength);
 }
 
@@ -93,7 +102,7 @@ std::optional<std::time_t> Machine::FileTime() {
 void Machine::Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
                     std::uint16_t segment, std::uint16_t offset) {
   const std::string image = MemoryImage(bytes, segment, offset);
-  BeginDiskWork();
+  BeginNewDiskWork();
   WriteWholeFile(disk_, name, image, FileTime());
 }
 
@@ -110,13 +119,13 @@ void Machine::Bsave(std::string_view name, std::span<const std::int16_t> words,
 }
 
 BloadResult Machine::Bload(std::string_view name, std::span<std::uint8_t> into) {
-  BeginDiskWork();
+  BeginNewDiskWork();
   return LoadMemoryImage(disk_, name, into);
 }
 
 BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) {
   std::vector<std::uint8_t> bytes(into.size() * 2);
-  BeginDiskWork();
+  BeginNewDiskWork();
   const BloadResult result = LoadMemoryImage(disk_, name, bytes);
   // Only the bytes loaded change: an odd count leaves the last word's high byte alone.
   for (std::size_t i = 0; i < result.bytesLoaded; ++i) {
@@ -129,7 +138,7 @@ BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) 
 }
 
 void Machine::Shell(std::string_view commandLine, ShellStart start) {
-  BeginDiskWork();
+  BeginNewDiskWork();
   RunCommandLine(*this, commandLine, start);
 }
 

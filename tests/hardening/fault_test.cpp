@@ -2,8 +2,6 @@
 // disk layer's seam and a real small file system), a file removed between the listing and
 // the review, a folder named like an image file. Each gives its notice, loses nothing, and
 // the program goes on to its menu.
-#include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 
 #include "hardening/storm_folder.h"
 #include "maker/maker.h"
+#include "support/small_file_system.h"
 #include "viewer/viewer.h"
 
 namespace hardening {
@@ -94,37 +93,6 @@ constexpr std::string_view kDiskFull =
 
 // ---- folders that refuse writes ----
 
-// A file system of its own on a fresh folder: a tmpfs, which only root can mount here.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(const char* options)
-      : mounted_(::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options) == 0) {}
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const fs::path& path() const { return dir_.path(); }
-
-  bool MakeReadOnly() {
-    return ::mount(nullptr, path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-  // Takes every free block with one file of its own.
-  void Fill() {
-    const int fd = ::open((path() / "FILLER.BIN").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(512, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-  }
-
- private:
-  support::TempDir dir_;  // made before the mount, removed after it
-  bool mounted_;
-};
-
 // The files of a full or read-only folder: one image file, and an earlier file under the name
 // the create keys below choose, which a failed creation must leave as it was.
 constexpr std::string_view kCreatedName = "QB980200.AGI";
@@ -159,7 +127,7 @@ TEST(FullDisk, TheSeamRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
 
 TEST(FullDisk, ARealFullFileSystemRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
   MakerImages images;
-  SmallFileSystem small("size=64k");
+  support::SmallFileSystem small("size=64k");
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   FillFaultFolder(small.path(), images);
   small.Fill();
@@ -176,7 +144,7 @@ TEST(ReadOnlyFolder, RefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
     return;
   }
   // Root writes into any folder whatever its permissions: a file system mounted read-only.
-  SmallFileSystem small("size=256k");
+  support::SmallFileSystem small("size=256k");
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   FillFaultFolder(small.path(), images);
   ASSERT_TRUE(small.MakeReadOnly());

@@ -367,6 +367,43 @@ TEST(DiskFullTrap, AListingThatCannotBeWrittenGivesTheNoticeAndRemovesTheProbe) 
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "QB0DUMMY.AGI"));
 }
 
+// A host on which the user asks the end (as a signal does to the terminal's) at a moment the
+// test chooses; the program takes it at its next statement that starts work or key look.
+class EndingHost : public services::HeadlessHost {
+ public:
+  void EndIfAsked() override {
+    if (asked) {
+      asked = false;
+      throw services::HostClosed{};
+    }
+  }
+  std::optional<services::Key> Poll(double maxWait) override {
+    EndIfAsked();
+    return HeadlessHost::Poll(maxWait);
+  }
+  bool asked = false;
+};
+
+// Asked while the listing makes its probe or reads its listing back, the end leaves neither
+// file behind: the statements that remove and close them never end the program.
+TEST(ListingOnDisk, AnEndAskedDuringTheListingLeavesNoScratchFile) {
+  for (const char* when : {"QB0DUMMY.AGI", "G$LY$LST.TMP"}) {
+    SCOPED_TRACE(when);
+    TempDir dir;
+    Touch(dir, "QB900000.AGI");
+    EndingHost host;
+    services::MachineOptions options;
+    options.directory = dir.path();
+    options.keys = services::ParseKeyScript("Space");
+    services::Machine pc(host, std::move(options));
+    pc.disk().beforeOpen = [&](const std::filesystem::path& path) {
+      if (path.filename() == when) host.asked = true;
+    };
+    EXPECT_THROW(RunMaker(pc), services::HostClosed);
+    EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"QB900000.AGI"});
+  }
+}
+
 // What a folder someone else prepared may hold under a scratch file's name.
 struct Obstacle {
   std::string what;

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "support/small_file_system.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,6 +178,61 @@ TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
   for (const char* flag : {"icanon", "echo", "isig"}) {
     EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
   }
+}
+
+// On a full disk the listing makes its probe file, cannot write the listing, and waits with
+// its notice while the probe is there: the screen from which an end must still tidy up.
+constexpr const char* kProbe = "QB0DUMMY.AGI";
+
+void ReachTheFullDiskNotice(TmuxTerminal& terminal, const fs::path& folder) {
+  terminal.WaitFor("Press any key");  // the folder has no general information
+  terminal.Keys("Space");
+  const std::string notice = terminal.WaitFor("Disk is full.");
+  ASSERT_NE(notice.find("Disk is full."), std::string::npos) << notice;
+  ASSERT_TRUE(fs::exists(folder / kProbe));
+}
+
+// A signal that asks the end (from `kill`: the terminal is raw, so no key sends one) ends the
+// run as closing the window does: status 0, the scratch file gone, the terminal put back.
+TEST_F(TerminalBinary, AnEndAskedBySignalWhileANoticeWaitsRemovesTheScratchFile) {
+  for (const char* signal : {"TERM", "HUP", "INT"}) {
+    SCOPED_TRACE(signal);
+    support::SmallFileSystem disk("size=64k");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    disk.Fill();
+    TmuxTerminal terminal(disk.path(), Program("glystart"), 100, 30);
+    ASSERT_NO_FATAL_FAILURE(ReachTheFullDiskNotice(terminal, disk.path()));
+    terminal.Signal(signal);
+    const std::string after = terminal.WaitFor("iexten");
+    EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+    for (const char* flag : {"icanon", "echo", "isig"}) {
+      EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
+    }
+    EXPECT_FALSE(fs::exists(disk.path() / kProbe));
+  }
+}
+
+// The terminal itself goes away (its window closed): the run ends the same way, and writing
+// to a terminal that is gone neither blocks nor stops the way out. The shell outlives the
+// hang-up to write down the status.
+TEST_F(TerminalBinary, ATerminalThatHangsUpWhileANoticeWaitsLeavesNoScratchFile) {
+  support::SmallFileSystem disk("size=64k");
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  disk.Fill();
+  const fs::path status = folder_ / "status";
+  {
+    TmuxTerminal terminal(disk.path(),
+                          "trap '' HUP; " + Program("glystart") + "; echo $? >" + Quote(status.string()),
+                          100, 30);
+    ASSERT_NO_FATAL_FAILURE(ReachTheFullDiskNotice(terminal, disk.path()));
+  }  // the terminal is closed
+  std::string written;
+  for (int tries = 0; tries < 200 && written.find('\n') == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    written = support::ReadFile(status);
+  }
+  EXPECT_EQ(written, "0\n");
+  EXPECT_FALSE(fs::exists(disk.path() / kProbe));
 }
 
 TEST_F(TerminalBinary, SmallTerminalAsksToBeEnlargedAndRedrawsWhenItIs) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/basic_error.h"
 #include "services/display.h"
 #include "services/hosts/terminal.h"
 
@@ -112,6 +116,71 @@ TEST_F(TerminalHostTest, ModesArePutBackAroundAChildAndAtTheEnd) {
   EXPECT_EQ(after.c_iflag, before_.c_iflag);
   EXPECT_EQ(after.c_oflag, before_.c_oflag);
 }
+
+// A signal that asks the end wakes a waiting look at the keyboard, which ends the program as
+// a closed window does, once; putting the host away stops the grace.
+TEST_F(TerminalHostTest, AnEndAskedBySignalEndsTheWaitingLookOnce) {
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(::getpid(), SIGTERM);
+  });
+  EXPECT_THROW(host_->Poll(30), HostClosed);
+  sender.join();
+  EXPECT_NO_THROW(host_->EndIfAsked());  // the way out goes on undisturbed
+  EXPECT_EQ(host_->Poll(0), std::nullopt);
+  host_.reset();
+  EXPECT_TRUE(Canonical());
+  EXPECT_EQ(::alarm(0), 0U);  // no grace left running
+}
+
+// When the program does not end by itself, the process ends as the signal would, with the
+// terminal put back: at a second insisting signal, or once the grace has run out.
+struct EndCase {
+  const char* name;
+  int first;
+  int second;    // 0: none
+  bool insists;  // the second signal ends at once
+};
+
+class EndBySignal : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndBySignal, AProgramThatDoesNotLookEndsAsTheSignalWould) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::array<int, 2> survived{};  // the child writes a byte once past the second signal
+  ASSERT_EQ(::pipe(survived.data()), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto host = std::move(MakeTerminalHost(slave, slave).host);
+    ::raise(GetParam().first);
+    if (GetParam().second != 0) ::raise(GetParam().second);
+    [[maybe_unused]] const ssize_t n = ::write(survived[1], "s", 1);
+    for (;;) ::pause();  // busy elsewhere: never looks at the keyboard
+  }
+  ::close(survived[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam().insists ? GetParam().second : GetParam().first);
+  char byte = 0;
+  EXPECT_EQ(::read(survived[0], &byte, 1) == 1, !GetParam().insists);
+  termios after{};
+  ::tcgetattr(slave, &after);
+  EXPECT_NE(after.c_lflag & ICANON, 0U);
+  ::close(survived[0]);
+  ::close(master);
+  ::close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndBySignal,
+    ::testing::Values(EndCase{"TermThenGrace", SIGTERM, 0, false},
+                      EndCase{"TermThenInt", SIGTERM, SIGINT, true},
+                      EndCase{"HupTwiceThenGrace", SIGHUP, SIGHUP, false},
+                      EndCase{"HupThenTerm", SIGHUP, SIGTERM, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What the terminal answers to the host's start-up question decides how graphics screens go.
 struct GraphicsCase {

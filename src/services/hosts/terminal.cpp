@@ -4,6 +4,8 @@
 // through the key decoder.
 // The terminal is in raw mode in the alternate screen while the program runs, and put back
 // on every way out: Restore, the destructor, a child program, exit, and ending signals.
+// SIGTERM, SIGHUP and SIGINT end the program as closing a window does: it unwinds at its
+// next look at the keyboard or its next disk statement, its scratch files removed.
 #include "services/hosts/terminal.h"
 
 #include <algorithm>
@@ -234,6 +236,7 @@ class TerminalHost : public Host {
     if (!raw_) return std::nullopt;
     const double deadline = Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
+      EndIfAsked();
       if (!keys_.empty()) return TakeKey();
       const double now = Monotonic();
       for (const Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
@@ -242,6 +245,12 @@ class TerminalHost : public Host {
       if (!first && now >= deadline) return std::nullopt;
       WaitForInput(WaitUntil(deadline) - now);
     }
+  }
+
+  void EndIfAsked() override {
+    if (endTaken_ || wakeFd_ < 0 || !TerminalEndAsked()) return;
+    endTaken_ = true;  // once: the program's way out goes on undisturbed
+    throw HostClosed{};
   }
 
   double Now() override { return SecondsSinceLocalMidnight(); }
@@ -279,6 +288,7 @@ class TerminalHost : public Host {
   termios saved_;
   bool raw_ = false;
   bool restored_ = false;
+  bool endTaken_ = false;
   bool cursorShape_ = true;
   std::string leave_;
   int wakeFd_ = -1;

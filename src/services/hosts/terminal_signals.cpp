@@ -1,6 +1,6 @@
 // Signal handlers can reach only static storage, so this file keeps the one record of the
 // terminal to put back. Everything a handler does is async-signal-safe: write, tcsetattr,
-// sigaction, sigprocmask, kill.
+// sigaction, sigprocmask, kill, alarm.
 #include "services/hosts/private/terminal_signals.h"
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,9 +17,16 @@
 namespace services {
 namespace {
 
-// Signals that end the process: the terminal is put back, then the signal does what it did.
-constexpr std::array<int, 9> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                               SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals that ask the program to end, as closing a window does: the first is only recorded
+// (and wakes the host), so the program unwinds and removes its scratch files.
+constexpr std::array<int, 3> kEndRequests = {SIGINT, SIGTERM, SIGHUP};
+// Signals that end the process at once: the terminal is put back, then the signal does what
+// it did.
+constexpr std::array<int, 6> kFatalSignals = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// How long a program asked to end may take before the process ends at once all the same.
+constexpr unsigned kEndGraceSeconds = 2;
+// The requests and the grace's alarm: none interrupts the handler of another.
+constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGALRM};
 
 struct TerminalRecord {
   std::atomic<bool> installed{false};
@@ -29,7 +37,10 @@ struct TerminalRecord {
   std::array<char, 128> leave{};
   std::size_t leaveLength = 0;
   std::array<int, 2> wake{-1, -1};
-  std::array<struct sigaction, kEndingSignals.size()> oldEnding{};
+  std::atomic<int> endAsked{0};  // the first signal that asked the end, 0 before any
+  std::array<struct sigaction, kEndRequests.size()> oldRequests{};
+  std::array<struct sigaction, kFatalSignals.size()> oldFatal{};
+  struct sigaction oldAlarm {};
   struct sigaction oldWinch {};
   struct sigaction oldTstp {};
   struct sigaction oldCont {};
@@ -65,11 +76,32 @@ void Wake(TerminalWake why) {
   errno = saved;
 }
 
-void OnEndingSignal(int sig) {
+void EndNow(int sig) {
   PutTerminalBack();
   Record().active.store(false);
   ::signal(sig, SIG_DFL);
-  ::raise(sig);  // delivered as the handler returns: the default action, with its status
+  ::raise(sig);  // the default action, with its status (delivered as the handler returns
+                 // when `sig` is the signal being handled)
+}
+
+void OnFatalSignal(int sig) { EndNow(sig); }
+
+// The first request is recorded and the grace starts; a second SIGINT or SIGTERM insists and
+// ends at once. A second SIGHUP does not: a terminal that goes away says so more than once
+// (the shell passes its own on, the kernel sends one to the foreground).
+void OnEndRequest(int sig) {
+  int none = 0;
+  if (Record().endAsked.compare_exchange_strong(none, sig)) {
+    ::alarm(kEndGraceSeconds);
+    Wake(TerminalWake::EndAsked);
+  } else if (sig != SIGHUP) {
+    EndNow(sig);
+  }
+}
+
+void OnGraceOver(int) {
+  const int sig = Record().endAsked.load();
+  if (sig != 0) EndNow(sig);
 }
 
 void OnResize(int) { Wake(TerminalWake::Resized); }
@@ -97,10 +129,13 @@ void OnContinue(int) {
   if (Record().active.load()) Wake(TerminalWake::Continued);
 }
 
-void Install(int sig, void (*handler)(int), struct sigaction* old) {
+// `blocked` are held back while the handler runs.
+void Install(int sig, void (*handler)(int), struct sigaction* old,
+             std::span<const int> blocked = {}) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  for (const int other : blocked) sigaddset(&action.sa_mask, other);
   action.sa_flags = SA_RESTART;
   ::sigaction(sig, &action, old);
 }
@@ -120,8 +155,13 @@ int InstallTerminalSignals(int inputFd, int outputFd, const termios& saved,
   r.saved = saved;
   std::memcpy(r.leave.data(), leave.data(), leave.size());
   r.leaveLength = leave.size();
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    Install(kEndingSignals[i], OnEndingSignal, &r.oldEnding[i]);
+  r.endAsked.store(0);
+  for (std::size_t i = 0; i < kEndRequests.size(); ++i) {
+    Install(kEndRequests[i], OnEndRequest, &r.oldRequests[i], kEndSignals);
+  }
+  Install(SIGALRM, OnGraceOver, &r.oldAlarm, kEndSignals);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    Install(kFatalSignals[i], OnFatalSignal, &r.oldFatal[i]);
   }
   Install(SIGWINCH, OnResize, &r.oldWinch);
   Install(SIGTSTP, OnStop, &r.oldTstp);
@@ -144,13 +184,21 @@ void SetTerminalLeave(std::string_view leave) {
 
 void SetTerminalSignalsActive(bool active) { Record().active.store(active); }
 
+bool TerminalEndAsked() { return Record().endAsked.load() != 0; }
+
 void RemoveTerminalSignals() {
   TerminalRecord& r = Record();
   if (!r.installed.load()) return;
   r.active.store(false);
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-    ::sigaction(kEndingSignals[i], &r.oldEnding[i], nullptr);
+  ::alarm(0);  // the program has ended: no grace runs out any more
+  for (std::size_t i = 0; i < kEndRequests.size(); ++i) {
+    ::sigaction(kEndRequests[i], &r.oldRequests[i], nullptr);
   }
+  ::sigaction(SIGALRM, &r.oldAlarm, nullptr);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    ::sigaction(kFatalSignals[i], &r.oldFatal[i], nullptr);
+  }
+  r.endAsked.store(0);
   ::sigaction(SIGWINCH, &r.oldWinch, nullptr);
   ::sigaction(SIGTSTP, &r.oldTstp, nullptr);
   ::sigaction(SIGCONT, &r.oldCont, nullptr);

@@ -1,5 +1,8 @@
-// Putting the terminal back when the process is stopped, killed or crashes, from a signal
-// handler; and waking the host's wait when the terminal is resized or the process continues.
+// Putting the terminal back when the process is stopped or crashes, from a signal handler;
+// recording a request to end (SIGTERM, SIGHUP, SIGINT) for the host to end the program
+// cleanly, and ending at once when the program takes too long or the request is repeated;
+// waking the host's wait when the terminal is resized, the process continues or an end is
+// asked.
 #pragma once
 
 #include <string_view>
@@ -9,7 +12,7 @@
 namespace services {
 
 // Why the host's wait was woken.
-enum class TerminalWake : char { Resized = 'w', Continued = 'c' };
+enum class TerminalWake : char { Resized = 'w', Continued = 'c', EndAsked = 'e' };
 
 // Install the handlers for this terminal: `saved` are the input's modes before raw mode, `leave` the
 // bytes that undo the host's screen set-up. Returns the descriptor to wait on for wakes (one
@@ -20,7 +23,9 @@ int InstallTerminalSignals(int inputFd, int outputFd, const termios& saved,
 void SetTerminalLeave(std::string_view leave);
 // Whether the handlers should put the terminal back (false while a child program has it).
 void SetTerminalSignalsActive(bool active);
-// Put the signals' handling back as it was.
+// Whether a signal has asked the program to end since the handlers were installed.
+bool TerminalEndAsked();
+// Put the signals' handling back as it was (the grace for an asked end stops).
 void RemoveTerminalSignals();
 
 }  // namespace services
