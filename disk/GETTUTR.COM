@@ -53,9 +53,10 @@ GET stores a width word, a height word, then the pixel rows:
      plane p holds bit p of every pixel's colour number.
 
 So one 8 x 14 image of mode 9 takes 4 + 14 x 4 = 60 bytes (the two words
-of its size, then 14 rows of four plane bytes), 30 words: the slot is full.  A mode 2 image (8 x 8) takes 6 words of its 11-word slot;
-a mode C image (8 x 16) 34 of 63; the rest of each slot is zero.  Keep the
-slot sizes as they are: every reader of .AGI files relies on them.
+of its size, then 14 rows of four plane bytes), 30 words: the slot is full.
+A mode 2 image (8 x 8) takes 6 words of its 11-word slot, a mode C image
+(8 x 16) 34 of 63; the rest of each slot is zero.  Keep the slot sizes as
+they are: every reader of .AGI files relies on them.
 # MORE THAN ONE COLOUR
 
 With two or more colours the maker repeats the capture once per colour,

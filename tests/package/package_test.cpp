@@ -229,6 +229,20 @@ TEST(Documents, TheSumsAreReadAsWritten) {
   EXPECT_FALSE(Evaluate("").has_value());
 }
 
+// Every line of the documents fits the pager's width, so the pager shows it as written
+// instead of breaking it at a blank of its own choosing.
+TEST(Documents, EveryLineFitsThePage) {
+  for (const char* name : kDocuments) {
+    std::istringstream text(support::ReadFile(kDisk / (std::string(name) + ".COM")));
+    int number = 0;
+    for (std::string line; std::getline(text, line);) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_LE(line.size(), services::kDocumentColumns) << name << " line " << number;
+    }
+  }
+}
+
 // The tutorial's two lines of text in mode 9 stand a cell height (14 pixels) apart, so that
 // the second, put with PSET, leaves the first whole.
 TEST(Documents, TheTutorialsLinesOfTextDoNotOverlap) {
