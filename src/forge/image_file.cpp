@@ -15,6 +15,7 @@
 #include "imagefile/ranges.h"
 #include "services/adapters.h"
 #include "services/memory_image.h"
+#include "services/ending_signals.h"
 
 namespace forge {
 namespace {
@@ -108,6 +109,7 @@ LoadedFile LoadImageFile(const std::filesystem::path& path) {
 
 void WriteBeside(const std::filesystem::path& target,
                  const std::function<void(const std::filesystem::path&)>& write) {
+  const services::EndingSignalsHeld held;  // the temporary file is never left behind
   const std::filesystem::path temp =
       target.parent_path() / fmt::format(".{}.{}", target.filename().string(), ::getpid());
   // Created here so that it gets the permissions the umask leaves, and is nobody else's.

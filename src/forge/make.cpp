@@ -11,6 +11,7 @@
 #include "forge/forge.h"
 #include "imagefile/file_layout.h"
 #include "maker/create/create.h"
+#include "services/ending_signals.h"
 #include "services/hosts/headless.h"
 #include "services/machine.h"
 
@@ -97,13 +98,17 @@ std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFon
 }
 
 // Each file is captured and written on a PC of its own, several at once: most of the time of
-// a write is the wait until the disk holds it, and those waits overlap.
+// a write is the wait until the disk holds it, and those waits overlap. SIGTERM, SIGHUP and
+// SIGINT are held back in every writer: once one comes, the files under way are finished,
+// no new one is begun, and the signal ends the command as it returns.
 std::vector<std::optional<std::string>> MakeAll(const std::vector<Job>& jobs,
                                                 const std::optional<LoadedFont>& font) {
+  const services::EndingSignalsHeld held;  // the writers started below hold them too
   std::vector<std::optional<std::string>> failures(jobs.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) failures[i] = MakeOne(jobs[i], font);
+    for (std::size_t i = next++; i < jobs.size() && !services::EndingSignalPending(); i = next++)
+      failures[i] = MakeOne(jobs[i], font);
   };
   const std::size_t workers =
       std::min<std::size_t>({jobs.size(), kMostWriters, std::max(1U, std::thread::hardware_concurrency())});

@@ -18,6 +18,7 @@
 #include "services/basic_error.h"
 #include "services/disk.h"
 #include "services/file_handles.h"
+#include "services/ending_signals.h"
 
 namespace services {
 namespace {
@@ -55,7 +56,8 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// A temporary file of the folder, removed unless it was renamed into place.
+// A temporary file of the folder, removed unless it was renamed into place. A signal that
+// would end the process meanwhile waits until it is one or the other.
 class TemporaryFile {
  public:
   TemporaryFile(const fs::path& folder, std::string_view name)
@@ -77,6 +79,7 @@ class TemporaryFile {
   }
 
  private:
+  EndingSignalsHeld held_;  // first made, last gone
   std::string path_;
   FileDescriptor fd_;
   bool renamed_ = false;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "forge/forge.h"
 #include "imagefile/ranges.h"
 #include "services/glyphs.h"
+#include "services/ending_signals.h"
+#include "support/child_process.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
 
@@ -142,6 +145,22 @@ TEST(SheetAndBasic, AnOutputThatCannotBeWrittenIsNamedAndNothingIsLeftBehind) {
   }
   EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
   EXPECT_EQ(support::FolderNames(dir.path()), (std::vector<std::string>{"QB9V30G0.AGI", "taken"}));
+}
+
+// A signal that ends glyforge while a picture or program is written waits until the file is
+// in place: no half-written file, no temporary file left behind.
+TEST(SheetAndBasic, AnOutputInterruptedBySignalIsFinishedFirst) {
+  TempDir dir;
+  const std::optional<int> ended = support::EndingSignalOf([&dir] {
+    WriteBeside(dir.path() / "sheet.png", [](const fs::path& temp) {
+      support::WriteFile(temp, "half a picture");
+      ::raise(SIGTERM);
+      support::WriteFile(temp, "a whole picture");
+    });
+  });
+  EXPECT_EQ(ended, SIGTERM);
+  EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"sheet.png"});
+  EXPECT_EQ(support::ReadFile(dir.path() / "sheet.png"), "a whole picture");
 }
 
 // ---- the BASIC program ----
