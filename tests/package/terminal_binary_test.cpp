@@ -214,7 +214,7 @@ TEST_F(TerminalBinary, AnEndAskedBySignalWhileANoticeWaitsRemovesTheScratchFile)
 
 // The terminal itself goes away (its window closed): the run ends the same way, and writing
 // to a terminal that is gone neither blocks nor stops the way out. The shell outlives the
-// hang-up to write down the status.
+// hang-up to write down the status, then ends.
 TEST_F(TerminalBinary, ATerminalThatHangsUpWhileANoticeWaitsLeavesNoScratchFile) {
   support::SmallFileSystem disk("size=64k");
   if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
@@ -222,7 +222,8 @@ TEST_F(TerminalBinary, ATerminalThatHangsUpWhileANoticeWaitsLeavesNoScratchFile)
   const fs::path status = folder_ / "status";
   {
     TmuxTerminal terminal(disk.path(),
-                          "trap '' HUP; " + Program("glystart") + "; echo $? >" + Quote(status.string()),
+                          "trap '' HUP; " + Program("glystart") + "; echo $? >" +
+                              Quote(status.string()) + "; exit",
                           100, 30);
     ASSERT_NO_FATAL_FAILURE(ReachTheFullDiskNotice(terminal, disk.path()));
   }  // the terminal is closed
