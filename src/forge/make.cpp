@@ -3,6 +3,7 @@
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include <fmt/format.h>
@@ -120,6 +121,21 @@ std::vector<std::optional<std::string>> MakeAll(const std::vector<Job>& jobs,
   return failures;
 }
 
+// What stands where the file should go, when that is why it could not be written: the
+// maker's error text alone ("Path/File access error") does not say.
+std::optional<std::string> InTheWay(const std::filesystem::path& target) {
+  std::error_code ec;
+  switch (std::filesystem::symlink_status(target, ec).type()) {
+    case std::filesystem::file_type::directory: return "a folder of that name is in the way";
+    case std::filesystem::file_type::symlink:
+      return "a symbolic link of that name is in the way (links are not followed)";
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::regular:
+    case std::filesystem::file_type::none: return std::nullopt;
+    default: return "something that is not a regular file is in the way";
+  }
+}
+
 }  // namespace
 
 int RunMake(const MakeRequest& request, Streams io) {
@@ -132,7 +148,8 @@ int RunMake(const MakeRequest& request, Streams io) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const std::filesystem::path shown = jobs[i].folder / imagefile::BuildFileName(jobs[i].choice);
     if (failures[i]) {
-      io.err << fmt::format("glyforge: {}: cannot be written: {}\n", shown.string(), *failures[i]);
+      io.err << fmt::format("glyforge: {}: cannot be written: {}\n", shown.string(),
+                            InTheWay(shown).value_or(*failures[i]));
       status = kFailed;
       continue;
     }

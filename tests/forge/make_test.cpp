@@ -169,9 +169,20 @@ TEST(MakeFiles, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
   std::filesystem::create_directory(dir.path() / "QB9V30G0.AGI");
   const ForgeResult blocked = RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"});
   EXPECT_EQ(blocked.status, kFailed);
-  EXPECT_NE(blocked.err.find("QB9V30G0.AGI: cannot be written: "), std::string::npos)
+  EXPECT_NE(blocked.err.find("QB9V30G0.AGI: cannot be written: a folder of that name is in the way"),
+            std::string::npos)
       << blocked.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "QB9V30G0.AGI"));
+
+  // A link where the file should go is not followed, and says so.
+  std::filesystem::create_symlink(dir.path() / "elsewhere.AGI", dir.path() / "QB2V3CGA.AGI");
+  const ForgeResult linked = RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI"});
+  EXPECT_EQ(linked.status, kFailed);
+  EXPECT_NE(linked.err.find("QB2V3CGA.AGI: cannot be written: a symbolic link of that name is in "
+                            "the way (links are not followed)"),
+            std::string::npos)
+      << linked.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere.AGI"));
 }
 
 // Several files are written at once; each still gets the permissions the umask leaves.

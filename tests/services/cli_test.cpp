@@ -147,7 +147,13 @@ TEST(CommandLine, UnwritableSnapshotsFolderIsABadCommandLine) {
   const std::string folder = (dir.path() / "file" / "shots").string();
   const CliRun run = RunCli({"--headless", "--snapshots", folder});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find(folder), std::string::npos);
+  EXPECT_NE(run.err.find(folder + ": cannot make the folder: Not a directory"), std::string::npos)
+      << run.err;
+  const std::string file = (dir.path() / "file").string();
+  const CliRun onFile = RunCli({"--headless", "--snapshots", file});
+  EXPECT_EQ(onFile.status, 2);
+  EXPECT_NE(onFile.err.find(file + ": cannot make the folder: Not a directory"), std::string::npos)
+      << onFile.err;
 }
 
 struct Ending {

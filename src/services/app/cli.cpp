@@ -170,8 +170,11 @@ std::string ReadKeysFile(const std::string& file) {
 void CheckSnapshotsFolder(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
-    throw UsageError(fmt::format("--snapshots {}: cannot make the folder", folder));
+  if (ec) {
+    throw UsageError(fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
+  }
+  if (!std::filesystem::is_directory(folder, ec)) {
+    throw UsageError(fmt::format("--snapshots {}: not a folder", folder));
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     throw UsageError(fmt::format("--snapshots {}: the folder is not writable", folder));
