@@ -114,6 +114,8 @@ const RefusalCase kRefusals[] = {
     {"ForeignName", {"make", "README.TXT"}, "README.TXT: not an image file name"},
     {"HerculesPartInCga", {"make", "QB2V3HRC.AGI"}, "the maker writes this choice as QB2V3CGA.AGI"},
     {"DigitOutOfAlphabet", {"make", "QB9V700G.AGI"}, "the maker writes this choice as QB9V300G.AGI"},
+    {"DigitBeyondTheAlphabet", {"make", "QB9W0001.AGI"}, "QB9W0001.AGI: a digit outside the name scheme"},
+    {"NoRangeInTheScheme", {"make", "QB200001.AGI"}, "There are no characters selected."},
     {"NamesAndWords", {"make", "QB9V30G0.AGI", "--mode", "9"}, "not both"},
     {"NothingToMake", {"make"}, "no file to make"},
     {"OptionOfAnotherCommand", {"make", "--json", "QB9V30G0.AGI"}, "make takes no --json"},
