@@ -6,8 +6,11 @@
   the drawing of the menu;
 - a key to a changed canvas: a key event sent to the page at the menu until the canvas is
   drawn anew, median and worst of many;
-- CPU while the page waits for a key at the menu: of the page's renderer process, and of
-  the whole browser (all its processes) beside the same browser showing about:blank.
+- CPU while the page waits for a key, on three screens: the maker's menu, the viewer's menu
+  (its text cursor blinking) and the viewer's SCREEN 9 demonstration waiting at its exit
+  prompt (the prompt's first sweep, 2 s after the drawing, falls in the measured time): of
+  the page's renderer process, and of the whole browser (all its processes) beside the same
+  browser showing about:blank.
 
 Run: /usr/bin/python3 bench/web_bench.py [BUILD_DIR]   (default build)
 """
@@ -23,7 +26,7 @@ if len(sys.argv) > 1:
 sys.path.insert(0, os.path.join(HERE, "../tests/web"))
 from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
 
-IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "10"))
+IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "20"))
 KEY_PRESSES = 40
 
 
@@ -113,28 +116,65 @@ def key_latencies(browser):
     return latencies
 
 
+def at_menu(server, program, first):
+    """A browser showing the program's menu, its first screen `first` left with Esc; each
+    screen checked against the native one."""
+    native = NativeRun(program, f"snap:{first} Esc snap:menu")
+    browser = Browser()
+    try:
+        browser.open(server.url(f"?program={program}"))
+        browser.wait_for(lambda: browser.canvas_equals(native.snapshot(first)),
+                         what=f"the first screen of {program}")
+        browser.type("Esc")
+        browser.wait_for(lambda: browser.canvas_equals(native.snapshot("menu")),
+                         what=f"the menu of {program}")
+        return browser
+    except BaseException:
+        browser.close()
+        raise
+    finally:
+        native.close()
+
+
+def maker_screens(server):
+    """Key latencies at the maker's menu, then its idle shares there."""
+    browser = at_menu(server, "glystart", "document")
+    try:
+        latencies = key_latencies(browser)
+        time.sleep(1)
+        return latencies, idle_cpu(browser)
+    finally:
+        browser.close()
+
+
+def viewer_screens(server):
+    """The viewer's idle shares at its menu and in its SCREEN 9 demonstration's exit wait."""
+    browser = at_menu(server, "glyviewr", "start")
+    try:
+        time.sleep(1)
+        menu = idle_cpu(browser)
+        before = browser.draws()
+        browser.driver.find_element("tag name", "body").send_keys("c")
+        browser.settle(before, quiet=1)  # drawn; the exit prompt waits for its first sweep
+        return menu, idle_cpu(browser)
+    finally:
+        browser.close()
+
+
 def main():
     web = os.path.join(BUILD, "web")
     wasm = compressed_size(os.path.join(web, "glyforge.wasm"))
     script = compressed_size(os.path.join(web, "glyforge.js")) + \
         compressed_size(os.path.join(web, "page.js")) + compressed_size(os.path.join(web, "index.html"))
-    native = NativeRun("glystart", "snap:document Esc snap:menu")
     server = PageServer()
     try:
-        load = min(load_to_menu(server, native.snapshot("menu")) for _ in range(3))
-        browser = Browser()
+        native = NativeRun("glystart", "snap:document Esc snap:menu")
         try:
-            browser.open(server.url("?program=glystart"))
-            browser.wait_for(lambda: browser.canvas_equals(native.snapshot("document")),
-                             what="the start-up document")
-            browser.type("Esc")
-            browser.wait_for(lambda: browser.canvas_equals(native.snapshot("menu")),
-                             what="the menu")
-            latencies = key_latencies(browser)
-            time.sleep(1)
-            page_idle, browser_idle = idle_cpu(browser)
+            load = min(load_to_menu(server, native.snapshot("menu")) for _ in range(3))
         finally:
-            browser.close()
+            native.close()
+        latencies, maker_idle = maker_screens(server)
+        viewer_menu_idle, viewer_demo_idle = viewer_screens(server)
         blank = Browser()
         try:
             blank.driver.get("about:blank")
@@ -144,17 +184,23 @@ def main():
             blank.close()
     finally:
         server.close()
-        native.close()
+
+    def idle_row(screen, shares):
+        page, everything = shares
+        return (f"idle, {screen}", f"page {page * 100:.2f} %, whole browser "
+                                   f"{everything * 100:.2f} % of a core")
+
     rows = [
         ("wasm + script, gzip -9", f"{(wasm + script) / 1024:.0f} KiB "
                                    f"(wasm {wasm / 1024:.0f} KiB, scripts and page {script / 1024:.0f} KiB)"),
         ("page load to the maker's menu, pauses skipped", f"{load * 1000:.0f} ms (best of 3)"),
         ("key to a changed canvas", f"median {statistics.median(latencies) * 1000:.1f} ms, "
                                     f"worst {max(latencies) * 1000:.1f} ms ({KEY_PRESSES} keys)"),
-        ("idle at the menu, the page's process", f"{page_idle * 100:.2f} % of a core "
-                                                 f"over {IDLE_SECONDS:.0f} s"),
-        ("idle at the menu, the whole browser", f"{browser_idle * 100:.2f} % of a core "
-                                                f"(with about:blank {blank_idle * 100:.2f} %)"),
+        idle_row("the maker's menu", maker_idle),
+        idle_row("the viewer's menu", viewer_menu_idle),
+        idle_row("the viewer's exit wait", viewer_demo_idle),
+        ("idle, about:blank", f"whole browser {blank_idle * 100:.2f} % of a core"),
+        ("idle measured over", f"{IDLE_SECONDS:.0f} s per screen"),
     ]
     width = max(len(name) for name, _ in rows)
     for name, value in rows:

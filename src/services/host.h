@@ -32,6 +32,15 @@ class Host {
   virtual void Suspend() = 0;                           // around a child program
   virtual void Resume() = 0;
 
+  // How long one poll may sleep while the program waits for a key and for nothing else (the
+  // PC's own key waits: WaitKey, SLEEP, INPUT$(1)); a key, the timer event and a due tone end
+  // it all the same. A host whose every wake-up costs (the web page's) asks for long waits;
+  // by default such a wait is no longer than any spinning poll's.
+  virtual double KeyWaitLimit() const { return 0; }
+  // A disk statement is about to run, so the files of the program's folder may change. A
+  // host that shows the folder (the web page's list of files) looks at it again afterwards.
+  virtual void FolderMayChange() {}
+
   // True when the clock is simulated and the host has no keys of its own: once the key
   // script is spent, a program waiting for a key waits forever.
   virtual bool Simulated() const { return false; }

@@ -174,11 +174,15 @@ class Machine {
   std::uint64_t presentedVersion_ = ~std::uint64_t{0};
   std::uint64_t shownNowVersion_ = ~std::uint64_t{0};  // last handed to PresentNow
 
+  // Why the program looks at the keyboard: INKEY$ (it may be spinning on the clock as well)
+  // or one of the PC's own waits for a key, which do nothing else until it comes.
+  enum class Look { Inkey, KeyWait };
+
   double Now();                       // the host's clock, counting on across midnight
-  bool LookAtKeyboard();              // one keyboard poll: true when a key waits
+  bool LookAtKeyboard(Look look);     // one keyboard poll: true when a key waits
   void FeedScript();                  // the program found the keyboard empty
   void RunDueTimerEvent();
-  double SpinWait();                  // how long a spinning poll may sleep
+  double SpinWait(Look look);         // how long a spinning poll may sleep
   void BeginDiskWork();               // show a changed screen at once; the disk's delay seam
   void BeginNewDiskWork();            // the same, after taking an end the user asked
   void QueueTone(double hz, double sounding, double length);

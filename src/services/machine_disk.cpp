@@ -14,8 +14,10 @@ namespace services {
 
 // Before a statement that may keep the program from the keyboard for a while (a slow disk, a
 // child program), the host shows any change of the screen at once: a notice such as "One
-// moment, please." is seen while the work goes on, not after it.
+// moment, please." is seen while the work goes on, not after it. The host also learns that
+// the folder's files may change.
 void Machine::BeginDiskWork() {
+  host_.FolderMayChange();
   if (display_.version != shownNowVersion_) {
     shownNowVersion_ = presentedVersion_ = display_.version;
     host_.PresentNow(display_);
@@ -46,7 +48,10 @@ void Machine::Close(int number) {
   CloseDiskFile(disk_, number);
 }
 
-void Machine::CloseAll() { CloseAllFiles(disk_); }
+void Machine::CloseAll() {
+  host_.FolderMayChange();
+  CloseAllFiles(disk_);
+}
 
 bool Machine::Eof(int number) {
   BeginDiskWork();

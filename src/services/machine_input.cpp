@@ -3,7 +3,8 @@
 // The programs poll, as the originals did. Every look at the keyboard pulls the host's keys
 // into the Machine's buffer and offers the key script's next key; a program that finds the
 // keyboard empty twice in a row is spinning, so the host is allowed to sleep until the next
-// thing falls due.
+// thing falls due. In the PC's own key waits nothing but a key, the timer event, a tone or the
+// key script can fall due, so there the host may sleep as long as it likes until then.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -98,13 +99,13 @@ void Machine::Idle(double maxWait) {
 
 // ---- the keyboard ----
 
-bool Machine::LookAtKeyboard() {
+bool Machine::LookAtKeyboard(Look look) {
   keyboard_.clockReads = 0;
   RunDueTimerEvent();
   if (keyboard_.buffer.empty() && keyboard_.emptyLooks > 0) {
     // Looking again at an empty keyboard: the program waits for a key.
     if (host_.Simulated() && ScriptSpent(keyboard_)) throw ScriptExhausted{};
-    Idle(SpinWait());
+    Idle(SpinWait(look));
   } else {
     // The first look never waits, so a drain neither blocks nor eats a key typed during it.
     Present();
@@ -142,8 +143,9 @@ void Machine::FeedScript() {
   }
 }
 
-double Machine::SpinWait() {
+double Machine::SpinWait(Look look) {
   double wait = host_.Simulated() ? kSimulatedSpinWait : kRealSpinWait;
+  if (look == Look::KeyWait) wait = std::max(wait, host_.KeyWaitLimit());
   const double now = Now();
   const TimerEvent& event = timerEvent_;
   if (event.enabled && event.handler && !event.running) wait = std::min(wait, event.due - now);
@@ -152,10 +154,12 @@ double Machine::SpinWait() {
   return std::max(0.0, wait);
 }
 
-std::string Machine::Inkey() { return LookAtKeyboard() ? TakeKey(keyboard_) : std::string{}; }
+std::string Machine::Inkey() {
+  return LookAtKeyboard(Look::Inkey) ? TakeKey(keyboard_) : std::string{};
+}
 
 std::string Machine::InputChar() {
-  while (!LookAtKeyboard()) {
+  while (!LookAtKeyboard(Look::KeyWait)) {
   }
   std::string text(1, static_cast<char>(keyboard_.buffer.front()));
   keyboard_.buffer.pop_front();
@@ -164,7 +168,7 @@ std::string Machine::InputChar() {
 }
 
 void Machine::SleepKey() {
-  while (!LookAtKeyboard()) {
+  while (!LookAtKeyboard(Look::KeyWait)) {
   }
 }
 
@@ -174,10 +178,9 @@ void Machine::Drain() {
 }
 
 std::string Machine::WaitKey() {
-  for (;;) {
-    std::string key = Inkey();
-    if (!key.empty()) return key;
+  while (!LookAtKeyboard(Look::KeyWait)) {
   }
+  return TakeKey(keyboard_);
 }
 
 // ---- the timer event ----

@@ -25,7 +25,7 @@ class ScriptedHost : public Host {
   }
   std::optional<Key> Poll(double maxWait) override {
     polls.push_back(maxWait);
-    if (!typed.empty()) {
+    if (!typed.empty() && polls.size() > quietPolls) {
       const Key key = typed.front();
       typed.pop_front();
       return key;
@@ -37,8 +37,13 @@ class ScriptedHost : public Host {
   void Tone(double hz, double seconds) override { tones.emplace_back(hz, seconds); }
   void Suspend() override {}
   void Resume() override {}
+  double KeyWaitLimit() const override { return keyWaitLimit; }
+  void FolderMayChange() override { ++folderNotices; }
 
   std::deque<Key> typed;           // keys the user has typed, not yet polled
+  std::size_t quietPolls = 0;      // polls that find no key before the typed ones come
+  double keyWaitLimit = 0;
+  int folderNotices = 0;           // times the PC said its folder's files may change
   std::vector<double> polls;       // maxWait of every Poll
   std::vector<std::pair<double, double>> tones;
   int presents = 0;

@@ -89,6 +89,37 @@ class PageTest(unittest.TestCase):
                               what="the file in the list")
         self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
 
+    def test_a_file_made_is_listed_and_kept_while_the_maker_waits_at_its_menu(self):
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        self.start_maker(native)
+        self.browser.type(*CREATE_QB92000G[:-2])  # made, the review declined: the menu waits
+        self.browser.wait_for(lambda: "QB92000G.AGI" in self.browser.listed_files(),
+                              timeout=10, what="the file in the list, no key pressed")
+        self.browser.wait_for(lambda: self.browser.js("return GlyPage.saves > 0 && !GlyPage.saving()"),
+                              timeout=10, what="the folder to be kept, no key pressed")
+        self.assertIsNone(self.browser.js("return GlyPage.ended"))
+        self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+
+    def test_the_viewer_menus_text_cursor_blinks(self):
+        native = self.native("glyviewr", "snap:start Esc snap:menu")
+        self.browser.open(self.server.url("?program=glyviewr"))
+        self.shows(native.snapshot("start"), "the viewer's start-up screen")
+        self.browser.type("Esc")
+        self.shows(native.snapshot("menu"), "the viewer's menu")
+        seen = self.browser.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const mark = document.getElementById('cursor');
+            const seen = new Set();
+            const started = performance.now();
+            (function look() {
+              const style = getComputedStyle(mark);
+              seen.add(style.display + ' ' + style.visibility);
+              if (performance.now() - started > 1500) return done(Array.from(seen).sort());
+              setTimeout(look, 20);
+            })();""")
+        self.assertEqual(seen, ["block hidden", "block visible"])
+
     def test_uploaded_files_join_the_folder_under_their_dos_names(self):
         folder = tempfile.mkdtemp(prefix="glyforge-upload-")
         self.addCleanup(shutil.rmtree, folder, True)

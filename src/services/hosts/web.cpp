@@ -2,7 +2,8 @@
 // scales it to 4:3 with crisp pixels); the text cursor is a blinking mark the page draws over
 // it, so that a waiting program is not woken for the blink. A wait hands the thread back to
 // the browser until a key arrives or the deadline passes (Asyncify keeps the program's
-// stack meanwhile), so a page waiting for a key costs next to nothing.
+// stack meanwhile), and a program waiting for nothing but a key sleeps until it comes, so a
+// page waiting for a key costs next to nothing: every wake-up unwinds and rewinds the stack.
 #include "services/hosts/web.h"
 
 #include <emscripten.h>
@@ -27,9 +28,8 @@ void glyforge_web_wait(int milliseconds);  // returns early when a key arrives
 // (1 Shift, 2 Ctrl, 4 Alt); -1 when none is waiting.
 int glyforge_web_take_key(char* key, int keySize, char* code, int codeSize);
 void glyforge_web_tone(double hz, double seconds);
-// Tells the page when the folder's names, sizes or times changed since it last looked;
-// without `now`, it may leave the look for later.
-void glyforge_web_check_folder(int now);
+// Tells the page when the folder's names, sizes or times changed since it last looked.
+void glyforge_web_check_folder();
 }
 
 namespace services {
@@ -37,6 +37,9 @@ namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
 constexpr double kLongestWait = 3600;
+// After disk work the page looks at the folder at most this often (every look costs), and
+// at once when the program ends.
+constexpr double kFolderLookInterval = 0.5;
 
 int Milliseconds(double seconds) {
   return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWait) * 1000));
@@ -83,7 +86,6 @@ class WebHost : public Host {
   std::optional<Key> Poll(double maxWait) override {
     const double deadline = Monotonic() + std::max(0.0, maxWait);
     const bool skip = maxWait <= 0 || options_.skipPauses;
-    if (!skip) glyforge_web_check_folder(0);
     for (bool first = true;; first = false) {
       const double now = Monotonic();
       DrawIfDue(now);
@@ -92,16 +94,22 @@ class WebHost : public Host {
         // A busy program still lets the browser show the screen and deliver keys.
         skipped_ += std::max(0.0, maxWait);
         if (now - lastYield_ < kFrameInterval) return std::nullopt;
-        if (options_.skipPauses) glyforge_web_check_folder(0);
+        if (options_.skipPauses) LookAtFolderIfDue(now);
         Wait(0);
         return TakeKey();
       }
+      LookAtFolderIfDue(now);
       if (!first && now >= deadline) return std::nullopt;
       double wakeAt = deadline;
       if (dirty_) wakeAt = std::min(wakeAt, lastDraw_ + kFrameInterval);
+      if (folderTouched_) wakeAt = std::min(wakeAt, lastFolderLook_ + kFolderLookInterval);
       Wait(wakeAt - now);
     }
   }
+
+  double KeyWaitLimit() const override { return kLongestWait; }
+
+  void FolderMayChange() override { folderTouched_ = true; }
 
   double Now() override { return std::fmod(SecondsSinceLocalMidnight() + skipped_, 86400.0); }
 
@@ -114,7 +122,7 @@ class WebHost : public Host {
 
   void Restore() override {
     glyforge_web_cursor(0, 0, 0, 0, 0, 0);
-    glyforge_web_check_folder(1);
+    glyforge_web_check_folder();
   }
 
  private:
@@ -126,6 +134,9 @@ class WebHost : public Host {
   double lastDraw_ = -1;
   double lastYield_ = 0;
   CursorMark cursor_;
+  // Disk work since the page last looked at the folder; the page filled it before the start.
+  bool folderTouched_ = true;
+  double lastFolderLook_ = -kFolderLookInterval;
 
   // The next key press that means something to the PC.
   static std::optional<Key> TakeKey() {
@@ -142,6 +153,13 @@ class WebHost : public Host {
   void Wait(double seconds) {
     glyforge_web_wait(Milliseconds(seconds));
     lastYield_ = Monotonic();
+  }
+
+  void LookAtFolderIfDue(double now) {
+    if (!folderTouched_ || now - lastFolderLook_ < kFolderLookInterval) return;
+    glyforge_web_check_folder();
+    folderTouched_ = false;
+    lastFolderLook_ = now;
   }
 
   void DrawIfDue(double now) {

@@ -14,14 +14,27 @@ mergeInto(LibraryManager.library, {
     yielder: null,       // a message channel: a zero wait without the timers' clamping
     folder: '',          // the program's folder, which the page keeps and lists
     folderSignature: null,
-    folderCheckedAt: -Infinity,
-    folderCheckInterval: 500,  // milliseconds
+    blinkTimer: null,    // flips the cursor mark's visibility while it is shown
+    blinkInterval: 270,  // milliseconds: the text cursor's half period, as the VGA's
 
     wakeUp: function () {
       if (GlyWeb.timer !== null) { clearTimeout(GlyWeb.timer); GlyWeb.timer = null; }
       var wake = GlyWeb.wake;
       GlyWeb.wake = null;
       if (wake) wake();
+    },
+
+    // The cursor blinks by a timer that flips its visibility a few times a second: a CSS
+    // animation would have the browser step the page's style every frame instead.
+    stopBlink: function () {
+      if (GlyWeb.blinkTimer !== null) { clearInterval(GlyWeb.blinkTimer); GlyWeb.blinkTimer = null; }
+    },
+
+    startBlink: function (mark) {
+      mark.style.visibility = 'visible';
+      GlyWeb.blinkTimer = setInterval(function () {
+        mark.style.visibility = mark.style.visibility === 'hidden' ? 'visible' : 'hidden';
+      }, GlyWeb.blinkInterval);
     },
 
     // Browsers start sound only after the user did something on the page.
@@ -109,9 +122,12 @@ mergeInto(LibraryManager.library, {
     if (Module.onDraw) Module.onDraw();
   },
 
+  // The cursor shows at once where it moved to, then blinks.
+  glyforge_web_cursor__deps: ['$GlyWeb'],
   glyforge_web_cursor: function (visible, x, y, width, height, rgb) {
     var mark = Module.cursorMark, canvas = Module.canvas;
     if (!mark || !canvas) return;
+    GlyWeb.stopBlink();
     if (!visible) { mark.style.display = 'none'; return; }
     var percent = function (part, whole) { return (100 * part / whole) + '%'; };
     mark.style.left = percent(x, canvas.width);
@@ -120,6 +136,7 @@ mergeInto(LibraryManager.library, {
     mark.style.height = percent(height, canvas.height);
     mark.style.background = '#' + (rgb | 0x1000000).toString(16).slice(1);
     mark.style.display = 'block';
+    GlyWeb.startBlink(mark);
   },
 
   glyforge_web_tone__deps: ['$GlyWeb'],
@@ -139,13 +156,9 @@ mergeInto(LibraryManager.library, {
     oscillator.stop(start + seconds);
   },
 
-  // Looked at twice a second at most while the program waits (every look costs), and
-  // always when `now` is set.
+  // Looked at when the program did disk work (the host decides when).
   glyforge_web_check_folder__deps: ['$GlyWeb'],
-  glyforge_web_check_folder: function (now) {
-    var time = performance.now();
-    if (!now && time - GlyWeb.folderCheckedAt < GlyWeb.folderCheckInterval) return;
-    GlyWeb.folderCheckedAt = time;
+  glyforge_web_check_folder: function () {
     var signature = '';
     try {
       FS.readdir(GlyWeb.folder).forEach(function (name) {
