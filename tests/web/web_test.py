@@ -2,12 +2,15 @@
 
 Run by ctest (one test per case); by hand: /usr/bin/python3 tests/web/web_test.py [-k NAME].
 """
+import io
 import os
 import shutil
 import sys
 import tempfile
 import time
 import unittest
+
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
 from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
@@ -107,18 +110,36 @@ class PageTest(unittest.TestCase):
         self.shows(native.snapshot("start"), "the viewer's start-up screen")
         self.browser.type("Esc")
         self.shows(native.snapshot("menu"), "the viewer's menu")
-        seen = self.browser.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            const mark = document.getElementById('cursor');
-            const seen = new Set();
-            const started = performance.now();
-            (function look() {
-              const style = getComputedStyle(mark);
-              seen.add(style.display + ' ' + style.visibility);
-              if (performance.now() - started > 1500) return done(Array.from(seen).sort());
-              setTimeout(look, 20);
-            })();""")
-        self.assertEqual(seen, ["block hidden", "block visible"])
+        x, y = self.browser.js("""
+            const r = document.getElementById('cursor').getBoundingClientRect();
+            return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)];""")
+        seen = set()
+        deadline = time.monotonic() + 3
+        while len(seen) < 2 and time.monotonic() < deadline:  # as the page is seen
+            shot = Image.open(io.BytesIO(self.browser.driver.get_screenshot_as_png()))
+            seen.add(shot.convert("RGB").getpixel((x, y)))
+            time.sleep(0.05)
+        self.assertEqual(len(seen), 2, f"the cursor's place shows only {seen}")
+
+    def test_tones_sound_after_the_silent_audio_has_been_put_to_rest(self):
+        native = self.native("glystart", "snap:document Esc snap:menu")
+        self.start_maker(native)
+        self.browser.type("Down")  # Esc is no user activation for the browser: this lets sound start
+        audio_state = "return GlyWeb.audio && GlyWeb.audio.state"
+        self.browser.wait_for(lambda: self.browser.js(audio_state) == "running",
+                              timeout=5, what="the audio to start")
+        self.browser.wait_for(lambda: self.browser.js(audio_state) == "suspended",
+                              timeout=10, what="the silent audio to rest")
+        self.browser.js("""
+            window.tonesStarted = 0;
+            const make = GlyWeb.audio.createOscillator.bind(GlyWeb.audio);
+            GlyWeb.audio.createOscillator = () => { window.tonesStarted += 1; return make(); };""")
+        self.browser.type("q")  # the alert tone, then the question
+        self.assertEqual(self.browser.js("return window.tonesStarted"), 2, "its two notes")
+        self.browser.wait_for(lambda: self.browser.js(audio_state) == "running",
+                              timeout=5, what="the audio to sound again")
+        self.browser.wait_for(lambda: self.browser.js(audio_state) == "suspended",
+                              timeout=10, what="the audio to rest again")
 
     def test_uploaded_files_join_the_folder_under_their_dos_names(self):
         folder = tempfile.mkdtemp(prefix="glyforge-upload-")

@@ -10,12 +10,13 @@ mergeInto(LibraryManager.library, {
     timer: null,
     image: null,         // the canvas's ImageData, reused while the size stays
     audio: null,         // the Web Audio context, made on the first key
+    audioAllowed: false, // the browser has let it run
+    audioRest: null,     // suspends the context once it has been silent for a while
+    silenceBeforeRest: 2000,  // milliseconds
     toneEnd: 0,          // when the last queued tone ends, in the context's time
     yielder: null,       // a message channel: a zero wait without the timers' clamping
     folder: '',          // the program's folder, which the page keeps and lists
     folderSignature: null,
-    blinkTimer: null,    // flips the cursor mark's visibility while it is shown
-    blinkInterval: 270,  // milliseconds: the text cursor's half period, as the VGA's
 
     wakeUp: function () {
       if (GlyWeb.timer !== null) { clearTimeout(GlyWeb.timer); GlyWeb.timer = null; }
@@ -24,28 +25,58 @@ mergeInto(LibraryManager.library, {
       if (wake) wake();
     },
 
-    // The cursor blinks by a timer that flips its visibility a few times a second: a CSS
-    // animation would have the browser step the page's style every frame instead.
-    stopBlink: function () {
-      if (GlyWeb.blinkTimer !== null) { clearInterval(GlyWeb.blinkTimer); GlyWeb.blinkTimer = null; }
-    },
-
-    startBlink: function (mark) {
-      mark.style.visibility = 'visible';
-      GlyWeb.blinkTimer = setInterval(function () {
-        mark.style.visibility = mark.style.visibility === 'hidden' ? 'visible' : 'hidden';
-      }, GlyWeb.blinkInterval);
+    // The blinking cursor as an image the browser animates by itself: a GIF of one pixel
+    // with two frames, the cursor's colour and then nothing, 0.27 s each (the text cursor's
+    // half period), over and over. A blink then costs the page neither a wake-up of the
+    // program nor a new layout and paint, as a timer or a CSS animation would.
+    blinkImage: function (rgb) {
+      var frame = function (flags, transparent, lzw) {
+        return [0x21, 0xF9, 4, flags, 27, 0, transparent, 0,  // disposed after 27 centiseconds
+                0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,               // the whole 1 x 1 image
+                2, 2, lzw, 0x01, 0];                           // its pixel, LZW-coded
+      };
+      var bytes = [0x47, 0x49, 0x46, 0x38, 0x39, 0x61,         // GIF89a
+                   1, 0, 1, 0, 0x80, 0, 0,                     // 1 x 1, two colours:
+                   (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 0, 0, 0,
+                   0x21, 0xFF, 11].concat(                     // repeated for ever
+          Array.from('NETSCAPE2.0', function (c) { return c.charCodeAt(0); }),
+          [3, 1, 0, 0, 0],
+          frame(0x08, 0, 0x44),                                // colour 0
+          frame(0x09, 1, 0x4C),                                // colour 1, transparent
+          [0x3B]);
+      return 'url(data:image/gif;base64,' + btoa(String.fromCharCode.apply(null, bytes)) + ')';
     },
 
     // Browsers start sound only after the user did something on the page.
     startAudio: function () {
       if (GlyWeb.audio) {
-        if (GlyWeb.audio.state === 'suspended') GlyWeb.audio.resume();
+        if (!GlyWeb.audioAllowed) GlyWeb.audio.resume();
         return;
       }
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
-      GlyWeb.audio = new Context();
+      var audio = new Context();
+      GlyWeb.audio = audio;
+      audio.onstatechange = function () {
+        if (audio.state !== 'running') return;
+        GlyWeb.audioAllowed = true;
+        GlyWeb.restAudioLater();
+      };
+      audio.onstatechange();
+    },
+
+    // A running audio context keeps a thread of the browser busy rendering silence, so it
+    // is suspended once the last tone has ended and nothing sounded for a while; the next
+    // tone resumes it (the browser allows that once it has let the page play sound).
+    restAudioLater: function () {
+      var audio = GlyWeb.audio;
+      if (GlyWeb.audioRest !== null) clearTimeout(GlyWeb.audioRest);
+      var sounding = Math.max(0, GlyWeb.toneEnd - audio.currentTime) * 1000;
+      GlyWeb.audioRest = setTimeout(function () {
+        GlyWeb.audioRest = null;
+        if (audio.currentTime < GlyWeb.toneEnd) return GlyWeb.restAudioLater();
+        if (audio.state === 'running') audio.suspend();
+      }, sounding + GlyWeb.silenceBeforeRest);
     },
 
     // Keys that are the keyboard's own business, never the PC's.
@@ -122,29 +153,28 @@ mergeInto(LibraryManager.library, {
     if (Module.onDraw) Module.onDraw();
   },
 
-  // The cursor shows at once where it moved to, then blinks.
   glyforge_web_cursor__deps: ['$GlyWeb'],
   glyforge_web_cursor: function (visible, x, y, width, height, rgb) {
     var mark = Module.cursorMark, canvas = Module.canvas;
     if (!mark || !canvas) return;
-    GlyWeb.stopBlink();
     if (!visible) { mark.style.display = 'none'; return; }
     var percent = function (part, whole) { return (100 * part / whole) + '%'; };
     mark.style.left = percent(x, canvas.width);
     mark.style.top = percent(y, canvas.height);
     mark.style.width = percent(width, canvas.width);
     mark.style.height = percent(height, canvas.height);
-    mark.style.background = '#' + (rgb | 0x1000000).toString(16).slice(1);
+    mark.style.backgroundImage = GlyWeb.blinkImage(rgb);
     mark.style.display = 'block';
-    GlyWeb.startBlink(mark);
   },
 
   glyforge_web_tone__deps: ['$GlyWeb'],
   glyforge_web_tone: function (hz, seconds) {
     var audio = GlyWeb.audio;
-    if (!audio || audio.state !== 'running') return;
+    if (!audio || !GlyWeb.audioAllowed) return;
+    if (audio.state === 'suspended') audio.resume();
     var start = Math.max(audio.currentTime, GlyWeb.toneEnd);
     GlyWeb.toneEnd = start + seconds;
+    GlyWeb.restAudioLater();
     if (!(hz >= 20 && hz <= 20000)) return;  // a rest, or a pitch no one hears
     var oscillator = audio.createOscillator();
     var level = audio.createGain();
