@@ -9,8 +9,8 @@
 - CPU while the page waits for a key, on three screens: the maker's menu, the viewer's menu
   (its text cursor blinking) and the viewer's SCREEN 9 demonstration waiting at its exit
   prompt (the prompt's first sweep, 2 s after the drawing, falls in the measured time): of
-  the page's renderer process, and of the whole browser (all its processes) beside the same
-  browser showing about:blank.
+  the page's renderer process (as Chromium counts it), and of the whole browser (all its
+  processes) beside the same browser showing about:blank.
 
 Run: /usr/bin/python3 bench/web_bench.py [BUILD_DIR]   (default build)
 """
@@ -65,24 +65,24 @@ def cpu_seconds(pids):
     return ticks / os.sysconf("SC_CLK_TCK")
 
 
-def is_renderer(pid):
-    try:
-        with open(f"/proc/{pid}/cmdline") as f:
-            return "--type=renderer" in f.read().replace("\0", " ")
-    except OSError:
-        return False
+def page_process_seconds(browser):
+    """CPU seconds of the page's own renderer process so far, as the browser counts them
+    (other renderers, such as the browser's own user interface pages, left out)."""
+    metrics = browser.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+    return next(m["value"] for m in metrics if m["name"] == "ProcessTime")
 
 
 def idle_cpu(browser):
-    """Shares of a core over IDLE_SECONDS: the page's renderer processes and the whole
+    """Shares of a core over IDLE_SECONDS: the page's renderer process and the whole
     browser."""
+    browser.driver.execute_cdp_cmd("Performance.enable", {})
     pids = process_tree(browser.driver.service.process.pid)
-    renderers = [pid for pid in pids if is_renderer(pid)]
     start = time.monotonic()
-    page, everything = cpu_seconds(renderers), cpu_seconds(pids)
+    page, everything = page_process_seconds(browser), cpu_seconds(pids)
     time.sleep(IDLE_SECONDS)
     elapsed = time.monotonic() - start
-    return (cpu_seconds(renderers) - page) / elapsed, (cpu_seconds(pids) - everything) / elapsed
+    return ((page_process_seconds(browser) - page) / elapsed,
+            (cpu_seconds(pids) - everything) / elapsed)
 
 
 def load_to_menu(server, menu):

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "services/hosts/private/web_keys.h"
 #include "services/local_clock.h"
@@ -21,7 +23,10 @@
 // The page's side of the host (web_library.js).
 extern "C" {
 void glyforge_web_attach(const char* folder);
-void glyforge_web_draw(const std::uint32_t* pixels, int width, int height);
+// Puts rows [firstRow, firstRow + rows) of the picture on the canvas (none: the picture is
+// unchanged); a canvas of another size is made anew, all rows then given.
+void glyforge_web_draw(const std::uint32_t* pixels, int width, int height, int firstRow,
+                       int rows);
 void glyforge_web_cursor(int visible, int x, int y, int width, int height, std::uint32_t rgb);
 void glyforge_web_wait(int milliseconds);  // returns early when a key arrives
 // The next key press: its key value and physical key as text, and the modifiers held
@@ -67,6 +72,27 @@ CursorMark CursorOf(const Display& d) {
                     d.cellWidth,
                     kCursorLastLine - kCursorFirstLine + 1,
                     d.rgb[d.At(d.cursorRow, d.cursorColumn).fg & 15U]};
+}
+
+struct RowSpan {
+  int first = 0, count = 0;
+};
+
+// The rows from the first to the last in which the frame differs from the one before; all
+// of them when its size changed.
+RowSpan ChangedRows(const Frame& now, const Frame& before) {
+  if (now.width != before.width || now.height != before.height) return {0, now.height};
+  const auto width = static_cast<std::size_t>(now.width);
+  const auto rowDiffers = [&](int y) {
+    const auto at = static_cast<std::size_t>(y) * width;
+    return !std::equal(now.pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                       now.pixels.begin() + static_cast<std::ptrdiff_t>(at + width),
+                       before.pixels.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  int first = 0, last = now.height;
+  while (first < last && !rowDiffers(first)) ++first;
+  while (last > first && !rowDiffers(last - 1)) --last;
+  return {first, last - first};
 }
 
 class WebHost : public Host {
@@ -130,6 +156,7 @@ class WebHost : public Host {
   double skipped_ = 0;  // seconds of pauses the clock jumped over
   Display shown_;
   Frame frame_;
+  Frame drawn_;  // the picture on the canvas
   bool dirty_ = false;
   double lastDraw_ = -1;
   double lastYield_ = 0;
@@ -165,7 +192,12 @@ class WebHost : public Host {
   void DrawIfDue(double now) {
     if (!dirty_ || now - lastDraw_ < kFrameInterval || shown_.text.empty()) return;
     RenderFrame(shown_, frame_, /*cursorOn=*/false);
-    glyforge_web_draw(frame_.pixels.data(), frame_.width, frame_.height);
+    // Only the rows that changed go to the canvas: the page converts fewer pixels and the
+    // browser composes a smaller part of it anew.
+    const RowSpan changed = ChangedRows(frame_, drawn_);
+    glyforge_web_draw(frame_.pixels.data(), frame_.width, frame_.height, changed.first,
+                      changed.count);
+    std::swap(frame_, drawn_);
     dirty_ = false;
     lastDraw_ = now;
     const CursorMark cursor = CursorOf(shown_);

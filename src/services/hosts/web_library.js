@@ -132,7 +132,7 @@ mergeInto(LibraryManager.library, {
   },
 
   glyforge_web_draw__deps: ['$GlyWeb'],
-  glyforge_web_draw: function (pixels, width, height) {
+  glyforge_web_draw: function (pixels, width, height, firstRow, rows) {
     var canvas = Module.canvas;
     if (!canvas) return;
     if (canvas.width !== width || canvas.height !== height) {
@@ -142,14 +142,16 @@ mergeInto(LibraryManager.library, {
     }
     var context = canvas.getContext('2d');
     if (!GlyWeb.image) GlyWeb.image = context.createImageData(width, height);
-    var out = new Uint32Array(GlyWeb.image.data.buffer);
-    var first = pixels >> 2;
-    for (var i = 0, n = width * height; i < n; ++i) {
-      var rgb = HEAPU32[first + i];
-      // ImageData holds R, G, B, A bytes: little-endian, that is A B G R as one number.
-      out[i] = 0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >>> 16) & 0xFF);
+    if (rows > 0) {
+      var out = new Uint32Array(GlyWeb.image.data.buffer);
+      var first = pixels >> 2;
+      for (var i = firstRow * width, n = (firstRow + rows) * width; i < n; ++i) {
+        var rgb = HEAPU32[first + i];
+        // ImageData holds R, G, B, A bytes: little-endian, that is A B G R as one number.
+        out[i] = 0xFF000000 | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >>> 16) & 0xFF);
+      }
+      context.putImageData(GlyWeb.image, 0, 0, 0, firstRow, width, rows);
     }
-    context.putImageData(GlyWeb.image, 0, 0);
     if (Module.onDraw) Module.onDraw();
   },
 
