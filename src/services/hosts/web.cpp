@@ -133,7 +133,9 @@ class WebHost : public Host {
     }
   }
 
-  double KeyWaitLimit() const override { return kLongestWait; }
+  // A program waiting for nothing but a key sleeps until it comes. With pauses skipped the
+  // clock jumps over every wait instead, so there it keeps to the spinning poll's short steps.
+  double KeyWaitLimit() const override { return options_.skipPauses ? 0 : kLongestWait; }
 
   void FolderMayChange() override { folderTouched_ = true; }
 
