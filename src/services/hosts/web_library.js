@@ -1,4 +1,4 @@
-// The page's side of the web host: the canvas, the key queue, the waits, the tones.
+// The page's side of the web host: the canvas, the cursor, the key queue, the waits, the tones.
 // The page hands over its elements on Module: `canvas` (the screen), `cursorMark` (an
 // element drawn over the canvas as the text cursor), and may set `onFolderChanged`,
 // `onProgramEnded` and `onDraw`.
