@@ -23,8 +23,8 @@ class Host {
   // about to be busy (a disk that may be slow) and will not look at the keyboard meanwhile.
   virtual void PresentNow(const Display& display) { Present(display); }
   virtual std::optional<Key> Poll(double maxWait) = 0;  // a key, waiting at most maxWait
-  // Throws HostClosed, once, when the user asked the program to end outside the host's own
-  // events (a signal to a terminal program): a program busy on the disk ends at its next
+  // Throws HostClosed, once, when the user asked the program to end meanwhile (a signal to a
+  // terminal program, a window closed): a program busy on the disk ends at its next
   // statement that starts work, as a waiting one does at its next look at the keyboard.
   virtual void EndIfAsked() {}
   virtual double Now() = 0;                             // seconds since midnight

@@ -72,6 +72,19 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   EXPECT_THROW(host_->Poll(0.05), HostClosed);
 }
 
+// A program busy on the disk looks for a close before each piece of disk work; the close is
+// taken once, and keys pressed before it still wait for the next poll.
+TEST_F(WindowHostTest, AWindowClosedDuringDiskWorkEndsTheProgramOnce) {
+  EXPECT_NO_THROW(host_->EndIfAsked());
+  PressKey(SDLK_DOWN);
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  Push(event);
+  EXPECT_THROW(host_->EndIfAsked(), HostClosed);
+  EXPECT_NO_THROW(host_->EndIfAsked());
+  EXPECT_EQ(host_->Poll(0.05), Key::Extended(80));
+}
+
 TEST_F(WindowHostTest, AltEnterIsNotAKey) {
   PressKey(SDLK_RETURN, KMOD_LALT);
   EXPECT_FALSE(host_->Poll(0.02).has_value());

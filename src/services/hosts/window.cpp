@@ -216,6 +216,16 @@ class WindowHost : public Host {
     }
   }
 
+  // A window closed while the program is busy on the disk ends it at its next disk
+  // statement, as it would at its next look at the keyboard. Closing the only window also
+  // sends SDL_QUIT, so that is the one event looked for; other events wait for the next poll.
+  void EndIfAsked() override {
+    if (closed_) return;
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw HostClosed{};
+  }
+
   double Now() override { return SecondsSinceLocalMidnight(); }
 
   void Tone(double hz, double seconds) override {
