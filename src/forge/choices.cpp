@@ -10,6 +10,7 @@
 #include "forge/forge.h"
 #include "imagefile/colours.h"
 #include "imagefile/file_layout.h"
+#include "imagefile/file_name.h"
 #include "imagefile/ranges.h"
 
 namespace forge {
@@ -106,20 +107,6 @@ int ColourNumber(std::string_view word) {
   throw Refusal(fmt::format("no colour \"{}\": the colours are {}", word, ColourList()));
 }
 
-// The name scheme's digits: 0-9 and A-V for ranges 1-5 and for each colour, 0-3 for ranges 6
-// and 7. Any other character reads as bits of no range or colour.
-constexpr std::string_view kSchemeDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
-constexpr std::string_view kLastRangeDigits = "0123";
-
-bool DigitsInScheme(std::string_view name, const imagefile::ModeEntry& mode) {
-  const auto in = [name](std::size_t at, std::string_view digits) {
-    return digits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(name[at])))) !=
-           std::string_view::npos;
-  };
-  if (!in(3, kSchemeDigits) || !in(4, kLastRangeDigits)) return false;
-  return !mode.TakesColours() || (in(5, kSchemeDigits) && in(6, kSchemeDigits) && in(7, kSchemeDigits));
-}
-
 }  // namespace
 
 std::string ModeWords(const imagefile::ModeEntry& mode) {
@@ -202,7 +189,7 @@ imagefile::NameContents ChoiceOfName(std::string_view name) {
     CheckChoice(*choice);
   } catch (const Refusal& refusal) {
     // A digit outside the scheme can read as no range or no colour: the digit is the fault.
-    if (!DigitsInScheme(name, *imagefile::FindMode(choice->modeCode)))
+    if (!imagefile::NameDigitsInScheme(name))
       throw Refusal(fmt::format("{}: a digit outside the name scheme (range digits 0-9 or A-V, "
                                 "then 0-3; colour digits 0-9 or A-V)",
                                 name));

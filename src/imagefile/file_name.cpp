@@ -105,6 +105,20 @@ NameContents ReadNameDigits(std::string_view name) {
   return contents;
 }
 
+bool NameDigitsInScheme(std::string_view name) {
+  const std::string upper = Upper(name);
+  const auto inScheme = [&upper](std::size_t at, int bits) {
+    const int value = DigitValue(upper[at]);
+    return value >= 0 && value < (1 << bits) && Base32Digit(value) == upper[at];
+  };
+  if (!inScheme(3, kRangesInFirstDigit) || !inScheme(4, kRangeCount - kRangesInFirstDigit))
+    return false;
+  if (!FixedColourPart(upper[2]).empty()) return true;
+  for (int d = 0; d < kColourDigits; ++d)
+    if (!inScheme(static_cast<std::size_t>(5 + d), kColoursPerDigit)) return false;
+  return true;
+}
+
 std::optional<NameContents> ReadFileName(std::string_view name) {
   if (name.size() != kFileNameLength || !SameLetters(name.substr(0, 2), "QB") ||
       !SameLetters(name.substr(8), ".AGI"))

@@ -36,6 +36,11 @@ std::string BuildFileName(const NameContents& contents);
 // as it is, the ranges, and the colours ("CGA" and "HRC" in upper case only).
 NameContents ReadNameDigits(std::string_view name);
 
+// Whether every range and colour digit of a name ReadFileName accepts is one the scheme
+// writes (0-9 or A-V, 0-3 for the second range digit, either case); any other character
+// still reads as some bits by the arithmetic, often as no range or no colour.
+bool NameDigitsInScheme(std::string_view name);
+
 // Reads a name back: nullopt unless it has the form QB??????.AGI (either case) with a known
 // mode code. Range and colour digits are read by the scheme's arithmetic; bits that mean
 // nothing are ignored.

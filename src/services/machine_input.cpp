@@ -224,13 +224,12 @@ void Machine::Randomize(double seed) { SeedRandom(random_, seed); }
 double Machine::Rnd() { return NextRandom(random_); }
 
 std::string Machine::Date() {
-  if (const auto day = EmulatedDay(Now())) {
-    return fmt::format("{:02}-{:02}-{:04}", day->tm_mon + 1, day->tm_mday, day->tm_year + 1900);
+  std::optional<std::tm> day = EmulatedDay(Now());
+  if (!day) {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &day.emplace());
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return fmt::format("{:02}-{:02}-{:04}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  return fmt::format("{:02}-{:02}-{:04}", day->tm_mon + 1, day->tm_mday, day->tm_year + 1900);
 }
 
 // A PC set to another date (--date) goes on to the next day at each midnight its clock passes.

@@ -88,6 +88,17 @@ TEST(ReadFileName, AcceptsLowerCaseAndIgnoresBitsThatMeanNothing) {
   EXPECT_TRUE(odd->ranges[6] && odd->ranges[7]);
 }
 
+TEST(NameDigitsInScheme, TellsTheDigitsTheSchemeWritesFromOthers) {
+  for (const char* good : {"QB9V30G0.AGI", "qb9v30g0.agi", "QB2V3CGA.AGI", "QB3V3HRC.AGI",
+                           "QBC10VVV.AGI"}) {
+    EXPECT_TRUE(NameDigitsInScheme(good)) << good;
+  }
+  for (const char* bad : {"QB9W0001.AGI", "QB9740G0.AGI", "QB910@00.AGI", "QB9100Z0.AGI",
+                          "QB9:0001.AGI"}) {
+    EXPECT_FALSE(NameDigitsInScheme(bad)) << bad;
+  }
+}
+
 TEST(ReadNameDigits, ReadsTheDigitsWhateverTheModeAndTheCase) {
   const NameContents unknown = ReadNameDigits("QBX10100.AGI");
   EXPECT_EQ(unknown.modeCode, 'X');
