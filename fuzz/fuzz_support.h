@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/hosts/headless.h"
 #include "services/keyscript.h"
 #include "services/machine.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <fmt/format.h>
 
 #include "forge/forge.h"
-#include "services/cp437.h"
-#include "services/utf8.h"
+#include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace forge {
 namespace {

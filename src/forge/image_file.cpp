@@ -14,7 +14,7 @@
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
 #include "services/adapters.h"
-#include "services/memory_image.h"
+#include "base/memory_image.h"
 #include "services/ending_signals.h"
 
 namespace forge {

@@ -20,7 +20,7 @@
 #include <map>
 #include <optional>
 
-#include "services/memory_image.h"
+#include "base/memory_image.h"
 #include "services/private/disk_entries.h"
 #include "services/private/disk_errors.h"
 #include "services/private/disk_files.h"

@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/disk.h"
 
 namespace services {

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 
 namespace services {
 namespace {

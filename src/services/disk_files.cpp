@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/disk.h"
 #include "services/regular_file.h"
 

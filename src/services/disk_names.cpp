@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 
 namespace services {
 namespace {

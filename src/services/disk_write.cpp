@@ -15,7 +15,7 @@
 
 #include <fmt/format.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/disk.h"
 #include "services/file_handles.h"
 #include "services/ending_signals.h"

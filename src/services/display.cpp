@@ -2,7 +2,7 @@
 #include "services/display.h"
 
 #include "services/adapters.h"
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 
 namespace services {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "services/adapters.h"
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
 
 namespace services {

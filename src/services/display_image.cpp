@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "services/adapters.h"
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
-#include "services/display_image.h"
+#include "base/display_image.h"
 
 namespace services {
 namespace {

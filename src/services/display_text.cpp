@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "services/adapters.h"
-#include "services/basic_error.h"
-#include "services/control_codes.h"
+#include "base/basic_error.h"
+#include "base/control_codes.h"
 #include "services/display.h"
 #include "services/glyphs.h"
 

@@ -1,7 +1,7 @@
 // Reading a document program's text into title, pages and lines.
 #include "services/private/document.h"
 
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 #include "services/machine.h"
 #include "services/private/dir_listing.h"
 #include "services/private/document.h"

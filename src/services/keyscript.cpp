@@ -10,9 +10,9 @@
 
 #include <fmt/format.h>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/decimal.h"
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace services {
 namespace {

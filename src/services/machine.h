@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/disk.h"
 #include "services/display.h"
 #include "services/host.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 namespace services {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
 #include "support/scenario.h"
 #include "services/machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/adapters.h"
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
 #include "support/scenario.h"
 #include "services/render.h"

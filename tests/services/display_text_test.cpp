@@ -8,7 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
 #include "services/glyphs.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/hosts/headless.h"
 #include "services/machine.h"
 #include "services/private/sound.h"

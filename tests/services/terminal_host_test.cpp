@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
 #include "services/hosts/terminal.h"
 

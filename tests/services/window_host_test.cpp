@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/display.h"
 #include "services/hosts/window.h"
 

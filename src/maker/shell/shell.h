@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/machine.h"
 
 namespace maker {

@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/regular_file.h"
 
 namespace services {

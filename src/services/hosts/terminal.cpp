@@ -25,7 +25,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/hosts/private/terminal_cells.h"
 #include "services/hosts/private/terminal_keys.h"
 #include "services/hosts/private/terminal_picture.h"

@@ -9,9 +9,9 @@
 #include <fmt/format.h>
 
 #include "services/adapters.h"
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/render.h"
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace services {
 namespace {

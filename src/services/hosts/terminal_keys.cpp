@@ -7,7 +7,7 @@
 #include <charconv>
 
 #include "services/pc_keys.h"
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace services {
 namespace {

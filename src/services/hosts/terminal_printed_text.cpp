@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "services/adapters.h"
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/glyphs.h"
 
 namespace services {

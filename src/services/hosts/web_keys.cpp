@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace services {
 namespace {

@@ -22,7 +22,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "services/hosts/private/window_geometry.h"
 #include "services/hosts/private/window_keys.h"
 #include "services/local_clock.h"

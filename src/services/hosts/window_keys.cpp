@@ -8,7 +8,7 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include "services/pc_keys.h"
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace services {
 namespace {

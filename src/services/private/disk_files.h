@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "services/file_handles.h"
-#include "services/memory_image.h"
+#include "base/memory_image.h"
 
 namespace services {
 

@@ -1,12 +1,12 @@
 // UTF-8 decoding, and the same reading of malformed bytes by every reader of typed text.
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "services/cp437.h"
+#include "base/cp437.h"
 #include "services/hosts/private/terminal_keys.h"
 #include "services/hosts/private/window_keys.h"
 #include "services/keyscript.h"

@@ -1,5 +1,5 @@
 // The error numbers of the emulated PC and their messages.
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 
 #include <algorithm>
 #include <array>

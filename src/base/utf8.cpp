@@ -1,5 +1,5 @@
 // UTF-8 through utfcpp, whose checked decoder refuses every form RFC 3629 rules out.
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <bit>

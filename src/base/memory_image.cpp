@@ -1,11 +1,11 @@
 // BSAVE's file layout: a 7-byte header (0xFD, segment, offset, length) and the bytes.
-#include "services/memory_image.h"
+#include "base/memory_image.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 
 namespace services {
 namespace {

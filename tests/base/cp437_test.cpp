@@ -1,5 +1,5 @@
 // CP437 and Unicode.
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 

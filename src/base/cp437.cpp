@@ -1,11 +1,11 @@
 // Code page 437 and Unicode, both ways. The table is the character set of the PC's ROM: the
 // control codes 1-31 and 127 show as the graphic symbols the video hardware draws for them.
-#include "services/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
 #include <utility>
 
-#include "services/utf8.h"
+#include "base/utf8.h"
 
 namespace services {
 namespace {
