@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "services/hosts/headless.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "maker/maker.h"
 #include "services/hosts/headless.h"
-#include "services/keyscript.h"
+#include "pc/keyboard/keyscript.h"
 
 namespace {
 

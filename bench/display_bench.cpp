@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "services/display.h"
-#include "services/machine.h"
-#include "services/render.h"
+#include "pc/display/display.h"
+#include "pc/machine.h"
+#include "pc/display/render.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "services/hosts/private/terminal_printed_text.h"
 #include "services/hosts/terminal.h"
 #include "services/hosts/window.h"
-#include "services/machine.h"
-#include "services/render.h"
+#include "pc/machine.h"
+#include "pc/display/render.h"
 #include "viewer/viewer.h"
 
 namespace {

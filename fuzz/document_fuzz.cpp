@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "fuzz_support.h"
-#include "services/private/document.h"
+#include "pc/dos/private/document.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "base/basic_error.h"
 #include "services/hosts/headless.h"
-#include "services/keyscript.h"
-#include "services/machine.h"
-#include "services/private/keyboard.h"
+#include "pc/keyboard/keyscript.h"
+#include "pc/machine.h"
+#include "pc/keyboard/private/keyboard.h"
 
 namespace fuzzing {
 

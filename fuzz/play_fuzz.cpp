@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "fuzz_support.h"
-#include "services/private/sound.h"
+#include "pc/sound/private/sound.h"
 
 namespace {
 

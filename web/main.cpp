@@ -14,7 +14,7 @@
 #include "maker/maker.h"
 #include "services/app/run.h"
 #include "services/hosts/web.h"
-#include "services/keyscript.h"
+#include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"
 
 extern "C" void glyforge_web_ended(int status, const char* message);

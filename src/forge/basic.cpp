@@ -11,7 +11,7 @@
 #include "forge/forge.h"
 #include "imagefile/colours.h"
 #include "imagefile/ranges.h"
-#include "services/adapters.h"
+#include "pc/display/adapters.h"
 
 namespace forge {
 namespace {

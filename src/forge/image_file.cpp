@@ -13,9 +13,9 @@
 #include "forge/forge.h"
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
-#include "services/adapters.h"
+#include "pc/display/adapters.h"
 #include "base/memory_image.h"
-#include "services/ending_signals.h"
+#include "pc/disk/ending_signals.h"
 
 namespace forge {
 namespace {

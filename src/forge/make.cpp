@@ -12,9 +12,9 @@
 #include "forge/forge.h"
 #include "imagefile/file_layout.h"
 #include "maker/create/create.h"
-#include "services/ending_signals.h"
+#include "pc/disk/ending_signals.h"
 #include "services/hosts/headless.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace forge {
 namespace {

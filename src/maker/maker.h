@@ -5,7 +5,7 @@
 #include "maker/manage/manage.h"
 #include "maker/shell/shell.h"
 #include "services/app/run.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace maker {
 

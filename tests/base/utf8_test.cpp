@@ -9,7 +9,7 @@
 #include "base/cp437.h"
 #include "services/hosts/private/terminal_keys.h"
 #include "services/hosts/private/window_keys.h"
-#include "services/keyscript.h"
+#include "pc/keyboard/keyscript.h"
 
 namespace services {
 namespace {

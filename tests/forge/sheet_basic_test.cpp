@@ -9,8 +9,8 @@
 
 #include "forge/forge.h"
 #include "imagefile/ranges.h"
-#include "services/glyphs.h"
-#include "services/ending_signals.h"
+#include "pc/display/glyphs.h"
+#include "pc/disk/ending_signals.h"
 #include "support/child_process.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "services/hosts/headless.h"
-#include "services/key.h"
+#include "pc/keyboard/key.h"
 
 namespace hardening {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "services/app/snapshot.h"
-#include "services/display.h"
+#include "pc/display/display.h"
 #include "services/hosts/headless.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 #include "support/scenario.h"
 
 namespace services {

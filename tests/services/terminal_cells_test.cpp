@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/display.h"
+#include "pc/display/display.h"
 #include "services/hosts/private/terminal_cells.h"
 
 namespace services {

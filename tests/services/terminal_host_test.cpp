@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "base/basic_error.h"
-#include "services/display.h"
+#include "pc/display/display.h"
 #include "services/hosts/terminal.h"
 
 namespace services {

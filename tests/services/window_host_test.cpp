@@ -8,7 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "base/basic_error.h"
-#include "services/display.h"
+#include "pc/display/display.h"
 #include "services/hosts/window.h"
 
 namespace services {

@@ -19,8 +19,8 @@
 
 #include "services/app/snapshot.h"
 #include "services/hosts/headless.h"
-#include "services/keyscript.h"
-#include "services/machine.h"
+#include "pc/keyboard/keyscript.h"
+#include "pc/machine.h"
 
 namespace support {
 

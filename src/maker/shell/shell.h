@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/basic_error.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace maker {
 

@@ -18,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "services/adapters.h"
+#include "pc/display/adapters.h"
 #include "services/app/private/host_choice.h"
 #include "services/app/snapshot.h"
 #include "services/hosts/headless.h"

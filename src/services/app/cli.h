@@ -5,7 +5,7 @@
 #include <string>
 
 #include "services/app/run.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace services {
 

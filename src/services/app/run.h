@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "services/host.h"
-#include "services/machine.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 
 namespace services {
 

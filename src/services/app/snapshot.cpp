@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/cp437.h"
-#include "services/regular_file.h"
+#include "pc/disk/regular_file.h"
 
 namespace services {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/host.h"
+#include "pc/host.h"
 
 namespace services {
 

@@ -32,8 +32,8 @@
 #include "services/hosts/private/terminal_printed_text.h"
 #include "services/hosts/private/terminal_signals.h"
 #include "services/hosts/private/terminal_terminfo.h"
-#include "services/local_clock.h"
-#include "services/render.h"
+#include "pc/local_clock.h"
+#include "pc/display/render.h"
 
 namespace services {
 namespace {

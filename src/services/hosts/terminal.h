@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "services/host.h"
+#include "pc/host.h"
 
 namespace services {
 

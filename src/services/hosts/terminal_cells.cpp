@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "services/adapters.h"
+#include "pc/display/adapters.h"
 #include "base/cp437.h"
-#include "services/render.h"
+#include "pc/display/render.h"
 #include "base/utf8.h"
 
 namespace services {

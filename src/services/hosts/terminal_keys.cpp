@@ -6,7 +6,7 @@
 #include <array>
 #include <charconv>
 
-#include "services/pc_keys.h"
+#include "pc/keyboard/pc_keys.h"
 #include "base/utf8.h"
 
 namespace services {

@@ -11,9 +11,9 @@
 #include <span>
 #include <utility>
 
-#include "services/adapters.h"
+#include "pc/display/adapters.h"
 #include "base/cp437.h"
-#include "services/glyphs.h"
+#include "pc/display/glyphs.h"
 
 namespace services {
 namespace {

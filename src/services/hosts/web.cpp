@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "services/hosts/private/web_keys.h"
-#include "services/local_clock.h"
-#include "services/render.h"
+#include "pc/local_clock.h"
+#include "pc/display/render.h"
 
 // The page's side of the host (web_library.js).
 extern "C" {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "services/host.h"
+#include "pc/host.h"
 
 namespace services {
 

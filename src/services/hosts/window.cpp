@@ -25,8 +25,8 @@
 #include "base/basic_error.h"
 #include "services/hosts/private/window_geometry.h"
 #include "services/hosts/private/window_keys.h"
-#include "services/local_clock.h"
-#include "services/render.h"
+#include "pc/local_clock.h"
+#include "pc/display/render.h"
 
 namespace services {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "services/pc_keys.h"
+#include "pc/keyboard/pc_keys.h"
 #include "base/utf8.h"
 
 namespace services {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/host.h"
+#include "pc/host.h"
 
 namespace services {
 

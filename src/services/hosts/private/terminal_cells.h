@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/display.h"
+#include "pc/display/display.h"
 
 namespace services {
 

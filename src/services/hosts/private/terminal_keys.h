@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/key.h"
+#include "pc/keyboard/key.h"
 
 namespace services {
 

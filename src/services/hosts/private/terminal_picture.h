@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/hosts/private/terminal_cells.h"
-#include "services/render.h"
+#include "pc/display/render.h"
 
 namespace services {
 

@@ -3,7 +3,7 @@
 // and the picture is drawn in symbols around it.
 #pragma once
 
-#include "services/display.h"
+#include "pc/display/display.h"
 #include "services/hosts/private/terminal_cells.h"
 #include "services/hosts/private/terminal_picture.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "services/key.h"
-#include "services/pc_keys.h"
+#include "pc/keyboard/key.h"
+#include "pc/keyboard/pc_keys.h"
 
 namespace services {
 

@@ -1,0 +1,188 @@
+// Creating, writing and deleting the folder's files: never through a symbolic link, never
+// over a read-only file, and a whole file replaced only once its successor is complete.
+#include "pc/disk/private/disk_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/basic_error.h"
+#include "pc/disk/disk.h"
+#include "pc/disk/file_handles.h"
+#include "pc/disk/ending_signals.h"
+
+namespace services {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes never follow a symbolic link: a link in the folder must not carry a write to a
+// file elsewhere (a link is replaced by BSAVE and removed by KILL, never written through).
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+constexpr mode_t kNewFileMode = 0666;  // less the umask
+
+// The temporary name starts with a dot: never an 8.3 name, so the PC never sees it.
+constexpr std::string_view kTemporaryName = ".glyforge-XXXXXX";
+
+void WriteAll(int fd, std::string_view contents, std::string_view name) {
+  for (std::size_t written = 0; written < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseOsError(errno, name);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+// The process's umask, read without changing it: umask() is read only by setting it, and
+// meanwhile a file another thread creates would get the wrong permissions.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A temporary file of the folder, removed unless it was renamed into place. A signal that
+// would end the process meanwhile waits until it is one or the other.
+class TemporaryFile {
+ public:
+  TemporaryFile(const fs::path& folder, std::string_view name)
+      : path_((folder / std::string(kTemporaryName)).string()),
+        fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
+    if (!fd_.valid()) RaiseOsError(errno, name);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  int fd() const { return fd_.get(); }
+  // Closes it (a late write error shows here) and puts it in place of `target`.
+  void Replace(const fs::path& target, std::string_view name) {
+    if (::close(fd_.Release()) != 0) RaiseOsError(errno, name);
+    if (::rename(path_.c_str(), target.c_str()) != 0) RaiseOsError(errno, name);
+    renamed_ = true;
+  }
+
+ private:
+  EndingSignalsHeld held_;  // first made, last gone
+  std::string path_;
+  FileDescriptor fd_;
+  bool renamed_ = false;
+};
+
+}  // namespace
+
+int WriteOpenFlags(bool append) { return kWriteFlags | (append ? O_APPEND : O_TRUNC); }
+
+void CheckWritable(const Disk& disk, std::string_view what) {
+  if (disk.failWrites) throw BasicError(*disk.failWrites, std::string(what));
+}
+
+bool OwnerWritable(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;  // the operation itself will report it
+  return (st.st_mode & S_IWUSR) != 0;
+}
+
+void RequireFolderWritable(const Disk& disk, std::string_view what) {
+  if (!OwnerWritable(disk.directory))
+    throw BasicError(err::kPermissionDenied, fmt::format("{}: the folder is read-only", what));
+}
+
+void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
+  RequireFolderWritable(disk, name);
+  CheckWritable(disk, name);
+  OpenFolderFile(disk, path, kWriteFlags, name);
+}
+
+StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name,
+                            bool append) {
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  if (exists && fs::is_directory(path, ec)) throw BasicError(err::kPathFileAccess, std::string(name));
+  if (IsOpenFile(disk, path)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
+  if (!exists) RequireFolderWritable(disk, name);
+  if (exists && !OwnerWritable(path))
+    throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
+  CheckWritable(disk, name);
+  FileDescriptor fd = OpenFolderFile(disk, path, WriteOpenFlags(append), name);
+  StreamHandle out(::fdopen(fd.get(), append ? "ab" : "wb"));
+  if (!out) RaiseOsError(errno, name);
+  fd.Release();  // the stream owns it now
+  return out;
+}
+
+void KillFiles(Disk& disk, std::string_view pattern) {
+  if (!IsDosPattern(pattern)) throw BasicError(err::kBadFileName, std::string(pattern));
+  std::vector<DirEntry> doomed;
+  for (DirEntry& e : VisibleEntries(disk))
+    if (!e.directory && MatchesDosPattern(pattern, e.name)) doomed.push_back(std::move(e));
+  if (doomed.empty()) throw BasicError(err::kFileNotFound, std::string(pattern));
+  for (const DirEntry& e : doomed)
+    if (IsOpenFile(disk, e.path)) throw BasicError(err::kFileAlreadyOpen, e.name);
+  RequireFolderWritable(disk, pattern);
+
+  // Every file that can go goes; the first refusal is reported afterwards.
+  std::optional<BasicError> refused;
+  for (const DirEntry& e : doomed) {
+    try {
+      if (!OwnerWritable(e.path))
+        throw BasicError(err::kPathFileAccess, fmt::format("{} is read-only", e.name));
+      CheckWritable(disk, e.name);
+      if (::unlink(e.path.c_str()) != 0) RaiseOsError(errno, e.name);
+    } catch (const BasicError& error) {
+      if (!refused) refused = error;
+    }
+  }
+  if (refused) throw *refused;
+}
+
+void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents,
+                    std::optional<std::time_t> modified) {
+  const fs::path target = PathFor(disk, name);
+  std::error_code ec;
+  const bool exists = fs::exists(target, ec);
+  if (exists && fs::is_directory(target, ec))
+    throw BasicError(err::kPathFileAccess, std::string(name));
+  if (IsOpenFile(disk, target)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
+  if (exists && !OwnerWritable(target))
+    throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
+  RequireFolderWritable(disk, name);
+
+  TemporaryFile temp(disk.directory, name);
+  CheckWritable(disk, name);
+  WriteAll(temp.fd(), contents, name);
+  if (::fchmod(temp.fd(), kNewFileMode & ~CurrentUmask()) != 0) RaiseOsError(errno, name);
+  // Stamped through the new file's own descriptor: no other file's times can change.
+  if (modified) {
+    const std::array<timespec, 2> times{timespec{*modified, 0}, timespec{*modified, 0}};
+    if (::futimens(temp.fd(), times.data()) != 0) RaiseOsError(errno, name);
+  }
+  if (::fsync(temp.fd()) != 0) RaiseOsError(errno, name);
+  temp.Replace(target, name);
+}
+
+void AppendToFile(Disk& disk, std::string_view name, std::string_view contents) {
+  StreamHandle out = OpenForWriting(disk, PathFor(disk, name), name, true);
+  const bool written =
+      std::fwrite(contents.data(), 1, contents.size(), out.get()) == contents.size();
+  const int error = errno;
+  if (std::fclose(out.release()) != 0 || !written) RaiseOsError(written ? errno : error, name);
+}
+
+}  // namespace services
