@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 
 namespace {

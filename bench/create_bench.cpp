@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "maker/maker.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <SDL2/SDL.h>
 
 #include "maker/maker.h"
-#include "services/hosts/headless.h"
-#include "services/hosts/private/terminal_cells.h"
-#include "services/hosts/private/terminal_picture.h"
-#include "services/hosts/private/terminal_printed_text.h"
-#include "services/hosts/terminal.h"
-#include "services/hosts/window.h"
+#include "hosts/headless/headless.h"
+#include "hosts/terminal/private/terminal_cells.h"
+#include "hosts/terminal/private/terminal_picture.h"
+#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/terminal.h"
+#include "hosts/window/window.h"
 #include "pc/machine.h"
 #include "pc/display/render.h"
 #include "viewer/viewer.h"

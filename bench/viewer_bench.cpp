@@ -11,7 +11,7 @@
 
 #include "imagefile/file_name.h"
 #include "maker/create/create.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "viewer/viewer.h"
 
 namespace {

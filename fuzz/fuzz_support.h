@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/basic_error.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"
 #include "pc/keyboard/private/keyboard.h"

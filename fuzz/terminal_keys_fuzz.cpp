@@ -1,8 +1,8 @@
 // Bytes from a terminal, arriving in pieces at any pace, and text from the window's input:
 // decoded into keys, with nothing held back once its delay has passed.
 #include "fuzz_support.h"
-#include "services/hosts/private/terminal_keys.h"
-#include "services/hosts/private/window_keys.h"
+#include "hosts/terminal/private/terminal_keys.h"
+#include "hosts/window/private/window_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzzing::AsText(data, size);

@@ -13,7 +13,7 @@
 
 #include "maker/maker.h"
 #include "services/app/run.h"
-#include "services/hosts/web.h"
+#include "hosts/web/web.h"
 #include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"
 

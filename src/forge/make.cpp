@@ -13,7 +13,7 @@
 #include "imagefile/file_layout.h"
 #include "maker/create/create.h"
 #include "pc/disk/ending_signals.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 
 namespace forge {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "services/hosts/private/terminal_keys.h"
-#include "services/hosts/private/window_keys.h"
+#include "hosts/terminal/private/terminal_keys.h"
+#include "hosts/window/private/window_keys.h"
 #include "pc/keyboard/keyscript.h"
 
 namespace services {

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/keyboard/key.h"
 
 namespace hardening {

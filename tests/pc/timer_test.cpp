@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/scripted_host.h"
 

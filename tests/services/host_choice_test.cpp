@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/app/private/host_choice.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 
 namespace services {
 namespace {

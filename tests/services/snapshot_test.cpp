@@ -9,7 +9,7 @@
 
 #include "services/app/snapshot.h"
 #include "pc/display/display.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "support/scenario.h"
 

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/app/snapshot.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"
 

@@ -21,9 +21,9 @@
 #include "pc/display/adapters.h"
 #include "services/app/private/host_choice.h"
 #include "services/app/snapshot.h"
-#include "services/hosts/headless.h"
-#include "services/hosts/terminal.h"
-#include "services/hosts/window.h"
+#include "hosts/headless/headless.h"
+#include "hosts/terminal/terminal.h"
+#include "hosts/window/window.h"
 
 namespace services {
 namespace {

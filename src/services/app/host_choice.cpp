@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "services/hosts/terminal.h"
-#include "services/hosts/window.h"
+#include "hosts/terminal/terminal.h"
+#include "hosts/window/window.h"
 
 namespace services {
 namespace {

@@ -2,7 +2,7 @@
 // it leaves on the screen.
 #include <gtest/gtest.h>
 
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"
 #include "pc/dos/private/pager.h"

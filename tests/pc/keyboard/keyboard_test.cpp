@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/scripted_host.h"
 #include "support/scenario.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/basic_error.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/sound/private/sound.h"
 #include "support/scenario.h"
