@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "maker/maker.h"
-#include "services/app/run.h"
+#include "app/run.h"
 #include "hosts/web/web.h"
 #include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"

@@ -8,7 +8,7 @@
 #include "forge/forge.h"
 #include "imagefile/colours.h"
 #include "pc/display/adapters.h"
-#include "services/app/snapshot.h"
+#include "snapshot/snapshot.h"
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
 #include "pc/machine.h"

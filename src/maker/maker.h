@@ -4,7 +4,6 @@
 #include "maker/create/create.h"
 #include "maker/manage/manage.h"
 #include "maker/shell/shell.h"
-#include "services/app/run.h"
 #include "pc/machine.h"
 
 namespace maker {

@@ -41,6 +41,13 @@ struct SnapshotInfo {
 using SnapshotWriter =
     std::function<void(std::string_view name, const Display& display, const SnapshotInfo& info)>;
 
+// The program the PC runs, as its command line and snapshots name it.
+struct ProgramInfo {
+  std::string name;     // "glystart"
+  std::string version;  // "1.00"
+  std::string title;    // one line for --help and --version
+};
+
 struct MachineOptions {
   Adapter adapter = Adapter::All;
   std::filesystem::path directory;     // the DOS current directory; empty = the process's

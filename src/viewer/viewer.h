@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "services/app/run.h"
 #include "pc/machine.h"
 #include "viewer/caution.h"
 #include "viewer/colour.h"

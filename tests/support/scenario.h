@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/app/snapshot.h"
+#include "snapshot/snapshot.h"
 #include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"

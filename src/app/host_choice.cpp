@@ -1,6 +1,6 @@
 // The automatic choice of a host: a window where a graphical display is named, else the
 // terminal the program runs in.
-#include "services/app/private/host_choice.h"
+#include "app/private/host_choice.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The command line shared by both programs: options, the host, the Machine and the exit status.
-#include "services/app/cli.h"
+#include "app/cli.h"
 
 #include <getopt.h>
 #include <unistd.h>
@@ -19,8 +19,8 @@
 #include <fmt/format.h>
 
 #include "pc/display/adapters.h"
-#include "services/app/private/host_choice.h"
-#include "services/app/snapshot.h"
+#include "app/private/host_choice.h"
+#include "snapshot/snapshot.h"
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"

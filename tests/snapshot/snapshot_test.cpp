@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "services/app/snapshot.h"
+#include "snapshot/snapshot.h"
 #include "pc/display/display.h"
 #include "hosts/headless/headless.h"
 #include "pc/machine.h"

@@ -1,5 +1,5 @@
 // Snapshots of the emulated screen for tests and automation.
-#include "services/app/snapshot.h"
+#include "snapshot/snapshot.h"
 
 #include <png.h>
 

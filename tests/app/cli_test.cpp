@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "services/app/cli.h"
+#include "app/cli.h"
 #include "support/scenario.h"
 
 namespace services {

@@ -1,5 +1,5 @@
 // Running a program: an error the program did not trap is reported by name and number.
-#include "services/app/run.h"
+#include "app/run.h"
 
 #include <exception>
 #include <utility>

@@ -10,12 +10,6 @@
 
 namespace services {
 
-struct ProgramInfo {
-  std::string name;     // "glystart"
-  std::string version;  // "1.00"
-  std::string title;    // one line for --help and --version
-};
-
 // The exit statuses: the program ended, an error stopped it, a bad command line, the key
 // script ran out while the program waited for a key.
 inline constexpr int kEnded = 0, kFailed = 1, kBadCommandLine = 2, kScriptRanOut = 3;

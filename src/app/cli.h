@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "services/app/run.h"
+#include "app/run.h"
 #include "pc/machine.h"
 
 namespace services {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/app/private/host_choice.h"
+#include "app/private/host_choice.h"
 #include "hosts/headless/headless.h"
 
 namespace services {
