@@ -111,12 +111,21 @@ class Browser:
             "performance.now() - GlyPage.lastDrawAt >= arguments[1]",
             draws_before, quiet * 1000), timeout, "the screen to settle")
 
+    def answered(self, taken_before, timeout=60):
+        """Wait until the program took a key after taken_before and, as a key script would
+        have it, then found the keyboard empty, with the screen it shows on the canvas (or
+        ended)."""
+        self.wait_for(lambda: self.js(
+            "return GlyPage.keysTaken() > arguments[0] && "
+            "(GlyPage.keysAnswered() || GlyPage.ended !== null)", taken_before),
+            timeout, "the program to take the key")
+
     def type(self, *keys):
-        """Type keys one by one, each after the program answered the one before."""
+        """Type keys one by one, each once the program answered the one before."""
         for key in keys:
-            before = self.draws()
+            before = self.js("return GlyPage.keysTaken()")
             ActionChains(self.driver).send_keys(KEY_NAMES.get(key, key)).perform()
-            self.settle(before)
+            self.answered(before)
 
     def canvas(self):
         """The canvas's pixels as an RGB image."""
