@@ -654,7 +654,7 @@ var GlyPage = (function () {
       onRuntimeInitialized: function () {
         running = true;
         say('The ' + names[program] + ' is running: type on the keyboard' +
-            (touch ? ' or the keys below.' : '.'));
+            (touch ? ' or the on-screen keys.' : '.'));
       },
       onFolderChanged: keepChanges,
       onDraw: function () {
