@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefile/file_check.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
@@ -69,6 +70,7 @@ struct LoadedFile {
   std::vector<std::int16_t> body;                 // the words of the file's images
   std::uintmax_t size = 0;                        // bytes on disk
   std::string fault;                              // what is wrong; empty when it is sound
+  std::optional<imagefile::PixelFault> wrongPixel;  // the first pixel the maker never writes
 };
 LoadedFile LoadImageFile(const std::filesystem::path& path);
 // The file, refused with its fault (exit status 1) unless it is sound.

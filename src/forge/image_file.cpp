@@ -57,7 +57,14 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   if (!result) return FaultWords(imagefile::FileFault::Foreign, "it has no memory-image header");
   file.body = Words(loaded);
   const imagefile::BodyCheck check = imagefile::CheckLoadedBody(*result, file.body, layout, mode);
-  return check.fault ? FaultWords(*check.fault, check.detail) : std::string();
+  if (check.fault) return FaultWords(*check.fault, check.detail);
+  // Every pixel as the maker's capture leaves it: the layer's colour or nothing.
+  std::vector<int> values = LayerColoursOf(*file.choice);
+  if (!mode.TakesColours()) values.assign(values.size(), 1);
+  file.wrongPixel = imagefile::FirstWrongPixel(file.body, layout, mode, values, file.choice->ranges);
+  if (file.wrongPixel)
+    return FaultWords(imagefile::FileFault::Damaged, imagefile::PixelFaultText(*file.wrongPixel));
+  return {};
 }
 
 }  // namespace
