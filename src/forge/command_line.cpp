@@ -36,8 +36,9 @@ constexpr std::string_view kUsage =
     "exit status: 0 done, 1 a file was wrong or could not be written, 2 bad command line\n";
 
 constexpr std::string_view kMakeHelp =
-    "usage: glyforge make [-C DIR] [--font FILE] [--verbose] NAME.AGI...\n"
-    "       glyforge make [-C DIR] [--font FILE] [--verbose] --mode M --ranges R [--colours C]\n"
+    "usage: glyforge make [-C DIR] [--font FILE [--strict]] [--verbose] NAME.AGI...\n"
+    "       glyforge make [-C DIR] [--font FILE [--strict]] [--verbose] --mode M --ranges R\n"
+    "                     [--colours C]\n"
     "\n"
     "Makes image files exactly as the maker writes them. A name records everything: QB, the\n"
     "mode code, two range digits, three colour digits (CGA or HRC in modes 2 and 3), .AGI.\n"
@@ -52,7 +53,10 @@ constexpr std::string_view kMakeHelp =
     "  -C DIR         write into DIR instead of the current folder\n"
     "  --font FILE    draw the images with another font of the mode's cell size: BDF, PCF,\n"
     "                 a TrueType font with bitmap strikes, or a console font (PSF 1 or 2,\n"
-    "                 also gzipped)\n"
+    "                 also gzipped), in Unicode or code page 437. Mode 3 takes 8 x 14 fonts\n"
+    "                 widened to 9 columns as the MDA and Hercules cards do. Characters the\n"
+    "                 font lacks are drawn blank, and named on standard error\n"
+    "  --strict       with --font: a chosen character the font lacks is an error\n"
     "  --verbose      tell what was written, on standard error\n";
 
 constexpr std::string_view kInfoHelp =
@@ -91,9 +95,9 @@ constexpr std::string_view kBasicHelp =
     "                 standard output; a device or a FIFO is written directly; a file is\n"
     "                 replaced only once the program is whole)\n";
 
-enum OptionId { kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale };
+enum OptionId { kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale, kStrict };
 
-constexpr std::array<option, 13> kOptions{{
+constexpr std::array<option, 14> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
     {"verbose", no_argument, nullptr, kVerbose},
@@ -103,6 +107,7 @@ constexpr std::array<option, 13> kOptions{{
     {"colours", required_argument, nullptr, kColours},
     {"colors", required_argument, nullptr, kColours},
     {"font", required_argument, nullptr, kFont},
+    {"strict", no_argument, nullptr, kStrict},
     {"scale", required_argument, nullptr, kScale},
     {"directory", required_argument, nullptr, 'C'},
     {"output", required_argument, nullptr, 'o'},
@@ -116,6 +121,7 @@ struct Parsed {
   bool version = false;
   bool verbose = false;
   bool json = false;
+  bool strict = false;
   std::optional<std::string> mode, ranges, colours, font, scale, directory, output;
 };
 
@@ -127,7 +133,7 @@ struct CommandHelp {
 
 // Which options each command takes.
 const std::array<CommandHelp, 4> kCommands{{
-    {"make", kMakeHelp, "mode ranges colours font directory verbose"},
+    {"make", kMakeHelp, "mode ranges colours font strict directory verbose"},
     {"info", kInfoHelp, "json verbose"},
     {"sheet", kSheetHelp, "output scale verbose"},
     {"basic", kBasicHelp, "output verbose"},
@@ -188,6 +194,7 @@ Parsed Parse(int argc, char** argv) {
     switch (id) {
       case kVerbose: p.verbose = true; break;
       case kJson: p.json = true; break;
+      case kStrict: p.strict = true; break;
       case kMode: p.mode = value; break;
       case kRanges: p.ranges = value; break;
       case kColours: p.colours = value; break;
@@ -227,6 +234,7 @@ int Dispatch(const Parsed& p, Streams io) {
     request.colours = p.colours;
     if (p.directory) request.directory = *p.directory;
     if (p.font) request.font = *p.font;
+    request.strict = p.strict;
     return RunMake(request, io);
   }
   if (p.command == "info") {
