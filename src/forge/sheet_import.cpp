@@ -143,9 +143,12 @@ Found FindByTitle(const services::Frame& p, bool noteDamaged) {
     if (SizeFits(p, found)) return found;
     if (!misfit) misfit = found;
   }
-  const std::string_view note = noteDamaged ? "its note from glyforge is damaged, and " : "";
-  if (misfit) throw Failure(SizeWords(p, *misfit, fmt::format("{}by its title", note)));
-  if (unreadName) throw Failure(fmt::format("{}{}", note, *unreadName));
+  if (misfit)
+    throw Failure(SizeWords(p, *misfit, noteDamaged ? "by its title; its note from glyforge is damaged"
+                                                     : "by its title"));
+  if (unreadName)
+    throw Failure(fmt::format("{}{}", noteDamaged ? "its note from glyforge is damaged, and " : "",
+                              *unreadName));
   throw Failure(fmt::format(
       "is not a sheet glyforge can read: {}no title stands in its top-left corner (the file's "
       "name in light grey {} on dark grey {}, as glyforge sheet draws it, at any scale from 1 "

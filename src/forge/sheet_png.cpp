@@ -91,6 +91,7 @@ std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) 
   if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0)
     throw Failure(fmt::format("the picture cannot be encoded: {}", image.message));
   png.resize(size);
+  if (note.empty()) return png;
   // The note goes right after IHDR, the first chunk, where readers meet it early.
   const std::size_t afterHeader = kSignature.size() + kChunkFrame + BigEndianAt(png, kSignature.size());
   std::string text(kSheetNoteKeyword);

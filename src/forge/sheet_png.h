@@ -10,7 +10,8 @@
 
 namespace forge {
 
-// An 8-bit RGB PNG of the frame, with `note` in a tEXt chunk under kSheetNoteKeyword.
+// An 8-bit RGB PNG of the frame, with `note` (unless empty) in a tEXt chunk under
+// kSheetNoteKeyword.
 std::string EncodeSheetPng(const services::Frame& frame, std::string_view note);
 
 struct DecodedSheet {
