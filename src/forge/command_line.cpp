@@ -111,12 +111,13 @@ constexpr std::string_view kImportHelp =
     "  -o NAME.AGI    write this file instead, optionally in another folder: the name of the\n"
     "                 same mode, characters and number of layers, perhaps in other colours\n"
     "                 (the set pixels take them); a file there already is replaced\n"
+    "  -o DIR         write the file of the sheet's name into this folder\n"
     "  --nearest      take any colour as the nearer of black and the layer's colour, and a\n"
     "                 screen pixel as what most of its sheet pixels are\n"
     "  --verbose      tell what was written, on standard error\n"
     "\n"
-    "Without -o, a file of the sheet's name that holds other images is not replaced: the\n"
-    "command fails and says so.\n";
+    "Without -o NAME.AGI, a file of the sheet's name that holds other images is not\n"
+    "replaced: the command fails and says so.\n";
 
 enum OptionId {
   kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale,

@@ -1,6 +1,7 @@
 // glyforge import: a sheet PNG, perhaps edited in a paint program, back into the image file it
-// shows. The file is named as the sheet's title names it (in the current folder), or as -o
-// names it; a file already there that holds other images is replaced only when -o names it.
+// shows. The file is named as the sheet's title names it (in the current folder, or in the
+// folder -o names), or as -o names it; a file already there that holds other images is
+// replaced only when -o names that file.
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -46,7 +47,11 @@ std::optional<std::string> Existing(const std::filesystem::path& path) {
 int RunImport(const ImportRequest& request, Streams io) {
   ImportChoices choices;
   choices.nearest = request.nearest;
-  if (request.output) choices.as = ChoiceOfName(request.output->filename().string());
+  // -o may name a folder alone: the file goes there under the sheet's name.
+  std::error_code ec;
+  const bool intoFolder = request.output && (!request.output->has_filename() ||
+                                             std::filesystem::is_directory(*request.output, ec));
+  if (request.output && !intoFolder) choices.as = ChoiceOfName(request.output->filename().string());
 
   const std::string png = ReadSheetFile(request.sheet);
   ImportedSheet imported;
@@ -62,9 +67,11 @@ int RunImport(const ImportRequest& request, Streams io) {
   // Without -o the name comes from the sheet, so a file of that name holding other images
   // (another sheet's, or the images before this edit) is not replaced unasked.
   const std::filesystem::path target =
-      request.output ? request.output->parent_path() / imported.name : std::filesystem::path(imported.name);
+      intoFolder       ? *request.output / imported.name
+      : request.output ? request.output->parent_path() / imported.name
+                       : std::filesystem::path(imported.name);
   const std::optional<std::string> before = Existing(target);
-  if (before && *before != imported.bytes && !request.output)
+  if (before && *before != imported.bytes && (!request.output || intoFolder))
     throw Failure(fmt::format("{}: is there already and holds other images; give -o {} to "
                               "replace it, or -o with another folder",
                               target.string(), target.string()));

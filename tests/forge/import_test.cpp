@@ -247,6 +247,15 @@ TEST(Import, TheSheetsNameInTheCurrentFolderAndNoOtherFileReplaced) {
   EXPECT_EQ(support::ReadFile("QBCV3001.AGI"), made.bytes.substr(0, 100));
   EXPECT_EQ(support::FolderNames("."), (std::vector<std::string>{"QBCV3001.AGI", "sheet.png"}));
 
+  // A folder alone is the sheet's name in that folder, under the same rule.
+  EXPECT_EQ(RunForge({"import", "sheet.png", "-o", "."}).status, kFailed);
+  EXPECT_EQ(support::ReadFile("QBCV3001.AGI"), made.bytes.substr(0, 100));
+  fs::create_directory("sub");
+  const ForgeResult intoFolder = RunForge({"import", "sheet.png", "-o", "sub"});
+  EXPECT_EQ(intoFolder.status, kDone) << intoFolder.err;
+  EXPECT_EQ(intoFolder.out, "sub/QBCV3001.AGI\n");
+  EXPECT_EQ(support::ReadFile("sub/QBCV3001.AGI"), made.bytes);
+
   EXPECT_EQ(RunForge({"import", "sheet.png", "-o", "QBCV3001.AGI"}).status, kDone);
   EXPECT_EQ(support::ReadFile("QBCV3001.AGI"), made.bytes);
 }
