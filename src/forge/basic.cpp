@@ -5,9 +5,6 @@
 // images itself, in DATA lines it READs into the array, and needs no file beside it; --only
 // keeps the images of some characters.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -267,15 +264,10 @@ int RunBasic(const BasicRequest& request, Streams io) {
   const std::string program = BasicProgram(request.file.filename().string(), *file.choice,
                                            images ? &*images : nullptr);
   if (!request.output) {
-    io.out << program;
+    PrintResult(program, io);
     return kDone;
   }
-  WriteBeside(*request.output, [&](const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << program) || !out.flush())
-      throw Failure(fmt::format("{}: cannot be written: {}", request.output->string(),
-                                std::strerror(errno)));
-  });
+  WriteResult(*request.output, program, io);
   if (io.verbose) io.err << "glyforge: wrote " << request.output->string() << '\n';
   return kDone;
 }

@@ -4,6 +4,8 @@
 #include <getopt.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -60,7 +62,9 @@ constexpr std::string_view kInfoHelp =
     "\n"
     "Shows what each file's name records (mode and text rows, characters as runs, colours,\n"
     "character box, words per image, slots, size) and checks the file against its name: the\n"
-    "memory-image header, its length, and the image header of every slot.\n"
+    "memory-image header, its length, the image header of every slot, and every pixel: each\n"
+    "set pixel of a layer has the layer's colour, and every padding bit is zero. A wrong\n"
+    "pixel is named by layer, slot, character and position (in --json as \"wrong\").\n"
     "\n"
     "  --json         one JSON array with an object per file\n"
     "\n"
@@ -73,7 +77,8 @@ constexpr std::string_view kSheetHelp =
     "Draws every image of the file, 16 to a row, one block per colour layer, in the mode's\n"
     "own palette and pixel shape, labelled with the file's name and each layer's colour.\n"
     "\n"
-    "  -o FILE.png    where the picture goes\n"
+    "  -o FILE.png    where the picture goes; - for standard output. A device or a FIFO\n"
+    "                 is written directly; a file is replaced only once the picture is whole\n"
     "  --scale N      screen pixels become N pixels wide (1 to 8, default 2); their height\n"
     "                 follows the mode's pixel shape on a 4:3 screen\n"
     "\n"
@@ -87,7 +92,9 @@ constexpr std::string_view kBasicHelp =
     "that fills it, the slot of each character in each colour layer, and a PutText routine\n"
     "that places a string at any pixel. Lines end in CR LF, as DOS editors expect.\n"
     "\n"
-    "  -o FILE.BAS    write the program into a file instead of standard output\n"
+    "  -o FILE.BAS    write the program into a file instead of standard output (- is\n"
+    "                 standard output; a device or a FIFO is written directly; a file is\n"
+    "                 replaced only once the program is whole)\n"
     "  --data         the images in DATA lines that the program READs into the array, as\n"
     "                 &H hexadecimal words on lines of at most 78 characters: no BLOAD, no\n"
     "                 file beside the program; it draws the same screen\n"
@@ -301,7 +308,9 @@ int Dispatch(const Parsed& p, Streams io) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv, Streams io) {
+namespace {
+
+int RunCommand(int argc, char** argv, Streams io, bool& outputReported) {
   try {
     // A command line that holds --help anywhere is answered with the help alone.
     const Parsed p = [&] {
@@ -336,6 +345,10 @@ int RunCommandLine(int argc, char** argv, Streams io) {
   } catch (const Refusal& refusal) {
     io.err << "glyforge: " << refusal.what() << '\n';
     return kRefused;
+  } catch (const OutputFailure& failure) {
+    io.err << "glyforge: " << failure.what() << '\n';
+    outputReported = true;
+    return kFailed;
   } catch (const Failure& failure) {
     io.err << "glyforge: " << failure.what() << '\n';
     return kFailed;
@@ -343,6 +356,29 @@ int RunCommandLine(int argc, char** argv, Streams io) {
     io.err << "glyforge: " << e.what() << '\n';
     return kFailed;
   }
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, Streams io) {
+  bool outputReported = false;
+  const int status = RunCommand(argc, argv, io, outputReported);
+  if (outputReported) return status;
+  // What a command printed is its result: output that did not reach standard output (a full
+  // disk, /dev/full, a closed pipe) is a failure, not a success. A stream that failed before
+  // tells no reason: errno is long gone by now.
+  if (!io.out) {
+    io.err << "glyforge: standard output: cannot be written\n";
+    return status == kDone ? kFailed : status;
+  }
+  errno = 0;
+  if (!io.out.flush()) {
+    const int error = errno;
+    io.err << fmt::format("glyforge: standard output: cannot be written{}\n",
+                          error != 0 ? fmt::format(": {}", std::strerror(error)) : "");
+    return status == kDone ? kFailed : status;
+  }
+  return status;
 }
 
 }  // namespace forge

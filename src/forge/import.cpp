@@ -34,10 +34,10 @@ std::string ReadSheetFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-// What a regular file holds; nullopt when there is none of that name.
+// What the regular file of that name (or the one a link names) holds; nullopt when none.
 std::optional<std::string> Existing(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+  if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -75,15 +75,8 @@ int RunImport(const ImportRequest& request, Streams io) {
     throw Failure(fmt::format("{}: is there already and holds other images; give -o {} to "
                               "replace it, or -o with another folder",
                               target.string(), target.string()));
-  if (before != imported.bytes) {
-    WriteBeside(target, [&](const std::filesystem::path& file) {
-      std::ofstream out(file, std::ios::binary | std::ios::trunc);
-      if (!out || !out.write(imported.bytes.data(), static_cast<std::streamsize>(imported.bytes.size())) ||
-          !out.flush())
-        throw Failure(fmt::format("{}: cannot be written: {}", target.string(), std::strerror(errno)));
-    });
-  }
-  io.out << target.string() << '\n';
+  if (before != imported.bytes) WriteResult(target, imported.bytes, io);
+  PrintResult(target.string() + "\n", io);
   if (io.verbose)
     io.err << fmt::format("glyforge: {} {} ({} bytes) from {}, a sheet at scale {} found by its {}\n",
                           before == imported.bytes ? "kept" : "wrote", target.string(),

@@ -2,10 +2,7 @@
 // each image put with PUT on the mode's own display and shown in that mode's palette, its
 // pixels shaped as on a 4:3 screen; labelled with the file's name and each layer's colour.
 // The PNG carries a note of the file's choice and the scale, for import.
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -136,14 +133,8 @@ services::Frame DrawSheet(const imagefile::NameContents& choice,
 int RunSheet(const SheetRequest& request, Streams io) {
   const LoadedFile file = SoundImageFile(request.file);
   const services::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
-  const std::string png =
-      EncodeSheetPng(frame, SheetNoteText(SheetNote{*file.choice, request.scale}));
-  WriteBeside(request.output, [&png, &request](const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(png.data(), static_cast<std::streamsize>(png.size())) || !out.flush())
-      throw Failure(fmt::format("{}: cannot be written: {}", request.output.string(),
-                                std::strerror(errno)));
-  });
+  WriteResult(request.output,
+              EncodeSheetPng(frame, SheetNoteText(SheetNote{*file.choice, request.scale})), io);
   if (io.verbose)
     io.err << fmt::format("glyforge: wrote {} ({} x {} pixels)\n", request.output.string(),
                           frame.width, frame.height);

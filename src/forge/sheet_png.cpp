@@ -1,5 +1,6 @@
-// Sheets as PNG files: libpng's simplified interface encodes and decodes the pixels; the note
-// is one tEXt chunk, put in after the header chunk and found again by walking the chunks.
+// Sheets as PNG files: libpng's simplified interface encodes (by the snapshots' encoder) and
+// decodes the pixels; the note is one tEXt chunk, put in after the header chunk and found
+// again by walking the chunks.
 #include "forge/sheet_png.h"
 
 #include <png.h>
@@ -11,6 +12,7 @@
 
 #include "forge/forge.h"
 #include "forge/sheet_pixels.h"
+#include "services/app/snapshot.h"
 
 namespace forge {
 namespace {
@@ -71,26 +73,12 @@ std::optional<std::string> FindNote(std::string_view png) {
 }  // namespace
 
 std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) {
-  const std::size_t count =
-      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-  std::vector<png_byte> rgb(count * 3);
-  for (std::size_t i = 0; i < std::min(count, frame.pixels.size()); ++i) {
-    rgb[3 * i] = static_cast<png_byte>(frame.pixels[i] >> 16);
-    rgb[3 * i + 1] = static_cast<png_byte>(frame.pixels[i] >> 8);
-    rgb[3 * i + 2] = static_cast<png_byte>(frame.pixels[i]);
+  std::string png;
+  try {
+    png = services::EncodePng(frame);
+  } catch (const std::runtime_error& e) {
+    throw Failure(fmt::format("the picture cannot be encoded: {}", e.what()));
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.width);
-  image.height = static_cast<png_uint_32>(frame.height);
-  image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0)
-    throw Failure(fmt::format("the picture cannot be encoded: {}", image.message));
-  std::string png(size, '\0');
-  if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0)
-    throw Failure(fmt::format("the picture cannot be encoded: {}", image.message));
-  png.resize(size);
   if (note.empty()) return png;
   // The note goes right after IHDR, the first chunk, where readers meet it early.
   const std::size_t afterHeader = kSignature.size() + kChunkFrame + BigEndianAt(png, kSignature.size());
