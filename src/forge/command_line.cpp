@@ -38,8 +38,9 @@ constexpr std::string_view kUsage =
     "exit status: 0 done, 1 a file was wrong or could not be written, 2 bad command line\n";
 
 constexpr std::string_view kMakeHelp =
-    "usage: glyforge make [-C DIR] [--font FILE] [--verbose] NAME.AGI...\n"
-    "       glyforge make [-C DIR] [--font FILE] [--verbose] --mode M --ranges R [--colours C]\n"
+    "usage: glyforge make [-C DIR] [--font FILE [--strict]] [--verbose] NAME.AGI...\n"
+    "       glyforge make [-C DIR] [--font FILE [--strict]] [--verbose] --mode M --ranges R\n"
+    "                     [--colours C]\n"
     "\n"
     "Makes image files exactly as the maker writes them. A name records everything: QB, the\n"
     "mode code, two range digits, three colour digits (CGA or HRC in modes 2 and 3), .AGI.\n"
@@ -54,7 +55,10 @@ constexpr std::string_view kMakeHelp =
     "  -C DIR         write into DIR instead of the current folder\n"
     "  --font FILE    draw the images with another font of the mode's cell size: BDF, PCF,\n"
     "                 a TrueType font with bitmap strikes, or a console font (PSF 1 or 2,\n"
-    "                 also gzipped)\n"
+    "                 also gzipped), in Unicode or code page 437. Mode 3 takes 8 x 14 fonts\n"
+    "                 widened to 9 columns as the MDA and Hercules cards do. Characters the\n"
+    "                 font lacks are drawn blank, and named on standard error\n"
+    "  --strict       with --font: a chosen character the font lacks is an error\n"
     "  --verbose      tell what was written, on standard error\n";
 
 constexpr std::string_view kInfoHelp =
@@ -128,10 +132,10 @@ constexpr std::string_view kImportHelp =
 
 enum OptionId {
   kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale,
-  kData, kOnly, kNearest
+  kStrict, kData, kOnly, kNearest
 };
 
-constexpr std::array<option, 16> kOptions{{
+constexpr std::array<option, 17> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
     {"verbose", no_argument, nullptr, kVerbose},
@@ -141,6 +145,7 @@ constexpr std::array<option, 16> kOptions{{
     {"colours", required_argument, nullptr, kColours},
     {"colors", required_argument, nullptr, kColours},
     {"font", required_argument, nullptr, kFont},
+    {"strict", no_argument, nullptr, kStrict},
     {"scale", required_argument, nullptr, kScale},
     {"data", no_argument, nullptr, kData},
     {"only", required_argument, nullptr, kOnly},
@@ -159,6 +164,7 @@ struct Parsed {
   bool json = false;
   bool data = false;
   bool nearest = false;
+  bool strict = false;
   std::optional<std::string> mode, ranges, colours, font, scale, directory, output, only;
 };
 
@@ -170,7 +176,7 @@ struct CommandHelp {
 
 // Which options each command takes.
 const std::array<CommandHelp, 5> kCommands{{
-    {"make", kMakeHelp, "mode ranges colours font directory verbose"},
+    {"make", kMakeHelp, "mode ranges colours font strict directory verbose"},
     {"info", kInfoHelp, "json verbose"},
     {"sheet", kSheetHelp, "output scale verbose"},
     {"basic", kBasicHelp, "output data only verbose"},
@@ -232,6 +238,7 @@ Parsed Parse(int argc, char** argv) {
     switch (id) {
       case kVerbose: p.verbose = true; break;
       case kJson: p.json = true; break;
+      case kStrict: p.strict = true; break;
       case kMode: p.mode = value; break;
       case kRanges: p.ranges = value; break;
       case kColours: p.colours = value; break;
@@ -275,6 +282,7 @@ int Dispatch(const Parsed& p, Streams io) {
     request.colours = p.colours;
     if (p.directory) request.directory = *p.directory;
     if (p.font) request.font = *p.font;
+    request.strict = p.strict;
     return RunMake(request, io);
   }
   if (p.command == "info") {

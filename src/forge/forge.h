@@ -106,6 +106,7 @@ struct MakeRequest {
   std::optional<std::string> mode, ranges, colours;
   std::filesystem::path directory;            // -C: empty for the current folder
   std::optional<std::filesystem::path> font;  // --font: another font's images
+  bool strict = false;                        // --strict: a glyph the font lacks is an error
 };
 int RunMake(const MakeRequest& request, Streams io);
 

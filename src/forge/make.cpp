@@ -2,6 +2,7 @@
 // names or from a mode, ranges and colours in words. Every choice is checked before anything
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "forge/font_file.h"
 #include "forge/forge.h"
 #include "imagefile/file_layout.h"
+#include "imagefile/ranges.h"
 #include "maker/create/create.h"
 #include "services/ending_signals.h"
 #include "services/hosts/headless.h"
@@ -82,6 +84,48 @@ std::optional<LoadedFont> FontOf(const MakeRequest& request, const std::vector<J
                                 mode.BoxWidth(), mode.BoxHeight(), other.BoxWidth(), other.BoxHeight()));
   }
   return LoadFontFile(*request.font, mode.BoxWidth(), mode.BoxHeight());
+}
+
+// The codes as runs: "1-6, 8, 14-27".
+std::string CodeRuns(const std::vector<int>& codes) {
+  std::string text;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") +
+            (i == j ? std::to_string(codes[i]) : fmt::format("{}-{}", codes[i], codes[j]));
+    i = j + 1;
+  }
+  return text;
+}
+
+// Says which chosen characters the font lacks (they are drawn blank), always: a file with
+// blank images in it looks like the maker's. --strict makes it a failure, before any write.
+void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, const LoadedFont& font,
+                   Streams io) {
+  std::array<bool, 256> chosen{};
+  for (const Job& job : jobs)
+    for (const std::uint8_t value : imagefile::SlotValues(job.choice.ranges)) chosen[value] = true;
+  std::vector<int> lacking;
+  int drawn = 0;
+  for (int code = 0; code < 256; ++code) {
+    // Codes that stand as a space, and the blanks of code page 437, need no glyph.
+    if (!chosen[static_cast<std::size_t>(code)] || imagefile::IsSubstituted(code) ||
+        code == imagefile::kSpaceValue || code == 255)
+      continue;
+    ++drawn;
+    if (font.lacking[static_cast<std::size_t>(code)]) lacking.push_back(code);
+  }
+  if (font.widened && io.verbose)
+    io.err << fmt::format("glyforge: {}: 8 x 14 glyphs widened to 9 x 14 (the ninth column blank, "
+                          "repeating the eighth in 192-223)\n",
+                          request.font->string());
+  if (lacking.empty()) return;
+  const std::string message =
+      fmt::format("{}: lacks {} of the {} chosen characters{}: {}", request.font->string(),
+                  lacking.size(), drawn, request.strict ? "" : ", drawn blank", CodeRuns(lacking));
+  if (request.strict) throw Failure(message + " (--strict: nothing is made)");
+  io.err << "glyforge: " << message << '\n';
 }
 
 // Makes one file on a PC of its own; the reason it could not be written, if it could not.
@@ -159,6 +203,7 @@ int RunMake(const MakeRequest& request, Streams io) {
   const std::vector<Job> jobs = JobsOf(request);
   for (const Job& job : jobs) CheckFolder(job.folder);
   const std::optional<LoadedFont> font = FontOf(request, jobs);
+  if (font) ReportLacking(request, jobs, *font, io);
 
   // Held back until every file is accounted for; a signal that came meanwhile then ends the
   // command as it would have (an ignored one is dropped).
