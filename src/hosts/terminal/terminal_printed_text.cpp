@@ -43,7 +43,8 @@ constexpr std::array<std::pair<int, int>, 4> kReadingOrder = {
 std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std::uint16_t> rows) {
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
-      const auto glyph = font.rows.subspan(static_cast<std::size_t>(code * font.height), rows.size());
+      const auto glyph = font.rows.subspan(
+          static_cast<std::size_t>(code) * static_cast<std::size_t>(font.height), rows.size());
       if (std::equal(rows.begin(), rows.end(), glyph.begin())) return static_cast<std::uint8_t>(code);
     }
   }
@@ -140,7 +141,8 @@ void OverlayPrintedText(const Display& d, CellGrid& symbols) {
       const int column = Covered(c, symbols.columns, d.columns).first + 1;
       const auto cell = CellText(d, row, column);
       if (!cell) continue;
-      symbols.cells[static_cast<std::size_t>(r * symbols.columns + c)] =
+      symbols.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(symbols.columns) +
+                    static_cast<std::size_t>(c)] =
           TermCell{Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
     }
   }

@@ -64,6 +64,8 @@ KeySequences TerminfoKeys(std::string_view name) {
   if (!entry.Loaded()) return keys;
   for (const KeyCapability& capability : kKeyCapabilities) {
     const char* value = tigetstr(capability.name);
+    // tigetstr's (char*)-1 says the name is no string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) continue;
     const std::string_view sequence(value);
     if (sequence.size() >= 2 && sequence.front() == '\x1B') {
