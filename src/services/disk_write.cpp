@@ -85,6 +85,25 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
+// The programs' own scratch files are theirs to write and delete whatever the umask: a new
+// one is made readable and writable by its owner (a umask of 0277 would leave it read-only,
+// and then neither the listing nor the deletion of the probe could work).
+bool IsScratch(const Disk& disk, std::string_view name) {
+  return disk.scratchNames.contains(DosUpper(name));
+}
+
+mode_t NewFileMode(const Disk& disk, std::string_view name) {
+  mode_t mode = kNewFileMode & ~CurrentUmask();
+  if (IsScratch(disk, name)) mode |= S_IRUSR | S_IWUSR;
+  return mode;
+}
+
+void OwnerWritableIfNewScratch(const Disk& disk, int fd, bool wasNew, std::string_view name) {
+  if (wasNew && IsScratch(disk, name) && ::fchmod(fd, NewFileMode(disk, name)) != 0) {
+    RaiseOsError(errno, name);
+  }
+}
+
 }  // namespace
 
 int WriteOpenFlags(bool append) { return kWriteFlags | (append ? O_APPEND : O_TRUNC); }
@@ -107,7 +126,10 @@ void RequireFolderWritable(const Disk& disk, std::string_view what) {
 void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
-  OpenFolderFile(disk, path, kWriteFlags, name);
+  std::error_code ec;
+  const bool wasNew = !fs::exists(path, ec);
+  const FileDescriptor fd = OpenFolderFile(disk, path, kWriteFlags, name);
+  OwnerWritableIfNewScratch(disk, fd.get(), wasNew, name);
 }
 
 StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name,
@@ -121,6 +143,7 @@ StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view n
     throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
   CheckWritable(disk, name);
   FileDescriptor fd = OpenFolderFile(disk, path, WriteOpenFlags(append), name);
+  OwnerWritableIfNewScratch(disk, fd.get(), !exists, name);
   StreamHandle out(::fdopen(fd.get(), append ? "ab" : "wb"));
   if (!out) RaiseOsError(errno, name);
   fd.Release();  // the stream owns it now
@@ -167,7 +190,7 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   TemporaryFile temp(disk.directory, name);
   CheckWritable(disk, name);
   WriteAll(temp.fd(), contents, name);
-  if (::fchmod(temp.fd(), kNewFileMode & ~CurrentUmask()) != 0) RaiseOsError(errno, name);
+  if (::fchmod(temp.fd(), NewFileMode(disk, name)) != 0) RaiseOsError(errno, name);
   // Stamped through the new file's own descriptor: no other file's times can change.
   if (modified) {
     const std::array<timespec, 2> times{timespec{*modified, 0}, timespec{*modified, 0}};

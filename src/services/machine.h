@@ -126,8 +126,9 @@ class Machine {
   std::string GetBytes(int number, std::size_t count);
   void Kill(std::string_view pattern);      // KILL, with ? and *; 53 when nothing matches
   bool FileExists(std::string_view name) const;
-  // A name for a scratch file that nothing in the folder uses (FreeScratchName).
-  std::string ScratchName(std::string_view preferred) const;
+  // A name for a scratch file that nothing in the folder uses (FreeScratchName). A file
+  // created under it is the program's own: readable and writable by it whatever the umask.
+  std::string ScratchName(std::string_view preferred);
 
   // ---- memory images ----
   // BSAVE name, offset, length with the data of `bytes`: written to a temporary file in the
