@@ -9,6 +9,6 @@
 #                    below; glyapp: the command line both programs share, all the rest
 # The browser build (web/) takes DOS, the PC, the web host and of app/ only the running of a
 # program.
-set(GLYFORGE_DOS_FILES basic_error cp437 utf8 memory_image)
+set(GLYFORGE_DOS_FILES basic_error cp437 utf8 memory_image glyph_bitmap)
 set(GLYFORGE_SNAPSHOT_FILES snapshot)
 set(GLYFORGE_RUN_FILES run)

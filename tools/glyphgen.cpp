@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "services/cp437.h"
+#include "services/glyph_bitmap.h"
 
 namespace {
 
@@ -52,11 +54,6 @@ struct Raster {
   std::vector<int> missing;         // codes the font has no glyph for
 };
 
-bool BitAt(const FT_Bitmap& bitmap, unsigned x, unsigned y) {
-  const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-  return (row[x / 8] & (0x80U >> (x % 8))) != 0;
-}
-
 // Draws one glyph into its cell; returns false when FreeType cannot render it.
 bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code, Raster& out) {
   if (code == 0) return true;  // the ROM's code 0 is blank
@@ -74,20 +71,14 @@ bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return bitmap.rows == 0;
+  if (bitmap.buffer == nullptr) return bitmap.rows == 0;
   const std::size_t base = static_cast<std::size_t>(code) * static_cast<std::size_t>(cell.height);
-  for (unsigned by = 0; by < bitmap.rows; ++by) {
-    for (unsigned bx = 0; bx < bitmap.width; ++bx) {
-      if (!BitAt(bitmap, bx, by)) continue;
-      const int x = slot->bitmap_left + static_cast<int>(bx);
-      const int y = ascent - slot->bitmap_top + static_cast<int>(by);
-      if (x < 0 || x >= cell.width || y < 0 || y >= cell.height) {
-        ++out.clipped;
-        continue;
-      }
-      out.rows[base + static_cast<std::size_t>(y)] |=
-          static_cast<std::uint16_t>(1U << (cell.width - 1 - x));
-    }
-  }
+  const services::MonoBitmap mono{
+      std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(std::max(bitmap.pitch, 0))),
+      static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
+  out.clipped += services::DrawMonoBitmap(
+      mono, slot->bitmap_left, ascent - slot->bitmap_top, cell.width,
+      std::span(out.rows).subspan(base, static_cast<std::size_t>(cell.height)));
   return true;
 }
 

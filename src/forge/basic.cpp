@@ -2,10 +2,6 @@
 // the BLOAD into it, the slot of every character from the runs of the file's ranges, the
 // slot arithmetic of its colour layers and a PutText routine that writes a string at any
 // pixel. Lines end in CR LF, as the DOS editors expect.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include <fmt/format.h>
 
 #include "forge/forge.h"
@@ -129,15 +125,10 @@ int RunBasic(const BasicRequest& request, Streams io) {
   const LoadedFile file = SoundImageFile(request.file);
   const std::string program = BasicProgram(request.file.filename().string(), *file.choice);
   if (!request.output) {
-    io.out << program;
+    PrintResult(program, io);
     return kDone;
   }
-  WriteBeside(*request.output, [&](const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << program) || !out.flush())
-      throw Failure(fmt::format("{}: cannot be written: {}", request.output->string(),
-                                std::strerror(errno)));
-  });
+  WriteResult(*request.output, program, io);
   if (io.verbose) io.err << "glyforge: wrote " << request.output->string() << '\n';
   return kDone;
 }

@@ -4,6 +4,8 @@
 #include <getopt.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -34,8 +36,9 @@ constexpr std::string_view kUsage =
     "exit status: 0 done, 1 a file was wrong or could not be written, 2 bad command line\n";
 
 constexpr std::string_view kMakeHelp =
-    "usage: glyforge make [-C DIR] [--font FILE] [--verbose] NAME.AGI...\n"
-    "       glyforge make [-C DIR] [--font FILE] [--verbose] --mode M --ranges R [--colours C]\n"
+    "usage: glyforge make [-C DIR] [--font FILE [--strict]] [--verbose] NAME.AGI...\n"
+    "       glyforge make [-C DIR] [--font FILE [--strict]] [--verbose] --mode M --ranges R\n"
+    "                     [--colours C]\n"
     "\n"
     "Makes image files exactly as the maker writes them. A name records everything: QB, the\n"
     "mode code, two range digits, three colour digits (CGA or HRC in modes 2 and 3), .AGI.\n"
@@ -50,7 +53,10 @@ constexpr std::string_view kMakeHelp =
     "  -C DIR         write into DIR instead of the current folder\n"
     "  --font FILE    draw the images with another font of the mode's cell size: BDF, PCF,\n"
     "                 a TrueType font with bitmap strikes, or a console font (PSF 1 or 2,\n"
-    "                 also gzipped)\n"
+    "                 also gzipped), in Unicode or code page 437. Mode 3 takes 8 x 14 fonts\n"
+    "                 widened to 9 columns as the MDA and Hercules cards do. Characters the\n"
+    "                 font lacks are drawn blank, and named on standard error\n"
+    "  --strict       with --font: a chosen character the font lacks is an error\n"
     "  --verbose      tell what was written, on standard error\n";
 
 constexpr std::string_view kInfoHelp =
@@ -58,7 +64,9 @@ constexpr std::string_view kInfoHelp =
     "\n"
     "Shows what each file's name records (mode and text rows, characters as runs, colours,\n"
     "character box, words per image, slots, size) and checks the file against its name: the\n"
-    "memory-image header, its length, and the image header of every slot.\n"
+    "memory-image header, its length, the image header of every slot, and every pixel: each\n"
+    "set pixel of a layer has the layer's colour, and every padding bit is zero. A wrong\n"
+    "pixel is named by layer, slot, character and position (in --json as \"wrong\").\n"
     "\n"
     "  --json         one JSON array with an object per file\n"
     "\n"
@@ -71,7 +79,8 @@ constexpr std::string_view kSheetHelp =
     "Draws every image of the file, 16 to a row, one block per colour layer, in the mode's\n"
     "own palette and pixel shape, labelled with the file's name and each layer's colour.\n"
     "\n"
-    "  -o FILE.png    where the picture goes\n"
+    "  -o FILE.png    where the picture goes; - for standard output. A device or a FIFO\n"
+    "                 is written directly; a file is replaced only once the picture is whole\n"
     "  --scale N      screen pixels become N pixels wide (1 to 8, default 2); their height\n"
     "                 follows the mode's pixel shape on a 4:3 screen\n";
 
@@ -82,11 +91,13 @@ constexpr std::string_view kBasicHelp =
     "that fills it, the slot of each character in each colour layer, and a PutText routine\n"
     "that places a string at any pixel. Lines end in CR LF, as DOS editors expect.\n"
     "\n"
-    "  -o FILE.BAS    write the program into a file instead of standard output\n";
+    "  -o FILE.BAS    write the program into a file instead of standard output (- is\n"
+    "                 standard output; a device or a FIFO is written directly; a file is\n"
+    "                 replaced only once the program is whole)\n";
 
-enum OptionId { kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale };
+enum OptionId { kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale, kStrict };
 
-constexpr std::array<option, 13> kOptions{{
+constexpr std::array<option, 14> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
     {"verbose", no_argument, nullptr, kVerbose},
@@ -96,6 +107,7 @@ constexpr std::array<option, 13> kOptions{{
     {"colours", required_argument, nullptr, kColours},
     {"colors", required_argument, nullptr, kColours},
     {"font", required_argument, nullptr, kFont},
+    {"strict", no_argument, nullptr, kStrict},
     {"scale", required_argument, nullptr, kScale},
     {"directory", required_argument, nullptr, 'C'},
     {"output", required_argument, nullptr, 'o'},
@@ -109,6 +121,7 @@ struct Parsed {
   bool version = false;
   bool verbose = false;
   bool json = false;
+  bool strict = false;
   std::optional<std::string> mode, ranges, colours, font, scale, directory, output;
 };
 
@@ -120,7 +133,7 @@ struct CommandHelp {
 
 // Which options each command takes.
 const std::array<CommandHelp, 4> kCommands{{
-    {"make", kMakeHelp, "mode ranges colours font directory verbose"},
+    {"make", kMakeHelp, "mode ranges colours font strict directory verbose"},
     {"info", kInfoHelp, "json verbose"},
     {"sheet", kSheetHelp, "output scale verbose"},
     {"basic", kBasicHelp, "output verbose"},
@@ -181,6 +194,7 @@ Parsed Parse(int argc, char** argv) {
     switch (id) {
       case kVerbose: p.verbose = true; break;
       case kJson: p.json = true; break;
+      case kStrict: p.strict = true; break;
       case kMode: p.mode = value; break;
       case kRanges: p.ranges = value; break;
       case kColours: p.colours = value; break;
@@ -220,6 +234,7 @@ int Dispatch(const Parsed& p, Streams io) {
     request.colours = p.colours;
     if (p.directory) request.directory = *p.directory;
     if (p.font) request.font = *p.font;
+    request.strict = p.strict;
     return RunMake(request, io);
   }
   if (p.command == "info") {
@@ -244,7 +259,9 @@ int Dispatch(const Parsed& p, Streams io) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv, Streams io) {
+namespace {
+
+int RunCommand(int argc, char** argv, Streams io, bool& outputReported) {
   try {
     // A command line that holds --help anywhere is answered with the help alone.
     const Parsed p = [&] {
@@ -279,6 +296,10 @@ int RunCommandLine(int argc, char** argv, Streams io) {
   } catch (const Refusal& refusal) {
     io.err << "glyforge: " << refusal.what() << '\n';
     return kRefused;
+  } catch (const OutputFailure& failure) {
+    io.err << "glyforge: " << failure.what() << '\n';
+    outputReported = true;
+    return kFailed;
   } catch (const Failure& failure) {
     io.err << "glyforge: " << failure.what() << '\n';
     return kFailed;
@@ -286,6 +307,29 @@ int RunCommandLine(int argc, char** argv, Streams io) {
     io.err << "glyforge: " << e.what() << '\n';
     return kFailed;
   }
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv, Streams io) {
+  bool outputReported = false;
+  const int status = RunCommand(argc, argv, io, outputReported);
+  if (outputReported) return status;
+  // What a command printed is its result: output that did not reach standard output (a full
+  // disk, /dev/full, a closed pipe) is a failure, not a success. A stream that failed before
+  // tells no reason: errno is long gone by now.
+  if (!io.out) {
+    io.err << "glyforge: standard output: cannot be written\n";
+    return status == kDone ? kFailed : status;
+  }
+  errno = 0;
+  if (!io.out.flush()) {
+    const int error = errno;
+    io.err << fmt::format("glyforge: standard output: cannot be written{}\n",
+                          error != 0 ? fmt::format(": {}", std::strerror(error)) : "");
+    return status == kDone ? kFailed : status;
+  }
+  return status;
 }
 
 }  // namespace forge

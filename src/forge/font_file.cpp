@@ -1,14 +1,18 @@
 // Fonts for the capture. Console fonts (PSF 1 and 2) are read here, with their Unicode
 // tables; everything else goes to FreeType, which must find a bitmap strike of the cell size.
 // Every file is read through zlib, so gzipped fonts read as plain ones. Glyphs are looked up
-// by the Unicode character each CP437 code shows.
+// by the Unicode character each CP437 code shows, or by the code itself in a font encoded
+// in code page 437. Every inconsistency of a file is an error naming it: a font read wrong
+// would give files of wrong images that still look like the maker's.
 #include "forge/font_file.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -20,6 +24,7 @@
 
 #include "forge/forge.h"
 #include "services/cp437.h"
+#include "services/glyph_bitmap.h"
 #include "services/utf8.h"
 
 namespace forge {
@@ -29,19 +34,38 @@ constexpr std::size_t kLongestFont = 16 << 20;
 constexpr int kWidestCell = 16;
 // Bounds on a console font's header, so that its sizes multiply without overflow.
 constexpr std::size_t kMostGlyphs = 65536;
-constexpr std::size_t kLargestGlyph = 4096;  // a row of the glyph tables is one 16-bit word
+constexpr std::size_t kLargestGlyph = 4096;
+constexpr std::uint32_t kPsf2Magic = 0x864AB572;
+constexpr std::size_t kPsf2HeaderBytes = 32;
+
+// The line-drawing characters whose eighth column an MDA or Hercules card repeats in the
+// ninth, so that their lines join across cells.
+constexpr int kFirstLineDrawing = 192;
+constexpr int kLastLineDrawing = 223;
+
+[[noreturn]] void Bad(const std::filesystem::path& file, std::string_view what) {
+  throw Failure(fmt::format("{}: {}", file.string(), what));
+}
 
 std::string Bytes(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) Bad(file, "is a folder, not a font");
   const std::unique_ptr<gzFile_s, decltype(&gzclose)> in(gzopen(file.c_str(), "rb"), &gzclose);
-  if (!in) throw Failure(fmt::format("{}: cannot be read: {}", file.string(), std::strerror(errno)));
+  if (!in) Bad(file, fmt::format("cannot be read: {}", std::strerror(errno)));
   std::string bytes;
   char buffer[65536];
   for (;;) {
     const int n = gzread(in.get(), buffer, sizeof buffer);
-    if (n < 0) throw Failure(fmt::format("{}: cannot be read: damaged compressed data", file.string()));
+    int error = Z_OK;
+    const char* why = gzerror(in.get(), &error);
+    if (n < 0 || (error != Z_OK && error != Z_STREAM_END)) {
+      // A compressed file cut short reads as far as it goes and then reports it here.
+      if (error == Z_ERRNO) Bad(file, fmt::format("cannot be read: {}", std::strerror(errno)));
+      Bad(file, fmt::format("is damaged compressed data ({})", why != nullptr ? why : "zlib"));
+    }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > kLongestFont) throw Failure(fmt::format("{}: is too large for a font", file.string()));
+    if (bytes.size() > kLongestFont) Bad(file, "is too large for a font");
   }
   return bytes;
 }
@@ -55,10 +79,18 @@ std::uint32_t Little(std::string_view b, std::size_t at, int bytes) {
 
 std::string SizeText(int width, int height) { return fmt::format("{} x {}", width, height); }
 
-[[noreturn]] void WrongSize(const std::filesystem::path& file, const std::string& has, int width,
-                            int height) {
-  throw Failure(fmt::format("{}: has cells of {} pixels; the mode needs {}", file.string(), has,
-                            SizeText(width, height)));
+// What a mode's cell takes: its own size, and for 9 x 14 also 8 x 14, widened.
+struct Cell {
+  int width;
+  int height;
+  bool Takes(int w, int h) const { return h == height && (w == width || Widens(w, h)); }
+  bool Widens(int w, int h) const { return width == 9 && height == 14 && w == 8 && h == 14; }
+};
+
+[[noreturn]] void WrongSize(const std::filesystem::path& file, const std::string& has, Cell cell) {
+  Bad(file, fmt::format("has cells of {} pixels; the mode needs {}{}", has,
+                        SizeText(cell.width, cell.height),
+                        cell.width == 9 && cell.height == 14 ? " (or 8 x 14, widened)" : ""));
 }
 
 // ---- PC screen fonts ----
@@ -70,68 +102,131 @@ struct ScreenFont {
   std::size_t glyphBytes = 0;
   std::size_t firstGlyph = 0;
   std::map<char32_t, std::size_t> byCharacter;  // from the Unicode table; empty without one
+  bool hasTable = false;
 };
 
+// Checks the glyphs' sizes against the file, whatever the version.
+void CheckGlyphs(const std::filesystem::path& file, std::string_view b, const ScreenFont& f) {
+  if (f.glyphs == 0) Bad(file, "is a console font of no glyphs");
+  if (f.height == 0 || f.width == 0)
+    Bad(file, fmt::format("is a console font of {} glyphs, which cannot be drawn",
+                          SizeText(f.width, f.height)));
+  const std::size_t need = f.firstGlyph + f.glyphs * f.glyphBytes;
+  if (need > b.size())
+    Bad(file, fmt::format("is cut short: its {} glyphs need {} bytes, the file holds {}", f.glyphs,
+                          need, b.size()));
+}
+
+// The Unicode table after the glyphs: for each glyph its characters, then sequences (after
+// the start mark) that the capture does not use, then the end mark.
+template <typename Next>
+void ReadTable(const std::filesystem::path& file, std::string_view b, ScreenFont& f, Next next) {
+  std::size_t at = f.firstGlyph + f.glyphs * f.glyphBytes;
+  for (std::size_t glyph = 0; glyph < f.glyphs; ++glyph) {
+    bool sequence = false;
+    for (;;) {
+      if (at >= b.size())
+        Bad(file, fmt::format("is cut short inside its Unicode table, at glyph {} of {}", glyph,
+                              f.glyphs));
+      const std::optional<char32_t> c = next(at);  // nullopt: the end of this glyph's entry
+      if (!c) break;
+      if (*c == 0xFFFE) sequence = true;
+      else if (!sequence) f.byCharacter.emplace(*c, glyph);
+    }
+  }
+}
+
 // PSF 1: a glyph count flag, 8-pixel rows, a table of 16-bit characters per glyph.
-std::optional<ScreenFont> ReadPsf1(std::string_view b) {
-  if (b.size() < 4 || static_cast<std::uint8_t>(b[0]) != 0x36 || static_cast<std::uint8_t>(b[1]) != 0x04)
+std::optional<ScreenFont> ReadPsf1(const std::filesystem::path& file, std::string_view b) {
+  if (b.size() < 2 || static_cast<std::uint8_t>(b[0]) != 0x36 || static_cast<std::uint8_t>(b[1]) != 0x04)
     return std::nullopt;
+  if (b.size() < 4) Bad(file, "is cut short inside its console font header");
   ScreenFont f;
   const auto mode = static_cast<std::uint8_t>(b[2]);
+  if ((mode & ~0x07) != 0) Bad(file, fmt::format("is a console font of an unknown mode ({})", mode));
   f.height = static_cast<std::uint8_t>(b[3]);
   f.glyphs = (mode & 1) != 0 ? 512 : 256;
   f.glyphBytes = static_cast<std::size_t>(f.height);
   f.firstGlyph = 4;
-  std::size_t at = f.firstGlyph + f.glyphs * f.glyphBytes;
-  if ((mode & 2) != 0)
-    for (std::size_t glyph = 0; glyph < f.glyphs && at + 1 < b.size(); at += 2) {
+  CheckGlyphs(file, b, f);
+  f.hasTable = (mode & 0x06) != 0;
+  if (f.hasTable)
+    ReadTable(file, b, f, [&](std::size_t& at) -> std::optional<char32_t> {
+      if (at + 1 >= b.size())
+        Bad(file, fmt::format("is cut short inside its Unicode table, at byte {}", at));
       const std::uint32_t c = Little(b, at, 2);
-      if (c == 0xFFFF) ++glyph;
-      else if (c != 0xFFFE) f.byCharacter.emplace(static_cast<char32_t>(c), glyph);
-    }
+      at += 2;
+      if (c == 0xFFFF) return std::nullopt;
+      return static_cast<char32_t>(c);
+    });
   return f;
 }
 
 // PSF 2: a header of its own, rows of whole bytes, a table of UTF-8 characters per glyph.
-std::optional<ScreenFont> ReadPsf2(std::string_view b) {
-  if (b.size() < 32 || Little(b, 0, 4) != 0x864AB572) return std::nullopt;
+std::optional<ScreenFont> ReadPsf2(const std::filesystem::path& file, std::string_view b) {
+  if (b.size() < 4 || Little(b, 0, 4) != kPsf2Magic) return std::nullopt;
+  if (b.size() < kPsf2HeaderBytes) Bad(file, "is cut short inside its console font header");
   ScreenFont f;
+  const std::uint32_t version = Little(b, 4, 4);
   f.firstGlyph = Little(b, 8, 4);
   const std::uint32_t flags = Little(b, 12, 4);
   f.glyphs = Little(b, 16, 4);
   f.glyphBytes = Little(b, 20, 4);
-  f.height = static_cast<int>(Little(b, 24, 4));
-  f.width = static_cast<int>(Little(b, 28, 4));
-  if (f.glyphs > kMostGlyphs || f.glyphBytes > kLargestGlyph) return f;  // refused when read
-  std::size_t at = f.firstGlyph + f.glyphs * f.glyphBytes;
-  if ((flags & 1) != 0)
-    for (std::size_t glyph = 0; glyph < f.glyphs && at < b.size();) {
+  f.height = static_cast<int>(std::min<std::uint32_t>(Little(b, 24, 4), 1U << 16));
+  f.width = static_cast<int>(std::min<std::uint32_t>(Little(b, 28, 4), 1U << 16));
+  if (version != 0) Bad(file, fmt::format("is a console font of an unknown version ({})", version));
+  if (f.firstGlyph < kPsf2HeaderBytes || f.firstGlyph > b.size())
+    Bad(file, fmt::format("is a console font whose header claims {} bytes (at least {}, at most "
+                          "the file's {})",
+                          f.firstGlyph, kPsf2HeaderBytes, b.size()));
+  if ((flags & ~1U) != 0) Bad(file, fmt::format("is a console font of unknown flags ({:#x})", flags));
+  if (f.glyphs > kMostGlyphs) Bad(file, fmt::format("is a console font of {} glyphs, too many", f.glyphs));
+  const std::size_t rowBytes = (static_cast<std::size_t>(f.width) + 7) / 8;
+  if (f.glyphBytes > kLargestGlyph || f.glyphBytes != rowBytes * static_cast<std::size_t>(f.height))
+    Bad(file, fmt::format("is a console font whose glyphs of {} take {} bytes each, not {}",
+                          SizeText(f.width, f.height), f.glyphBytes,
+                          rowBytes * static_cast<std::size_t>(f.height)));
+  CheckGlyphs(file, b, f);
+  f.hasTable = (flags & 1) != 0;
+  if (f.hasTable)
+    ReadTable(file, b, f, [&](std::size_t& at) -> std::optional<char32_t> {
       const auto byte = static_cast<std::uint8_t>(b[at]);
-      if (byte == 0xFF) { ++glyph; ++at; continue; }
-      if (byte == 0xFE) { ++at; continue; }
+      if (byte == 0xFF) {
+        ++at;
+        return std::nullopt;
+      }
+      if (byte == 0xFE) {
+        ++at;
+        return 0xFFFE;
+      }
       const services::Utf8Step step = services::FirstUtf8(b.substr(at));
-      if (step.character) f.byCharacter.emplace(*step.character, glyph);
-      at += std::max<std::size_t>(step.length, 1);
-    }
+      if (step.length == 0)
+        Bad(file, fmt::format("is cut short inside its Unicode table, at byte {}", at));
+      if (!step.character) Bad(file, fmt::format("has a Unicode table that is not UTF-8, at byte {}", at));
+      at += step.length;
+      return *step.character;
+    });
   return f;
 }
 
 LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
-                          const ScreenFont& f, int width, int height) {
-  if (f.width != width || f.height != height) WrongSize(file, SizeText(f.width, f.height), width, height);
-  const std::size_t rowBytes = (static_cast<std::size_t>(f.width) + 7) / 8;
-  if (f.glyphs > kMostGlyphs || f.glyphBytes > kLargestGlyph ||
-      f.glyphBytes < rowBytes * static_cast<std::size_t>(f.height) ||
-      f.firstGlyph + f.glyphs * f.glyphBytes > b.size())
-    throw Failure(fmt::format("{}: is not a complete console font", file.string()));
-  LoadedFont font{width, height, std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0)};
+                          const ScreenFont& f, Cell cell) {
+  if (!cell.Takes(f.width, f.height)) WrongSize(file, SizeText(f.width, f.height), cell);
+  const int width = f.width;
+  const int height = f.height;
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+  LoadedFont font{width, height, std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0), {}, false};
   for (int code = 0; code < 256; ++code) {
     std::optional<std::size_t> glyph;
-    if (f.byCharacter.empty()) glyph = static_cast<std::size_t>(code);
+    // Without a table, glyph n is code n, as the console loads it.
+    if (!f.hasTable) glyph = static_cast<std::size_t>(code);
     else if (const auto it = f.byCharacter.find(services::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
              it != f.byCharacter.end())
       glyph = it->second;
-    if (!glyph || *glyph >= f.glyphs) continue;
+    if (!glyph || *glyph >= f.glyphs) {
+      font.lacking[static_cast<std::size_t>(code)] = true;
+      continue;
+    }
     for (int y = 0; y < height; ++y) {
       std::uint32_t bits = 0;
       const std::size_t row = f.firstGlyph + *glyph * f.glyphBytes + static_cast<std::size_t>(y) * rowBytes;
@@ -157,67 +252,152 @@ struct FreeTypeLibrary {
 
 struct Face {
   FT_Face face = nullptr;
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
   ~Face() { if (face != nullptr) FT_Done_Face(face); }
 };
 
-LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& bytes, int width,
-                        int height) {
+// The X11 character sets (CHARSET_REGISTRY-CHARSET_ENCODING) that are code page 437.
+constexpr std::array<std::string_view, 5> kCodePage437Sets = {
+    "ibm-437", "ibm-cp437", "cp437-0", "cp437-1", "microsoft-cp437"};
+
+struct EncodingName {
+  FT_Encoding encoding;
+  std::string_view name;
+};
+constexpr std::array<EncodingName, 9> kEncodingNames = {{
+    {FT_ENCODING_MS_SYMBOL, "a symbol map (Microsoft symbol)"},
+    {FT_ENCODING_SJIS, "Shift JIS"},
+    {FT_ENCODING_PRC, "the PRC code page"},
+    {FT_ENCODING_BIG5, "Big5"},
+    {FT_ENCODING_WANSUNG, "Wansung"},
+    {FT_ENCODING_JOHAB, "Johab"},
+    {FT_ENCODING_ADOBE_STANDARD, "Adobe Standard"},
+    {FT_ENCODING_ADOBE_LATIN_1, "Adobe Latin 1"},
+    {FT_ENCODING_APPLE_ROMAN, "an 8-bit code page map (Apple Roman)"},
+}};
+
+std::string Lower(std::string_view text) {
+  std::string lower;
+  for (const char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// How the 256 codes are looked up when the font has no Unicode map: through its own map when
+// that is code page 437, code to code; any other encoding is refused by name.
+void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
+  const char* encoding = nullptr;
+  const char* registry = nullptr;
+  if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) == 0) {
+    const std::string set = fmt::format("{}-{}", registry != nullptr ? registry : "",
+                                        encoding != nullptr ? encoding : "");
+    if (registry == nullptr && encoding == nullptr)
+      Bad(file, "names no character set (CHARSET_REGISTRY and CHARSET_ENCODING): neither Unicode "
+                "nor code page 437");
+    if (std::find(kCodePage437Sets.begin(), kCodePage437Sets.end(), Lower(set)) == kCodePage437Sets.end())
+      Bad(file, fmt::format("is encoded in {}: only Unicode and code page 437 fonts are read", set));
+    if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
+      Bad(file, "has no character map");
+    return;
+  }
+  if (face->num_charmaps < 1) Bad(file, "has no character map");
+  std::string maps;
+  for (int i = 0; i < face->num_charmaps; ++i) {
+    const FT_CharMap map = face->charmaps[i];
+    const auto* known = std::find_if(kEncodingNames.begin(), kEncodingNames.end(),
+                                     [&](const EncodingName& e) { return e.encoding == map->encoding; });
+    maps += (maps.empty() ? "" : ", ") +
+            (known != kEncodingNames.end()
+                 ? std::string(known->name)
+                 : fmt::format("platform {} encoding {}", map->platform_id, map->encoding_id));
+  }
+  Bad(file, fmt::format("has no Unicode map, only {}: only Unicode and code page 437 fonts are read",
+                        maps));
+}
+
+LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& bytes, Cell cell) {
   FreeTypeLibrary ft;
   Face f;
   if (FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(bytes.data()),
                          static_cast<FT_Long>(bytes.size()), 0, &f.face) != 0)
-    throw Failure(fmt::format("{}: is not a font FreeType or the console can read", file.string()));
+    Bad(file, "is not a font FreeType or the console can read");
   if (!FT_HAS_FIXED_SIZES(f.face) || f.face->num_fixed_sizes == 0)
-    throw Failure(fmt::format("{}: has no bitmap strikes (an outline font); give a bitmap font: "
-                              "BDF, PCF, PSF or TrueType with bitmap strikes", file.string()));
+    Bad(file, "has no bitmap strikes (an outline font); give a bitmap font: BDF, PCF, PSF or "
+              "TrueType with bitmap strikes");
   std::string sizes;
   std::optional<int> match;
+  int width = 0;
   for (int i = 0; i < f.face->num_fixed_sizes; ++i) {
     if (FT_Select_Size(f.face, i) != 0) continue;
     const int w = static_cast<int>(f.face->size->metrics.max_advance >> 6);
     const int h = f.face->available_sizes[i].height;
     sizes += (sizes.empty() ? "" : ", ") + SizeText(w, h);
-    if (w == width && h == height && !match) match = i;
+    // The cell's own size first; 8 x 14 for 9 x 14 only when there is none.
+    if (cell.Takes(w, h) && (!match || (w == cell.width && width != cell.width))) {
+      match = i;
+      width = w;
+    }
   }
-  if (!match) WrongSize(file, sizes, width, height);
+  if (!match) WrongSize(file, sizes.empty() ? std::string("no size FreeType can select") : sizes, cell);
+  const int height = cell.height;
   FT_Select_Size(f.face, *match);
   const bool unicode = FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) == 0;
+  if (!unicode) SelectCodePage437(file, f.face);
   const int ascender = static_cast<int>(f.face->size->metrics.ascender >> 6);
-  LoadedFont font{width, height, std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0)};
+  LoadedFont font{width, height, std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0), {}, false};
   for (int code = 0; code < 256; ++code) {
-    const FT_ULong character =
-        unicode ? services::Cp437ToUnicode(static_cast<std::uint8_t>(code)) : static_cast<FT_ULong>(code);
+    const auto cp437 = static_cast<std::uint8_t>(code);
+    const FT_ULong character = unicode ? services::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
-    if (index == 0 || FT_Load_Glyph(f.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+    if (index == 0) {
+      font.lacking[cp437] = true;
+      continue;
+    }
+    if (FT_Load_Glyph(f.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+      Bad(file, fmt::format("has a glyph for code {} that FreeType cannot draw", code));
     const FT_GlyphSlot slot = f.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    // A damaged font can give a glyph no pixels, or rows shorter than its width says.
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.buffer == nullptr ||
-        bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
-      continue;
-    for (unsigned int by = 0; by < bitmap.rows; ++by) {
-      const int y = ascender - slot->bitmap_top + static_cast<int>(by);
-      if (y < 0 || y >= height) continue;
-      const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(by) * bitmap.pitch;
-      for (unsigned int bx = 0; bx < bitmap.width; ++bx) {
-        const int x = slot->bitmap_left + static_cast<int>(bx);
-        if (x < 0 || x >= width || ((row[bx / 8] >> (7 - bx % 8)) & 1) == 0) continue;
-        font.rows[static_cast<std::size_t>(code * height + y)] |=
-            static_cast<std::uint16_t>(1U << (width - 1 - x));
-      }
-    }
+    // A glyph without bitmap lines is blank; one of rows shorter than its width is damaged.
+    if (bitmap.buffer == nullptr || bitmap.rows == 0 || bitmap.width == 0) continue;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+      Bad(file, fmt::format("has a glyph for code {} that is not one bit a pixel", code));
+    if (bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
+      Bad(file, fmt::format("has a glyph for code {} whose rows are shorter than its width", code));
+    const services::MonoBitmap mono{
+        std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
+        static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
+    services::DrawMonoBitmap(mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
+                             std::span(font.rows).subspan(static_cast<std::size_t>(code * height),
+                                                          static_cast<std::size_t>(height)));
   }
   return font;
 }
 
 }  // namespace
 
+LoadedFont WidenToNineColumns(const LoadedFont& font) {
+  LoadedFont wide = font;
+  wide.width = 9;
+  wide.widened = true;
+  for (int code = 0; code < 256; ++code)
+    for (int y = 0; y < font.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(code * font.height + y);
+      const auto row = static_cast<unsigned>(font.rows[at]);
+      const bool repeats = code >= kFirstLineDrawing && code <= kLastLineDrawing;
+      wide.rows[at] = static_cast<std::uint16_t>(row << 1 | (repeats ? row & 1U : 0U));
+    }
+  return wide;
+}
+
 LoadedFont LoadFontFile(const std::filesystem::path& file, int width, int height) {
   if (width > kWidestCell) throw Failure("cells wider than 16 pixels are not drawn");
+  const Cell cell{width, height};
   const std::string bytes = Bytes(file);
-  if (const auto psf = ReadPsf1(bytes)) return FromScreenFont(file, bytes, *psf, width, height);
-  if (const auto psf = ReadPsf2(bytes)) return FromScreenFont(file, bytes, *psf, width, height);
-  return FromFreeType(file, bytes, width, height);
+  std::optional<ScreenFont> psf = ReadPsf1(file, bytes);
+  if (!psf) psf = ReadPsf2(file, bytes);
+  LoadedFont font = psf ? FromScreenFont(file, bytes, *psf, cell) : FromFreeType(file, bytes, cell);
+  return cell.Widens(font.width, font.height) ? WidenToNineColumns(font) : font;
 }
 
 }  // namespace forge

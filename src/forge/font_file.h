@@ -2,6 +2,7 @@
 // with bitmap strikes) and the console's PC screen fonts (PSF 1 and 2), also gzipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -15,11 +16,19 @@ struct LoadedFont {
   int width = 0;
   int height = 0;
   std::vector<std::uint16_t> rows;  // rows[code * height + y], leftmost pixel the high bit
+  std::array<bool, 256> lacking{};  // codes the font has no glyph for: drawn blank
+  bool widened = false;             // 8 columns made 9, as the MDA and Hercules cards do
   services::Font View() const { return services::Font{width, height, rows}; }
 };
 
-// The font's glyphs in a width x height cell. Throws Failure naming the file and why: not a
-// font, no bitmaps, or none of that cell size (with the sizes it has).
+// The font's glyphs in a width x height cell. A 9 x 14 cell also takes a font of 8 x 14,
+// widened: the ninth column blank, except for the line-drawing characters 192 to 223, which
+// repeat their eighth. Throws Failure naming the file and what is wrong: not a font, a
+// damaged or cut-short one, no bitmaps, none of that cell size (with the sizes it has), or an
+// encoding that is neither Unicode nor code page 437.
 LoadedFont LoadFontFile(const std::filesystem::path& file, int width, int height);
+
+// An 8-column font made 9 columns wide by the rule above.
+LoadedFont WidenToNineColumns(const LoadedFont& font);
 
 }  // namespace forge

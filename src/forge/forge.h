@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefile/file_check.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
@@ -34,6 +34,12 @@ class Refusal : public std::runtime_error {
 class Failure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Standard output could not be written: exit status 1, said once.
+class OutputFailure : public Failure {
+ public:
+  using Failure::Failure;
 };
 
 // Where a command writes: its result, and the messages about it.
@@ -69,14 +75,11 @@ struct LoadedFile {
   std::vector<std::int16_t> body;                 // the words of the file's images
   std::uintmax_t size = 0;                        // bytes on disk
   std::string fault;                              // what is wrong; empty when it is sound
+  std::optional<imagefile::PixelFault> wrongPixel;  // the first pixel the maker never writes
 };
 LoadedFile LoadImageFile(const std::filesystem::path& path);
 // The file, refused with its fault (exit status 1) unless it is sound.
 LoadedFile SoundImageFile(const std::filesystem::path& path);
-// Writes `target` by way of a temporary file beside it, renamed over it once complete, so
-// that a write that fails leaves an earlier file as it was. `write` fills the file it is given.
-void WriteBeside(const std::filesystem::path& target,
-                 const std::function<void(const std::filesystem::path&)>& write);
 // The text rows of the mode's grid: 25, 43, 30 or 60.
 int TextRows(const imagefile::ModeEntry& mode);
 // The colour of each layer, ascending; colour 0 for a name that chooses none.
@@ -85,6 +88,16 @@ std::vector<int> LayerColoursOf(const imagefile::NameContents& choice);
 // The characters of a file as runs: "0-32, 176-223".
 std::string RunsText(const imagefile::RangeSet& ranges);
 
+// ---- where a result goes (output.cpp) ----
+
+// Writes a result given with -o: "-" is standard output; something that exists and is not a
+// regular file (a device, a FIFO, a socket) is written directly, never replaced; a regular
+// file (or the one a link names) is replaced whole by way of a temporary file in its folder.
+// Throws Failure naming the target and why.
+void WriteResult(const std::filesystem::path& target, std::string_view contents, Streams io);
+// A whole result onto standard output; OutputFailure when it cannot be written.
+void PrintResult(std::string_view contents, Streams io);
+
 // ---- the commands ----
 
 struct MakeRequest {
@@ -92,6 +105,7 @@ struct MakeRequest {
   std::optional<std::string> mode, ranges, colours;
   std::filesystem::path directory;            // -C: empty for the current folder
   std::optional<std::filesystem::path> font;  // --font: another font's images
+  bool strict = false;                        // --strict: a glyph the font lacks is an error
 };
 int RunMake(const MakeRequest& request, Streams io);
 

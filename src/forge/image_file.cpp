@@ -1,9 +1,6 @@
 // An image file read and checked against its name: the name must be one the maker writes, and
 // the file a memory image of exactly the body that name promises, every slot beginning with
 // the image header of the mode's capture box.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -15,7 +12,6 @@
 #include "imagefile/ranges.h"
 #include "services/adapters.h"
 #include "services/memory_image.h"
-#include "services/ending_signals.h"
 
 namespace forge {
 namespace {
@@ -57,7 +53,14 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   if (!result) return FaultWords(imagefile::FileFault::Foreign, "it has no memory-image header");
   file.body = Words(loaded);
   const imagefile::BodyCheck check = imagefile::CheckLoadedBody(*result, file.body, layout, mode);
-  return check.fault ? FaultWords(*check.fault, check.detail) : std::string();
+  if (check.fault) return FaultWords(*check.fault, check.detail);
+  // Every pixel as the maker's capture leaves it: the layer's colour or nothing.
+  std::vector<int> values = LayerColoursOf(*file.choice);
+  if (!mode.TakesColours()) values.assign(values.size(), 1);
+  file.wrongPixel = imagefile::FirstWrongPixel(file.body, layout, mode, values, file.choice->ranges);
+  if (file.wrongPixel)
+    return FaultWords(imagefile::FileFault::Damaged, imagefile::PixelFaultText(*file.wrongPixel));
+  return {};
 }
 
 }  // namespace
@@ -105,29 +108,6 @@ LoadedFile LoadImageFile(const std::filesystem::path& path) {
   const std::string fault = ReadAndCheck(file, path, *imagefile::FindMode(file.choice->modeCode));
   if (file.fault.empty()) file.fault = fault;
   return file;
-}
-
-void WriteBeside(const std::filesystem::path& target,
-                 const std::function<void(const std::filesystem::path&)>& write) {
-  const services::EndingSignalsHeld held;  // the temporary file is never left behind
-  const std::filesystem::path temp =
-      target.parent_path() / fmt::format(".{}.{}", target.filename().string(), ::getpid());
-  // Created here so that it gets the permissions the umask leaves, and is nobody else's.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw Failure(fmt::format("{}: cannot be written: {}", target.string(), std::strerror(errno)));
-  ::close(fd);
-  try {
-    write(temp);
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw Failure(fmt::format("{}: cannot be written: {}", target.string(), std::strerror(error)));
-  }
 }
 
 LoadedFile SoundImageFile(const std::filesystem::path& path) {

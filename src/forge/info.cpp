@@ -44,6 +44,15 @@ nlohmann::json JsonOf(const LoadedFile& r) {
   j["file"] = r.path;
   j["good"] = r.fault.empty();
   j["fault"] = r.fault.empty() ? nlohmann::json(nullptr) : nlohmann::json(r.fault);
+  if (r.wrongPixel) {
+    const imagefile::PixelFault& w = *r.wrongPixel;
+    nlohmann::json wrong = {{"layer", w.layer}, {"slot", w.slot}, {"character", w.character},
+                            {"expected", w.expected}, {"padding", w.padding}};
+    if (w.word >= 0) wrong["word"] = w.word;
+    else wrong.update({{"x", w.x}, {"y", w.y}});
+    if (!w.padding) wrong["found"] = w.found;
+    j["wrong"] = wrong;
+  }
   if (!r.choice || !r.layout) return j;
   const imagefile::ModeEntry& mode = *imagefile::FindMode(r.choice->modeCode);
   j["mode"] = {{"code", std::string(1, mode.code)},

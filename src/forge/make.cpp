@@ -2,15 +2,19 @@
 // names or from a mode, ranges and colours in words. Every choice is checked before anything
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "forge/font_file.h"
 #include "forge/forge.h"
 #include "imagefile/file_layout.h"
+#include "imagefile/ranges.h"
 #include "maker/create/create.h"
 #include "services/ending_signals.h"
 #include "services/hosts/headless.h"
@@ -82,6 +86,48 @@ std::optional<LoadedFont> FontOf(const MakeRequest& request, const std::vector<J
   return LoadFontFile(*request.font, mode.BoxWidth(), mode.BoxHeight());
 }
 
+// The codes as runs: "1-6, 8, 14-27".
+std::string CodeRuns(const std::vector<int>& codes) {
+  std::string text;
+  for (std::size_t i = 0; i < codes.size();) {
+    std::size_t j = i;
+    while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") +
+            (i == j ? std::to_string(codes[i]) : fmt::format("{}-{}", codes[i], codes[j]));
+    i = j + 1;
+  }
+  return text;
+}
+
+// Says which chosen characters the font lacks (they are drawn blank), always: a file with
+// blank images in it looks like the maker's. --strict makes it a failure, before any write.
+void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, const LoadedFont& font,
+                   Streams io) {
+  std::array<bool, 256> chosen{};
+  for (const Job& job : jobs)
+    for (const std::uint8_t value : imagefile::SlotValues(job.choice.ranges)) chosen[value] = true;
+  std::vector<int> lacking;
+  int drawn = 0;
+  for (int code = 0; code < 256; ++code) {
+    // Codes that stand as a space, and the blanks of code page 437, need no glyph.
+    if (!chosen[static_cast<std::size_t>(code)] || imagefile::IsSubstituted(code) ||
+        code == imagefile::kSpaceValue || code == 255)
+      continue;
+    ++drawn;
+    if (font.lacking[static_cast<std::size_t>(code)]) lacking.push_back(code);
+  }
+  if (font.widened && io.verbose)
+    io.err << fmt::format("glyforge: {}: 8 x 14 glyphs widened to 9 x 14 (the ninth column blank, "
+                          "repeating the eighth in 192-223)\n",
+                          request.font->string());
+  if (lacking.empty()) return;
+  const std::string message =
+      fmt::format("{}: lacks {} of the {} chosen characters{}: {}", request.font->string(),
+                  lacking.size(), drawn, request.strict ? "" : ", drawn blank", CodeRuns(lacking));
+  if (request.strict) throw Failure(message + " (--strict: nothing is made)");
+  io.err << "glyforge: " << message << '\n';
+}
+
 // Makes one file on a PC of its own; the reason it could not be written, if it could not.
 std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFont>& font) {
   services::HeadlessHost host;
@@ -98,18 +144,24 @@ std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFon
   return std::nullopt;
 }
 
+// What became of one file of the command.
+struct Outcome {
+  bool begun = false;
+  std::optional<std::string> failure;  // why it could not be written
+};
+
 // Each file is captured and written on a PC of its own, several at once: most of the time of
-// a write is the wait until the disk holds it, and those waits overlap. SIGTERM, SIGHUP and
-// SIGINT are held back in every writer: once one comes, the files under way are finished,
-// no new one is begun, and the signal ends the command as it returns.
-std::vector<std::optional<std::string>> MakeAll(const std::vector<Job>& jobs,
-                                                const std::optional<LoadedFont>& font) {
-  const services::EndingSignalsHeld held;  // the writers started below hold them too
-  std::vector<std::optional<std::string>> failures(jobs.size());
+// a write is the wait until the disk holds it, and those waits overlap. The caller holds
+// SIGTERM, SIGHUP and SIGINT back (the writers started here hold them too): once one comes,
+// the files under way are finished, and no new one is begun.
+std::vector<Outcome> MakeAll(const std::vector<Job>& jobs, const std::optional<LoadedFont>& font) {
+  std::vector<Outcome> outcomes(jobs.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !services::EndingSignalPending(); i = next++)
-      failures[i] = MakeOne(jobs[i], font);
+    for (std::size_t i = next++; i < jobs.size() && !services::EndingSignalPending(); i = next++) {
+      outcomes[i].begun = true;
+      outcomes[i].failure = MakeOne(jobs[i], font);
+    }
   };
   const std::size_t workers =
       std::min<std::size_t>({jobs.size(), kMostWriters, std::max(1U, std::thread::hardware_concurrency())});
@@ -118,7 +170,16 @@ std::vector<std::optional<std::string>> MakeAll(const std::vector<Job>& jobs,
     for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
     work();
   }
-  return failures;
+  return outcomes;
+}
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return fmt::format("signal {}", signal);
+  }
 }
 
 // What stands where the file should go, when that is why it could not be written: the
@@ -142,14 +203,24 @@ int RunMake(const MakeRequest& request, Streams io) {
   const std::vector<Job> jobs = JobsOf(request);
   for (const Job& job : jobs) CheckFolder(job.folder);
   const std::optional<LoadedFont> font = FontOf(request, jobs);
+  if (font) ReportLacking(request, jobs, *font, io);
 
-  const std::vector<std::optional<std::string>> failures = MakeAll(jobs, font);
+  // Held back until every file is accounted for; a signal that came meanwhile then ends the
+  // command as it would have (an ignored one is dropped).
+  const services::EndingSignalsHeld held;
+  const std::vector<Outcome> outcomes = MakeAll(jobs, font);
   int status = kDone;
+  std::vector<std::string> notBegun;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const std::filesystem::path shown = jobs[i].folder / imagefile::BuildFileName(jobs[i].choice);
-    if (failures[i]) {
+    if (!outcomes[i].begun) {
+      notBegun.push_back(shown.string());
+      status = kFailed;
+      continue;
+    }
+    if (outcomes[i].failure) {
       io.err << fmt::format("glyforge: {}: cannot be written: {}\n", shown.string(),
-                            InTheWay(shown).value_or(*failures[i]));
+                            InTheWay(shown).value_or(*outcomes[i].failure));
       status = kFailed;
       continue;
     }
@@ -157,6 +228,13 @@ int RunMake(const MakeRequest& request, Streams io) {
     if (io.verbose)
       io.err << fmt::format("glyforge: wrote {} ({} bytes)\n", shown.string(),
                             imagefile::LayoutOf(jobs[i].choice)->FileBytes());
+  }
+  if (!notBegun.empty()) {
+    const std::optional<int> signal = services::PendingEndingSignal();
+    io.err << fmt::format("glyforge: stopped by {} before making {} of {} files: {}\n",
+                          signal ? SignalName(*signal) : std::string("a signal"), notBegun.size(),
+                          jobs.size(), fmt::join(notBegun, ", "));
+    io.err.flush();
   }
   return status;
 }

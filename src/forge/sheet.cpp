@@ -117,17 +117,7 @@ int RunSheet(const SheetRequest& request, Streams io) {
         }
     }
   }
-  WriteBeside(request.output, [&frame, &request](const std::filesystem::path& file) {
-    try {
-      services::WritePng(frame, file);
-    } catch (const std::runtime_error& e) {
-      // The reason names the temporary file; the user knows the file asked for.
-      std::string reason = e.what();
-      for (std::size_t at; (at = reason.find(file.string())) != std::string::npos;)
-        reason.replace(at, file.string().size(), request.output.string());
-      throw Failure(reason);
-    }
-  });
+  WriteResult(request.output, services::EncodePng(frame), io);
   if (io.verbose)
     io.err << fmt::format("glyforge: wrote {} ({} x {} pixels)\n", request.output.string(),
                           frame.width, frame.height);

@@ -12,6 +12,7 @@
 
 #include "imagefile/file_layout.h"
 #include "imagefile/mode_table.h"
+#include "imagefile/ranges.h"
 #include "services/memory_image.h"
 
 namespace imagefile {
@@ -32,5 +33,27 @@ struct BodyCheck {
 // Checks what BLOAD found against the layout the name records; `body` holds the words loaded.
 BodyCheck CheckLoadedBody(const services::BloadResult& loaded, std::span<const std::int16_t> body,
                           const FileLayout& layout, const ModeEntry& mode);
+
+// The first place where a body holds what the maker's capture cannot write: a set pixel of
+// another colour than its layer's, or a set bit where the image layout pads (past the box's
+// width in a row, past the image data in its last word, past the image in its slot).
+struct PixelFault {
+  int layer = 0;
+  int slot = 0;
+  int character = 0;           // the value the slot holds
+  int expected = 0;            // the layer's pixel value: its colour, or 1 in a one-plane mode
+  bool padding = false;
+  int x = -1, y = -1;          // the pixel (a padding bit: its row, x past the width)
+  int found = 0;               // the pixel's value there
+  int word = -1;               // a padding word past the image: its word in the slot
+};
+
+// Scans every slot of a body of the full layout. `layerValues` holds each layer's pixel value.
+std::optional<PixelFault> FirstWrongPixel(std::span<const std::int16_t> body,
+                                          const FileLayout& layout, const ModeEntry& mode,
+                                          std::span<const int> layerValues,
+                                          const RangeSet& ranges);
+// The fault in words: "slot 5 of layer 0 (character 37): pixel (3, 2) is colour 15, not 10".
+std::string PixelFaultText(const PixelFault& fault);
 
 }  // namespace imagefile

@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,7 +17,7 @@
 #include "services/basic_error.h"
 #include "services/disk.h"
 #include "services/file_handles.h"
-#include "services/ending_signals.h"
+#include "services/safe_write.h"
 
 namespace services {
 namespace {
@@ -28,62 +27,6 @@ namespace fs = std::filesystem;
 // Writes never follow a symbolic link: a link in the folder must not carry a write to a
 // file elsewhere (a link is replaced by BSAVE and removed by KILL, never written through).
 constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
-constexpr mode_t kNewFileMode = 0666;  // less the umask
-
-// The temporary name starts with a dot: never an 8.3 name, so the PC never sees it.
-constexpr std::string_view kTemporaryName = ".glyforge-XXXXXX";
-
-void WriteAll(int fd, std::string_view contents, std::string_view name) {
-  for (std::size_t written = 0; written < contents.size();) {
-    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseOsError(errno, name);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-}
-
-// The process's umask, read without changing it: umask() is read only by setting it, and
-// meanwhile a file another thread creates would get the wrong permissions.
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-// A temporary file of the folder, removed unless it was renamed into place. A signal that
-// would end the process meanwhile waits until it is one or the other.
-class TemporaryFile {
- public:
-  TemporaryFile(const fs::path& folder, std::string_view name)
-      : path_((folder / std::string(kTemporaryName)).string()),
-        fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
-    if (!fd_.valid()) RaiseOsError(errno, name);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-  int fd() const { return fd_.get(); }
-  // Closes it (a late write error shows here) and puts it in place of `target`.
-  void Replace(const fs::path& target, std::string_view name) {
-    if (::close(fd_.Release()) != 0) RaiseOsError(errno, name);
-    if (::rename(path_.c_str(), target.c_str()) != 0) RaiseOsError(errno, name);
-    renamed_ = true;
-  }
-
- private:
-  EndingSignalsHeld held_;  // first made, last gone
-  std::string path_;
-  FileDescriptor fd_;
-  bool renamed_ = false;
-};
 
 // The programs' own scratch files are theirs to write and delete whatever the umask: a new
 // one is made readable and writable by its owner (a umask of 0277 would leave it read-only,
@@ -92,16 +35,13 @@ bool IsScratch(const Disk& disk, std::string_view name) {
   return disk.scratchNames.contains(DosUpper(name));
 }
 
-mode_t NewFileMode(const Disk& disk, std::string_view name) {
-  mode_t mode = kNewFileMode & ~CurrentUmask();
-  if (IsScratch(disk, name)) mode |= S_IRUSR | S_IWUSR;
-  return mode;
-}
-
+// A new scratch file gets what the umask leaves, and read and write for its owner.
 void OwnerWritableIfNewScratch(const Disk& disk, int fd, bool wasNew, std::string_view name) {
-  if (wasNew && IsScratch(disk, name) && ::fchmod(fd, NewFileMode(disk, name)) != 0) {
-    RaiseOsError(errno, name);
-  }
+  if (!wasNew || !IsScratch(disk, name)) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) RaiseOsError(errno, name);
+  if ((st.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR)) return;
+  if (::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) RaiseOsError(errno, name);
 }
 
 }  // namespace
@@ -186,18 +126,12 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   if (exists && !OwnerWritable(target))
     throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
   RequireFolderWritable(disk, name);
-
-  TemporaryFile temp(disk.directory, name);
   CheckWritable(disk, name);
-  WriteAll(temp.fd(), contents, name);
-  if (::fchmod(temp.fd(), NewFileMode(disk, name)) != 0) RaiseOsError(errno, name);
-  // Stamped through the new file's own descriptor: no other file's times can change.
-  if (modified) {
-    const std::array<timespec, 2> times{timespec{*modified, 0}, timespec{*modified, 0}};
-    if (::futimens(temp.fd(), times.data()) != 0) RaiseOsError(errno, name);
+  try {
+    ReplaceWholeFile(target, contents, ReplaceOptions{modified, IsScratch(disk, name)});
+  } catch (const std::system_error& e) {
+    RaiseOsError(e.code().value(), name);
   }
-  if (::fsync(temp.fd()) != 0) RaiseOsError(errno, name);
-  temp.Replace(target, name);
 }
 
 void AppendToFile(Disk& disk, std::string_view name, std::string_view contents) {

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <optional>
 
 namespace services {
 namespace {
@@ -25,13 +26,21 @@ EndingSignalsHeld::EndingSignalsHeld() {
 
 EndingSignalsHeld::~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-bool EndingSignalPending() {
+std::optional<int> PendingEndingSignal() {
   sigset_t pending;
   sigemptyset(&pending);
-  if (::sigpending(&pending) != 0) return false;
-  for (const int sig : kEndingSignals)
-    if (sigismember(&pending, sig) == 1) return true;
-  return false;
+  if (::sigpending(&pending) != 0) return std::nullopt;
+  for (const int sig : kEndingSignals) {
+    if (sigismember(&pending, sig) != 1) continue;
+    // A signal the process ignores (nohup, trap '', a shell's background job) waits while
+    // held back, and is dropped once let through: it ends nothing.
+    struct sigaction action {};
+    if (::sigaction(sig, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+    return sig;
+  }
+  return std::nullopt;
 }
+
+bool EndingSignalPending() { return PendingEndingSignal().has_value(); }
 
 }  // namespace services

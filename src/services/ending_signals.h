@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <optional>
+
 namespace services {
 
 // Holds the ending signals back in this thread while it lives (threads started meanwhile
@@ -22,7 +24,9 @@ class EndingSignalsHeld {
 };
 
 // Whether an ending signal is held back, waiting to take effect: work of many files stops
-// taking new ones.
+// taking new ones. A signal the process ignores does not count: it will end nothing.
 bool EndingSignalPending();
+// The ending signal held back, when there is one that will take effect.
+std::optional<int> PendingEndingSignal();
 
 }  // namespace services

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "forge/font_file.h"
 #include "forge/forge.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
@@ -56,14 +57,16 @@ std::string Psf1Reversed(int height) {
   return f;
 }
 
-std::string Bdf(int width, int height) {
+// A BDF of the characters `first` to `last` in one character set, the glyphs at their codes.
+std::string Bdf(int width, int height, std::string_view registry = "ISO10646",
+                std::string_view encoding = "1", int first = 33, int last = 126) {
   std::string f = fmt::format(
-      "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--{0}-{1}-75-75-c-{2}-iso10646-1\n"
+      "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--{0}-{1}-75-75-c-{2}-{5}-{6}\n"
       "SIZE {0} 75 75\nFONTBOUNDINGBOX {3} {0} 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT {4}\n"
-      "FONT_DESCENT 1\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
-      "CHARS 94\n",
-      height, height * 10, width * 10, width, height - 1);
-  for (int c = 33; c < 127; ++c) {
+      "FONT_DESCENT 1\nCHARSET_REGISTRY \"{5}\"\nCHARSET_ENCODING \"{6}\"\nENDPROPERTIES\n"
+      "CHARS {7}\n",
+      height, height * 10, width * 10, width, height - 1, registry, encoding, last - first + 1);
+  for (int c = first; c <= last; ++c) {
     f += fmt::format("STARTCHAR c{0}\nENCODING {0}\nSWIDTH 500 0\nDWIDTH {1} 0\nBBX {1} {2} 0 -1\nBITMAP\n",
                      c, width, height);
     for (int y = 0; y < height; ++y) f += fmt::format("{:02X}\n", Row(c, y));
@@ -146,8 +149,10 @@ const WrongSizeCase kWrongSizes[] = {
      "has cells of 8 x 16 pixels; the mode needs 8 x 14"},
     {"Psf2ForVga30", "f.psf", [] { return Psf2(14); }, "QBCV3001.AGI",
      "has cells of 8 x 14 pixels; the mode needs 8 x 16"},
-    {"BdfForHercules", "f.bdf", [] { return Bdf(8, 14); }, "QB3V3HRC.AGI",
-     "has cells of 8 x 14 pixels; the mode needs 9 x 14"},
+    {"BdfForHercules", "f.bdf", [] { return Bdf(8, 16); }, "QB3V3HRC.AGI",
+     "has cells of 8 x 16 pixels; the mode needs 9 x 14 (or 8 x 14, widened)"},
+    {"Psf2ForHercules", "f.psf", [] { return Psf2(16); }, "QB3V3HRC.AGI",
+     "has cells of 8 x 16 pixels; the mode needs 9 x 14 (or 8 x 14, widened)"},
     {"BdfForVga60", "f.bdf", [] { return Bdf(8, 16); }, "QBSV3004.AGI",
      "has cells of 8 x 16 pixels; the mode needs 8 x 8"},
     {"NotAFont", "f.psf", [] { return std::string("hello"); }, "QB9V30G0.AGI",
@@ -195,6 +200,170 @@ TEST(MakeWithFont, AGlyphWithoutBitmapLinesIsBlank) {
   ASSERT_EQ(made.status, kDone) << made.err;
   const std::string file = support::ReadFile(dir.path() / "QB3V3HRC.AGI");
   EXPECT_EQ(file.find_first_not_of('\0', 7 + 65 * 32 + 4), 7 + 66 * 32);  // "A" has no pixels
+}
+
+// ---- damaged and foreign fonts ----
+
+std::string Gzipped(const std::string& bytes) {
+  TempDir dir;
+  WriteGzipped(dir.path() / "f.gz", bytes);
+  return support::ReadFile(dir.path() / "f.gz");
+}
+
+// A PSF 2 header with one field changed: `field` is its word (0 magic ... 7 width).
+std::string Psf2With(int field, std::uint32_t value, int height = 14) {
+  std::string f = Psf2(height);
+  const std::string word = [&] {
+    std::string w;
+    Put32(w, value);
+    return w;
+  }();
+  f.replace(static_cast<std::size_t>(field) * 4, 4, word);
+  return f;
+}
+
+// PSF 2 of 14 rows with a Unicode table: glyph n shows character n, as UTF-8.
+std::string Psf2WithTable() {
+  std::string f = Psf2With(3, 1);
+  for (int g = 0; g < 256; ++g) {
+    std::string c;
+    if (g < 128) c = std::string(1, static_cast<char>(g));
+    else c = {static_cast<char>(0xC0 | (g >> 6)), static_cast<char>(0x80 | (g & 0x3F))};
+    f += c + "\xFF";
+  }
+  return f;
+}
+
+const std::vector<WrongSizeCase>& DamagedFonts() {
+  static const std::vector<WrongSizeCase> cases = {
+      {"TruncatedGzip", "f.psf.gz",
+       [] {
+         const std::string gz = Gzipped(Psf2(14));
+         return gz.substr(0, gz.size() / 2);
+       },
+       "QB9V30G0.AGI", "is damaged compressed data"},
+      {"Psf1CutInItsUnicodeTable", "f.psf",
+       [] {
+         const std::string f = Psf1Reversed(8);
+         return f.substr(0, 4 + 256 * 8 + 100 * 4 + 2);
+       },
+       "QB2V3CGA.AGI", "is cut short inside its Unicode table, at glyph 100 of 256"},
+      {"Psf1CutInItsGlyphs", "f.psf", [] { return Psf1Reversed(8).substr(0, 1000); },
+       "QB2V3CGA.AGI", "is cut short: its 256 glyphs need 2052 bytes, the file holds 1000"},
+      {"Psf2NoGlyphs", "f.psf", [] { return Psf2With(4, 0); }, "QB9V30G0.AGI",
+       "is a console font of no glyphs"},
+      {"Psf2HeaderOfFourBytes", "f.psf", [] { return Psf2With(2, 4); }, "QB9V30G0.AGI",
+       "is a console font whose header claims 4 bytes (at least 32"},
+      {"Psf2GlyphSizeDisagrees", "f.psf", [] { return Psf2With(5, 15); }, "QB9V30G0.AGI",
+       "is a console font whose glyphs of 8 x 14 take 15 bytes each, not 14"},
+      {"Psf2TableNotUtf8", "f.psf",
+       [] {
+         std::string f = Psf2WithTable();
+         f[32 + 256 * 14 + 2 * 65] = '\x80';  // the entry of "A"
+         return f;
+       },
+       "QB9V30G0.AGI", "has a Unicode table that is not UTF-8, at byte"},
+      {"Psf2CutInItsUnicodeTable", "f.psf", [] { return Psf2WithTable().substr(0, 32 + 256 * 14 + 50); },
+       "QB9V30G0.AGI", "is cut short inside its Unicode table, at glyph 25 of 256"},
+      {"BdfOfLatin2", "f.bdf", [] { return Bdf(8, 8, "ISO8859", "2", 33, 255); }, "QB2V3CGA.AGI",
+       "is encoded in ISO8859-2: only Unicode and code page 437 fonts are read"},
+  };
+  return cases;
+}
+
+class DamagedFontTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DamagedFontTest, IsAnErrorNamingTheFileAndWritesNothing) {
+  const WrongSizeCase& c = DamagedFonts()[GetParam()];
+  TempDir dir;
+  fs::create_directory(dir.path() / "out");
+  support::WriteFile(dir.path() / c.fontName, c.font());
+  const ForgeResult made = RunForge({"make", "-C", (dir.path() / "out").string(), "--font",
+                                     (dir.path() / c.fontName).string(), c.fileName});
+  EXPECT_EQ(made.status, kFailed);
+  EXPECT_NE(made.err.find("glyforge: " + (dir.path() / c.fontName).string() + ": " + c.says),
+            std::string::npos)
+      << made.err;
+  EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::Range<std::size_t>(0, 9),
+                         [](const auto& info) { return std::string(DamagedFonts()[info.param].label); });
+
+TEST(MakeWithFont, AFolderIsNamedAsOne) {
+  TempDir dir;
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     dir.path().string(), "QB9V30G0.AGI"});
+  EXPECT_EQ(made.status, kFailed);
+  EXPECT_EQ(made.err, "glyforge: " + dir.path().string() + ": is a folder, not a font\n");
+}
+
+// A font of code page 437 (as X11 names it: IBM-437) is read code to code.
+TEST(MakeWithFont, ACodePage437BdfIsReadCodeToCode) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "cp437.bdf", Bdf(8, 8, "IBM", "437", 1, 254));
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "cp437.bdf").string(), "QB2V3CGA.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  EXPECT_EQ(made.err, "");
+  const std::string file = support::ReadFile(dir.path() / "QB2V3CGA.AGI");
+  for (const int code : {1, 65, 176, 200, 254})
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, code, y), Row(code, y)) << code;
+}
+
+// The characters a font lacks are named as runs, always; --strict refuses to make the file.
+TEST(MakeWithFont, CharactersTheFontLacksAreNamedAndStrictRefuses) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "ascii.bdf", Bdf(8, 8));
+  fs::create_directory(dir.path() / "out");
+  const std::string font = (dir.path() / "ascii.bdf").string();
+  const std::string says = font + ": lacks 149 of the 243 chosen characters";
+  const ForgeResult made = RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font,
+                                     "QB2V3CGA.AGI"});
+  EXPECT_EQ(made.status, kDone);
+  EXPECT_EQ(made.err, "glyforge: " + says + ", drawn blank: 1-6, 8, 14-27, 127-254\n");
+  // Only the chosen characters count: the ASCII range alone lacks 127.
+  const ForgeResult ascii = RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font,
+                                      "QB220CGA.AGI"});
+  EXPECT_EQ(ascii.err, "glyforge: " + font + ": lacks 1 of the 95 chosen characters, drawn blank: 127\n");
+  fs::remove_all(dir.path() / "out");
+  fs::create_directory(dir.path() / "out");
+  const ForgeResult strict = RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font,
+                                       "--strict", "QB2V3CGA.AGI"});
+  EXPECT_EQ(strict.status, kFailed);
+  EXPECT_EQ(strict.err, "glyforge: " + says + ": 1-6, 8, 14-27, 127-254 (--strict: nothing is made)\n");
+  EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
+}
+
+// Mode 3's 9 x 14 cells from an 8 x 14 font, as the MDA and Hercules cards draw them: the
+// ninth column blank, but the line-drawing characters 192-223 repeat their eighth column.
+TEST(MakeWithFont, AnEightColumnFontIsWidenedForHercules) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "cp437.bdf", Bdf(8, 14, "IBM", "437", 1, 254));
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "cp437.bdf").string(), "--verbose", "QB3V3HRC.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  EXPECT_NE(made.err.find("8 x 14 glyphs widened to 9 x 14"), std::string::npos) << made.err;
+  const std::string file = support::ReadFile(dir.path() / "QB3V3HRC.AGI");
+  // A row of nine pixels is two bytes: the first eight, then the ninth in the high bit.
+  const auto rowByte = [&](int code, int y, int byte) {
+    return static_cast<std::uint8_t>(file[static_cast<std::size_t>(7 + code * 32 + 4 + y * 2 + byte)]);
+  };
+  for (const int code : {65, 179, 191, 192, 196, 205, 223, 224})
+    for (int y = 0; y < 14; ++y) {
+      const bool repeats = code >= 192 && code <= 223;
+      EXPECT_EQ(rowByte(code, y, 0), Row(code, y)) << code << " " << y;
+      EXPECT_EQ(rowByte(code, y, 1), repeats && (Row(code, y) & 1) != 0 ? 0x80 : 0) << code << " " << y;
+    }
+  EXPECT_EQ(RunForge({"info", (dir.path() / "QB3V3HRC.AGI").string()}).status, kDone);
+}
+
+TEST(FontWidening, TheNinthColumnRepeatsTheEighthOnlyInTheLineDrawingCharacters) {
+  LoadedFont font{8, 1, std::vector<std::uint16_t>(256, 0x81), {}, false};
+  const LoadedFont wide = WidenToNineColumns(font);
+  EXPECT_EQ(wide.width, 9);
+  for (int code = 0; code < 256; ++code)
+    EXPECT_EQ(wide.rows[static_cast<std::size_t>(code)], code >= 192 && code <= 223 ? 0x103 : 0x102) << code;
 }
 
 }  // namespace

@@ -199,5 +199,107 @@ TEST(Info, JsonHoldsTheAnalysisAndTheCheckOfEveryFile) {
   EXPECT_NE(j[1]["fault"].get<std::string>().find("shorter"), std::string::npos);
 }
 
+// Images the maker's capture cannot write, behind sound headers: each is named by its first
+// wrong slot, layer, character and pixel.
+struct PixelCase {
+  const char* label;
+  const char* made;  // the file made, then damaged and saved as `name`
+  const char* name;
+  std::function<void(std::string&)> damage;
+  const char* says;
+  const char* wrong;  // the "wrong" object of --json
+};
+
+// Byte `at` of the image in slot `slot` (one layer): the 7 header bytes, the slot's words.
+char& SlotByte(std::string& b, int slotWords, int slot, int at) {
+  return b[static_cast<std::size_t>(7 + slot * slotWords * 2 + at)];
+}
+
+const std::vector<PixelCase>& PixelCases() {
+  static const std::vector<PixelCase> cases = {
+      // Colour-15 images under the name of a colour-10 file. Character 1's face starts in row 2.
+      {"OtherColoursImages", "QB9V300G.AGI", "QB9V30G0.AGI", [](std::string&) {},
+       "is damaged (slot 1 of layer 0 (character 1): pixel (1, 2) is colour 15, the layer's "
+       "colour is 10).",
+       R"({"layer": 0, "slot": 1, "character": 1, "expected": 10, "padding": false, "x": 1,
+           "y": 2, "found": 15})"},
+      // Colour 10 is planes 1 and 3; a bit in plane 0 makes pixel 0 of row 0 of "A" colour 11.
+      {"PlaneTheColourLacks", "QB9V30G0.AGI", "QB9V30G0.AGI",
+       [](std::string& b) { SlotByte(b, 30, 65, 4) = static_cast<char>(0x80); },
+       "is damaged (slot 65 of layer 0 (character 65): pixel (0, 0) is colour 1, the layer's "
+       "colour is 10).",
+       R"({"layer": 0, "slot": 65, "character": 65, "expected": 10, "padding": false, "x": 0,
+           "y": 0, "found": 1})"},
+      // A 9-pixel row takes two bytes; the second's last seven bits pad it.
+      {"PaddingBitOfARow", "QB3V3HRC.AGI", "QB3V3HRC.AGI",
+       [](std::string& b) { SlotByte(b, 16, 32, 4 + 3 * 2 + 1) = 0x01; },
+       "is damaged (slot 32 of layer 0 (character 32): padding bit 15 of row 3, past the box's "
+       "width, is set).",
+       R"({"layer": 0, "slot": 32, "character": 32, "expected": 1, "padding": true, "x": 15,
+           "y": 3})"},
+      // A CGA slot is 11 words, its image 6: the five after it are filler.
+      {"FillerWordOfASlot", "QB2V3CGA.AGI", "QB2V3CGA.AGI",
+       [](std::string& b) { SlotByte(b, 11, 200, 2 * 8) = 0x40; },
+       "is damaged (slot 200 of layer 0 (character 200): word 8 of the slot, past the image, "
+       "is not zero).",
+       R"({"layer": 0, "slot": 200, "character": 200, "expected": 1, "padding": true,
+           "word": 8})"},
+      // The second layer is checked against its own colour: plane 0 of row 0 of "!".
+      {"SecondLayer", "QB92010G.AGI", "QB92010G.AGI",
+       [](std::string& b) { b[7 + (96 + 1) * 60 + 4] = 0x18; },
+       "is damaged (slot 1 of layer 1 (character 33): pixel (3, 0) is colour 1, the layer's "
+       "colour is 15).",
+       R"({"layer": 1, "slot": 1, "character": 33, "expected": 15, "padding": false, "x": 3,
+           "y": 0, "found": 1})"},
+  };
+  return cases;
+}
+
+class InfoPixelTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(InfoPixelTest, NamesTheFirstWrongPixel) {
+  const PixelCase& c = PixelCases()[GetParam()];
+  TempDir made, dir;
+  std::string bytes = support::ReadFile(MadeFile(made, c.made));
+  c.damage(bytes);
+  const fs::path file = dir.path() / c.name;
+  support::WriteFile(file, bytes);
+  const ForgeResult text = RunForge({"info", file.string()});
+  EXPECT_EQ(text.status, kFailed);
+  EXPECT_NE(text.err.find(file.string() + ": " + c.says), std::string::npos) << text.err;
+  const ForgeResult json = RunForge({"info", "--json", file.string()});
+  EXPECT_EQ(json.status, kFailed);
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j[0]["good"], false);
+  EXPECT_EQ(j[0]["wrong"], nlohmann::json::parse(c.wrong)) << j[0]["wrong"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, InfoPixelTest, ::testing::Range<std::size_t>(0, 5),
+                         [](const auto& info) { return std::string(PixelCases()[info.param].label); });
+
+// Random pixels behind the headers of a sound file are never good, in any mode.
+TEST(Info, RandomPixelsBehindSoundHeadersAreNeverGood) {
+  std::uint32_t seed = 12345;
+  for (const char* name : {"QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V30G0.AGI", "QBSV3004.AGI"}) {
+    TempDir dir;
+    const fs::path file = MadeFile(dir, name);
+    std::string bytes = support::ReadFile(file);
+    const std::size_t slotBytes = std::string_view(name) == "QB2V3CGA.AGI"   ? 22
+                                  : std::string_view(name) == "QB3V3HRC.AGI" ? 32
+                                  : std::string_view(name) == "QB9V30G0.AGI" ? 60
+                                                                             : 66;
+    for (std::size_t at = 7; at < bytes.size(); ++at)
+      if ((at - 7) % slotBytes >= 4) {
+        seed = seed * 1664525U + 1013904223U;
+        bytes[at] = static_cast<char>(seed >> 24);
+      }
+    support::WriteFile(file, bytes);
+    const ForgeResult result = RunForge({"info", file.string()});
+    EXPECT_EQ(result.status, kFailed) << name;
+    EXPECT_NE(result.err.find("is damaged (slot 0 of layer 0 (character 0)"), std::string::npos)
+        << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace forge

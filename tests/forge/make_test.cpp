@@ -4,11 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <fstream>
+
 #include <set>
 #include <sstream>
 
 #include "forge/forge.h"
 #include "maker/maker.h"
+#include "support/child_process.h"
 #include "support/choice_keys.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
@@ -202,6 +206,102 @@ TEST(MakeFiles, EveryFileOfOneCommandGetsThePermissionsOfTheUmask) {
                   std::filesystem::perms::group_read)
         << name;
   EXPECT_EQ(support::FolderNames(dir.path()).size(), 8U);
+}
+
+// Names of many files: every mode with a colour, each colour alone, all characters.
+std::vector<std::string> ManyNames(std::size_t count) {
+  std::vector<std::string> names;
+  for (const char mode : {'9', 'P', 'C', 'S'})
+    for (std::size_t colour = 1; colour <= 15 && names.size() < count; ++colour) {
+      imagefile::NameContents choice;
+      choice.modeCode = mode;
+      choice.ranges = imagefile::AllRanges();
+      choice.colours[colour] = true;
+      names.push_back(imagefile::BuildFileName(choice));
+    }
+  return names;
+}
+
+struct StopCase {
+  const char* label;
+  int signal;
+  bool ignored;  // as nohup, trap '' or a shell's background job leave it
+  const char* says;
+};
+
+const StopCase kStopCases[] = {
+    {"IgnoredInt", SIGINT, true, ""},
+    {"IgnoredTerm", SIGTERM, true, ""},
+    {"IgnoredHup", SIGHUP, true, ""},
+    {"Int", SIGINT, false, "glyforge: stopped by SIGINT before making 12 of 12 files: "},
+    {"Term", SIGTERM, false, "glyforge: stopped by SIGTERM before making 12 of 12 files: "},
+    {"Hup", SIGHUP, false, "glyforge: stopped by SIGHUP before making 12 of 12 files: "},
+};
+
+class MakeStopTest : public ::testing::TestWithParam<StopCase> {};
+
+// The signal comes before the first file is begun (held back, as it is while make runs): an
+// ignored one changes nothing; any other makes no file, names every file on standard error,
+// gives status 1 and then ends the process as the signal does.
+TEST_P(MakeStopTest, ASignalIgnoredStopsNothingAndAStopIsReported) {
+  const StopCase& c = GetParam();
+  TempDir dir;
+  const std::vector<std::string> names = ManyNames(12);
+  const std::filesystem::path errFile = dir.path() / "err.txt";
+  const std::filesystem::path statusFile = dir.path() / "status.txt";
+  const std::filesystem::path folder = dir.path() / "out";
+  std::filesystem::create_directory(folder);
+  const std::optional<int> ended = support::EndingSignalOf([&] {
+    if (c.ignored) std::signal(c.signal, SIG_IGN);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, c.signal);
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    ::kill(::getpid(), c.signal);
+    std::vector<std::string> args{"glyforge", "make", "-C", folder.string()};
+    args.insert(args.end(), names.begin(), names.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream out;
+    std::ofstream err(errFile);
+    const int status = RunCommandLine(static_cast<int>(args.size()), argv.data(), Streams{out, err});
+    err.close();
+    support::WriteFile(statusFile, std::to_string(status));
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  });
+  const std::string err = support::ReadFile(errFile);
+  if (c.ignored) {
+    EXPECT_EQ(ended, std::nullopt);
+    EXPECT_EQ(support::ReadFile(statusFile), "0") << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(support::FolderNames(folder).size(), names.size());
+    return;
+  }
+  EXPECT_EQ(ended, c.signal);
+  EXPECT_EQ(support::ReadFile(statusFile), "1");
+  EXPECT_TRUE(err.starts_with(c.says)) << err;
+  for (const std::string& name : names)
+    EXPECT_NE(err.find((folder / name).string()), std::string::npos) << name;
+  EXPECT_TRUE(support::FolderNames(folder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MakeStopTest, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// As a script runs it: SIGINT ignored in a background job, sent while make writes.
+TEST(MakeFiles, AnIgnoredInterruptLeavesEveryFileMadeAndStatusZero) {
+  TempDir dir;
+  const std::vector<std::string> names = ManyNames(55);
+  std::string line = "cd '" + dir.path().string() + "' && (trap '' INT; '" +
+                     (std::filesystem::path(GLYFORGE_BINARY_DIR) / "glyforge").string() + "' make";
+  for (const std::string& name : names) line += " " + name;
+  line += " & p=$!; sleep 0.01; kill -INT $p; wait $p; echo $? > status)";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  EXPECT_EQ(support::ReadFile(dir.path() / "status"), "0\n");
+  EXPECT_EQ(support::FolderNames(dir.path()).size(), names.size() + 1);
+  std::vector<std::string> info{"info"};
+  for (const std::string& name : names) info.push_back((dir.path() / name).string());
+  EXPECT_EQ(RunForge(info).status, kDone);
 }
 
 }  // namespace

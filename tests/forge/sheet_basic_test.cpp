@@ -9,8 +9,9 @@
 
 #include "forge/forge.h"
 #include "imagefile/ranges.h"
-#include "services/glyphs.h"
 #include "services/ending_signals.h"
+#include "services/glyphs.h"
+#include "services/safe_write.h"
 #include "support/child_process.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
@@ -152,15 +153,16 @@ TEST(SheetAndBasic, AnOutputThatCannotBeWrittenIsNamedAndNothingIsLeftBehind) {
 TEST(SheetAndBasic, AnOutputInterruptedBySignalIsFinishedFirst) {
   TempDir dir;
   const std::optional<int> ended = support::EndingSignalOf([&dir] {
-    WriteBeside(dir.path() / "sheet.png", [](const fs::path& temp) {
-      support::WriteFile(temp, "half a picture");
+    services::ReplaceWholeFile(dir.path() / "sheet.png", [](int fd) {
+      const std::string_view half = "half a picture", rest = ", then the rest";
+      ASSERT_EQ(::write(fd, half.data(), half.size()), static_cast<ssize_t>(half.size()));
       ::raise(SIGTERM);
-      support::WriteFile(temp, "a whole picture");
+      ASSERT_EQ(::write(fd, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
     });
   });
   EXPECT_EQ(ended, SIGTERM);
   EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"sheet.png"});
-  EXPECT_EQ(support::ReadFile(dir.path() / "sheet.png"), "a whole picture");
+  EXPECT_EQ(support::ReadFile(dir.path() / "sheet.png"), "half a picture, then the rest");
 }
 
 // ---- the BASIC program ----

@@ -86,9 +86,7 @@ std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
   return json.dump(2) + "\n";
 }
 
-void WritePng(const Frame& frame, const std::filesystem::path& file) {
-  const StreamHandle out = CreateRegularFile(file, "the snapshot");
-
+std::string EncodePng(const Frame& frame) {
   // Row by row, three bytes a pixel; a frame short of pixels ends in black.
   const std::size_t count =
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
@@ -103,10 +101,27 @@ void WritePng(const Frame& frame, const std::filesystem::path& file) {
   image.width = static_cast<png_uint_32>(frame.width);
   image.height = static_cast<png_uint_32>(frame.height);
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_stdio(&image, out.get(), 0, rgb.data(), 0, nullptr) == 0) {
-    CannotWrite(file, image.message);
+  // Measured first, then written into a buffer of that size.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0)
+    throw std::runtime_error(fmt::format("the picture cannot be encoded: {}", image.message));
+  std::string png(size, '\0');
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0)
+    throw std::runtime_error(fmt::format("the picture cannot be encoded: {}", image.message));
+  png.resize(size);
+  return png;
+}
+
+void WritePng(const Frame& frame, const std::filesystem::path& file) {
+  std::string png;
+  try {
+    png = EncodePng(frame);
+  } catch (const std::runtime_error& e) {
+    CannotWrite(file, e.what());
   }
-  if (std::fflush(out.get()) != 0 || std::ferror(out.get())) {
+  const StreamHandle out = CreateRegularFile(file, "the snapshot");
+  if (std::fwrite(png.data(), 1, png.size(), out.get()) != png.size() ||
+      std::fflush(out.get()) != 0 || std::ferror(out.get())) {
     CannotWrite(file, std::strerror(errno));
   }
 }

@@ -17,6 +17,9 @@ namespace services {
 // per row) and palette (16 "#rrggbb").
 std::string SnapshotJson(const Display& display, const SnapshotInfo& info);
 
+// A frame as the bytes of an 8-bit RGB PNG. Throws std::runtime_error when libpng cannot.
+std::string EncodePng(const Frame& frame);
+
 // Write a frame as an 8-bit RGB PNG. Throws std::runtime_error naming the file on failure.
 void WritePng(const Frame& frame, const std::filesystem::path& file);
 
