@@ -129,7 +129,7 @@ int RunBasic(const BasicRequest& request, Streams io) {
     return kDone;
   }
   WriteResult(*request.output, program, io);
-  if (io.verbose) io.err << "glyforge: wrote " << request.output->string() << '\n';
+  if (io.verbose) io.err << "glyforge: wrote " << Escaped(request.output->string()) << '\n';
   return kDone;
 }
 

@@ -119,8 +119,11 @@ int RunSheet(const SheetRequest& request, Streams io) {
   }
   WriteResult(request.output, services::EncodePng(frame), io);
   if (io.verbose)
-    io.err << fmt::format("glyforge: wrote {} ({} x {} pixels)\n", request.output.string(),
-                          frame.width, frame.height);
+    io.err << fmt::format("glyforge: wrote {} ({} x {} pixels; a screen pixel is {} x {}, a 4:3 "
+                          "screen would make it {} x {:.2f})\n",
+                          Escaped(request.output.string()), frame.width, frame.height,
+                          s.pixelWidth, s.pixelHeight, s.pixelWidth,
+                          s.pixelWidth * PixelAspect(*services::FindScreenMode(mode.screen)));
   return kDone;
 }
 
