@@ -32,17 +32,31 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   std::vector<std::string> lines;
   auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
 
+  const bool hercules = mode.code == '3';
+  // The letters of the "Text at any pixel" lines are all in range 2.
+  const bool letters = choice.ranges[2];
+  const int rows = TextRows(mode);
   add(fmt::format("' {}: {}; characters {}.", name, ModeWords(mode), RunsText(choice.ranges)));
   add(fmt::format("' Loads the file and writes with its images at any pixel.  Run it in the"));
-  add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.", name));
-  if (mode.code == '3')
+  if (hercules) {
+    add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 with the Hercules driver:", name));
+    add("' QB64 has no SCREEN 3 and stops there with \"Illegal function call\".");
     add("' SCREEN 3 is Hercules graphics: install MSHERC.COM before starting QuickBASIC.");
+  } else {
+    add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.  A compiled QB64 program", name));
+    add("' starts in its executable's folder: make the executable beside the file");
+    add("' (\"Output EXE to Source Folder\", or qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM).");
+  }
   add("DECLARE SUB PutText (x%, y%, t$, layer%)");
+  add("DECLARE SUB NextPage (y%)");
+  add("DECLARE SUB WaitKey ()");
   add("DEFINT A-Z");
   add(fmt::format("CONST SLOTWORDS = {}, CHARCOUNT = {}, LAYERS = {}", layout.slotWords,
                   layout.charCount, layout.layers));
   add(fmt::format("CONST CELLW = {}, CELLH = {}, SCREENW = {}, SCREENH = {}", mode.BoxWidth(),
                   mode.BoxHeight(), screen.width, screen.height));
+  add(fmt::format("CONST TEXTROWS = {}, PAGEH = {}   ' images stay above the last text row", rows,
+                  (rows - 1) * mode.cellHeight));
   add("");
   add("' The colour layers, each CHARCOUNT images of SLOTWORDS words:");
   for (std::size_t k = 0; k < colours.size(); ++k)
@@ -69,7 +83,7 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add(fmt::format("BLOAD \"{}\", VARPTR(img%(0))", name));
   add("DEF SEG");
   add("");
-  add("' Every character of the file in each colour, 32 to a line.");
+  add("' Every character of the file in each colour, 32 to a line, a screen at a time.");
   add("chars$ = \"\"");
   add("FOR c = 0 TO 255");
   add("  IF slot%(c) >= 0 THEN chars$ = chars$ + CHR$(c)");
@@ -77,16 +91,23 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("y = 4");
   add("FOR k = 0 TO LAYERS - 1");
   add("  FOR i = 1 TO LEN(chars$) STEP 32");
+  add("    IF y + CELLH > PAGEH THEN NextPage y");
   add("    PutText 4, y, MID$(chars$, i, 32), k");
   add("    y = y + CELLH + 2");
   add("  NEXT i");
   add("  y = y + 4");
   add("NEXT k");
-  add("' Images need no text cell: these stand between the rows and the columns.");
-  add("PutText 300 + 3, y + 5, \"Text at any pixel\", 0");
-  add("PutText 300 + 5, y + CELLH + 8, \"Text at any pixel\", LAYERS - 1");
-  add(fmt::format("LOCATE {}, 1: PRINT \"Press any key.\";", TextRows(mode)));
-  add("SLEEP");
+  if (letters) {
+    add("' Images need no text cell: these stand between the rows and the columns.");
+    add("IF y + 2 * CELLH + 8 > PAGEH THEN NextPage y");
+    add("PutText 300 + 3, y + 5, \"Text at any pixel\", 0");
+    add("PutText 300 + 5, y + CELLH + 8, \"Text at any pixel\", LAYERS - 1");
+    add("LOCATE TEXTROWS, 1: PRINT \"Press any key.\";");
+  } else {
+    add("' The file holds no letters (range 2): no text at any pixel to show.");
+    add("LOCATE TEXTROWS, 1: PRINT \"No letters in this file for text at any pixel.  Press any key.\";");
+  }
+  add("WaitKey");
   add("SCREEN 0: WIDTH 80, 25");
   add("END");
   add("");
@@ -108,6 +129,20 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("      PUT (px%, y%), img%((layer% * CHARCOUNT + slot%(c%)) * SLOTWORDS), PSET");
   add("    END IF");
   add("  NEXT i%");
+  add("END SUB");
+  add("");
+  add("SUB NextPage (y%)");
+  add("' The screen is full: the next images go on a fresh one, from the top.");
+  add("  LOCATE TEXTROWS, 1: PRINT \"Press any key for the next page.\";");
+  add("  WaitKey");
+  add("  CLS");
+  add("  y% = 4");
+  add("END SUB");
+  add("");
+  add("SUB WaitKey");
+  add("' Waits for a key and takes it, so that the next wait waits again.");
+  add("  DO WHILE INKEY$ <> \"\": LOOP");
+  add("  DO: LOOP WHILE INKEY$ = \"\"");
   add("END SUB");
   return lines;
 }
