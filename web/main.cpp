@@ -1,6 +1,6 @@
 // The browser build's entry: one of the two programs, chosen by the page, on the web host,
 // in the page's folder of files. The page passes: the program's name, then optionally
-// `--keys SCRIPT` and `--skip-pauses`.
+// `--keys SCRIPT`, `--skip-pauses` and `--display ADAPTER`.
 #include <sys/stat.h>
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "maker/maker.h"
+#include "services/adapters.h"
 #include "services/app/run.h"
 #include "services/hosts/web.h"
 #include "services/keyscript.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--skip-pauses") {
       hostOptions.skipPauses = true;
+    } else if (arg == "--display" && i + 1 < argc) {
+      const auto adapter = services::AdapterNamed(argv[++i]);
+      if (!adapter) return Ended(services::kBadCommandLine, std::string("no adapter ") + argv[i]);
+      options.adapter = *adapter;
     } else if (arg == "--keys" && i + 1 < argc) {
       try {
         options.keys = services::ParseKeyScript(argv[++i]);

@@ -1,40 +1,242 @@
-// The page around the programs: which one runs, the folder kept in IndexedDB, the list of
-// files with their download links, the upload of the user's own files.
+// The page around the programs: which one runs and on which display adapter, the folder kept
+// in the browser (each change on its own, shared with every open tab), the list of files with
+// their download links and the .zip of them all, the upload, the keyboard's focus, the
+// on-screen keys, the screen's scale and the start of the program.
 'use strict';
 
 var GlyPage = (function () {
-  var folder = '/disk';      // the programs' folder, kept in IndexedDB
+  var folder = '/disk';      // the programs' folder
   var shipped = '/demo';     // the files the page ships, as built
   var params = new URLSearchParams(location.search);
   var program = params.get('program') === 'glyviewr' ? 'glyviewr' : 'glystart';
   var names = { glystart: 'maker', glyviewr: 'viewer' };
-  var statusLine = document.getElementById('status');
+  var adapters = ['all', 'vga', 'ega', 'cga', 'hercules', 'mda'];
+  var adapter = adapters.indexOf(params.get('display')) > 0 ? params.get('display') : 'all';
+  // A key script in the address runs in a folder of its own, never in the stored one: a link
+  // must not be able to type Del at the user's files.
+  var scripted = params.has('keys');
+  var element = function (id) { return document.getElementById(id); };
+  var statusLine = element('status');
+  var monitor = element('monitor'), typing = element('typing');
   var links = [];            // object URLs of the download links shown
-  var saving = false, saveAgain = false;
+  var running = false, ended = null;
 
   document.getElementById('choose-' + program).setAttribute('aria-current', 'page');
 
+  // ---- the status line ----
+
+  var lastSaid = { text: '', link: null };
+
   // A line under the screen, with a link after it when one is given.
   function say(text, link) {
-    statusLine.textContent = text;
-    if (!link) return;
+    lastSaid = { text: text, link: link || null };
+    showStatus();
+  }
+
+  // What was said, or, while the program runs and the keys go elsewhere, that they do.
+  function showStatus() {
+    var away = running && !ended && !keysReachProgram();
+    statusLine.classList.toggle('away', away);
+    statusLine.textContent = away
+        ? 'Keys go to the page now, not to the ' + names[program] +
+          ': click or tap the screen (or Tab to it) to type there.'
+        : lastSaid.text;
+    if (away || !lastSaid.link) return;
     var a = document.createElement('a');
-    a.href = link.href;
-    a.textContent = link.text;
+    a.href = lastSaid.link.href;
+    a.textContent = lastSaid.link.text;
     statusLine.append(' ', a);
   }
 
-  // The folder to IndexedDB, one save at a time; a change during a save saves again.
-  function save() {
-    if (saving) { saveAgain = true; return; }
-    saving = true;
-    FS.syncfs(false, function (error) {
-      saving = false;
-      if (!error) GlyPage.saves += 1;
-      if (error) say('Your files could not be kept in this browser: ' + error);
-      if (saveAgain) { saveAgain = false; save(); }
+  function storeNote(text) { element('store-note').textContent = text; }
+
+  // ---- the folder kept in the browser ----
+  //
+  // The files live in IndexedDB in the layout emscripten's IDBFS gives them (database
+  // '/disk', store 'FILE_DATA', one record per path), so files kept by earlier versions of
+  // the page are still there. But no tab ever writes its whole folder over the database:
+  // each change (a file made, replaced, deleted, added) is written as that one record, and
+  // the other tabs are told its name, read the record and bring their folder up to date.
+
+  var store = {
+    mode: scripted ? 'scripted' : 'kept',  // or 'memory': nothing kept
+    db: null,
+    channel: null,
+    known: null,   // name -> {size, mtime} of the files as last written or read
+    pending: 0,    // writes not finished
+    saves: 0,
+  };
+  var imageName = /^[^/]+\.AGI$/i;
+
+  function recordKey(name) { return folder + '/' + name; }
+
+  function folderState() {
+    var state = {};
+    FS.readdir(folder).forEach(function (name) {
+      if (!imageName.test(name)) return;
+      var stat = FS.stat(folder + '/' + name);
+      if (FS.isFile(stat.mode)) state[name] = { size: stat.size, mtime: stat.mtime.getTime() };
+    });
+    return state;
+  }
+
+  function openDatabase(done) {
+    var factory;
+    try { factory = window.indexedDB; } catch (e) { factory = null; }
+    if (!factory) return done(null, 'this browser gives the page no IndexedDB');
+    var request;
+    try { request = factory.open(folder, 21); } catch (e) { return done(null, String(e)); }
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      var files = db.objectStoreNames.contains('FILE_DATA')
+          ? request.transaction.objectStore('FILE_DATA') : db.createObjectStore('FILE_DATA');
+      if (!files.indexNames.contains('timestamp')) {
+        files.createIndex('timestamp', 'timestamp', { unique: false });
+      }
+    };
+    request.onsuccess = function () { done(request.result, null); };
+    request.onerror = function () {
+      done(null, request.error ? request.error.message : 'the database could not be opened');
+    };
+    request.onblocked = function () { done(null, 'the database is in use by an older page'); };
+  }
+
+  // The image files kept in the database into the folder.
+  function loadKept(db, done) {
+    var transaction = db.transaction(['FILE_DATA'], 'readonly');
+    var cursor = transaction.objectStore('FILE_DATA').openCursor();
+    cursor.onsuccess = function () {
+      var at = cursor.result;
+      if (!at) return;
+      var name = String(at.key).slice(folder.length + 1);
+      if (String(at.key).indexOf(folder + '/') === 0 && imageName.test(name) &&
+          at.value && at.value.contents) {
+        writeFromRecord(name, at.value);
+      }
+      at.continue();
+    };
+    transaction.oncomplete = function () { done(null); };
+    transaction.onerror = function () { done(transaction.error || 'unreadable'); };
+  }
+
+  function writeFromRecord(name, record) {
+    var path = folder + '/' + name;
+    FS.writeFile(path, new Uint8Array(record.contents));
+    var time = record.timestamp instanceof Date ? record.timestamp.getTime() : Date.now();
+    FS.utime(path, time, time);
+  }
+
+  function startStore(done) {
+    FS.mkdir(folder);
+    if (store.mode === 'scripted') {
+      storeNote('A scripted run: the keys in the address are typed for you, in a fresh copy ' +
+                'of the demonstration folder. Your files kept in this browser are neither ' +
+                'shown nor changed, and nothing made here is kept.');
+      return done();
+    }
+    openDatabase(function (db, reason) {
+      if (!db) {
+        store.mode = 'memory';
+        storeNote('This browser does not let the page keep files (' + reason + '; so it is ' +
+                  'in some private windows): the files you make or add last only until ' +
+                  'this page is closed. Download the ones you want to keep.');
+        return done();
+      }
+      store.db = db;
+      db.onversionchange = function () { db.close(); };
+      loadKept(db, function (error) {
+        if (error) storeNote('Files kept in this browser could not be read: ' + error);
+        if (window.BroadcastChannel) {
+          store.channel = new BroadcastChannel('glyforge-folder');
+          store.channel.onmessage = function (event) { takeOthersChanges(event.data); };
+        }
+        done();
+      });
     });
   }
+
+  // Writes the changes of the folder since the last look, each as its own record, then
+  // tells the other tabs their names.
+  function keepChanges() {
+    if (!store.known) return;
+    var now = folderState(), changed = [], name;
+    for (name in now) {
+      var before = store.known[name];
+      if (!before || before.size !== now[name].size || before.mtime !== now[name].mtime) {
+        changed.push(name);
+      }
+    }
+    for (name in store.known) if (!now[name]) changed.push(name);
+    store.known = now;
+    if (changed.length === 0) return;
+    listFiles();
+    if (!store.db) return;
+    var transaction;
+    try {
+      transaction = store.db.transaction(['FILE_DATA'], 'readwrite');
+    } catch (error) {
+      return keepFailed(changed, error);
+    }
+    var files = transaction.objectStore('FILE_DATA');
+    changed.forEach(function (name) {
+      if (!now[name]) return files.delete(recordKey(name));
+      var path = folder + '/' + name;
+      files.put({ timestamp: new Date(now[name].mtime), mode: FS.stat(path).mode,
+                  contents: FS.readFile(path) }, recordKey(name));
+    });
+    store.pending += 1;
+    transaction.oncomplete = function () {
+      store.pending -= 1;
+      store.saves += 1;
+      if (store.channel) store.channel.postMessage({ names: changed });
+    };
+    transaction.onabort = function () {
+      store.pending -= 1;
+      keepFailed(changed, transaction.error);
+    };
+  }
+
+  // A change not kept is tried again at the next look.
+  function keepFailed(changed, error) {
+    changed.forEach(function (name) { if (store.known) delete store.known[name]; });
+    storeNote('Not kept in this browser: ' + changed.join(', ') + ' (' +
+              (error && error.message ? error.message : error) + '). Download it to keep it.');
+  }
+
+  // Another tab changed these files: the folder takes each record as the database now has it
+  // (after this tab's own changes went there first), and the program hears of each.
+  function takeOthersChanges(message) {
+    if (!message || !Array.isArray(message.names) || !store.db) return;
+    keepChanges();
+    var transaction = store.db.transaction(['FILE_DATA'], 'readonly');
+    var files = transaction.objectStore('FILE_DATA');
+    message.names.forEach(function (name) {
+      if (typeof name !== 'string' || !imageName.test(name)) return;
+      var request = files.get(recordKey(name));
+      request.onsuccess = function () {
+        var record = request.result, path = folder + '/' + name;
+        if (record && record.contents) {
+          writeFromRecord(name, record);
+        } else if (FS.analyzePath(path).exists) {
+          FS.unlink(path);
+        } else {
+          return;
+        }
+        var state = folderState();
+        if (state[name]) store.known[name] = state[name]; else delete store.known[name];
+        toldProgram(name);
+      };
+    });
+    transaction.oncomplete = listFiles;
+  }
+
+  // The running program hears of a file the page changed, as if it had made it.
+  function toldProgram(name) {
+    if (!Module.outsideChanges) Module.outsideChanges = [];
+    if (Module.outsideChanges.indexOf(name) < 0) Module.outsideChanges.push(name);
+  }
+
+  // ---- the list of files ----
 
   function sameBytes(a, b) {
     if (a.length !== b.length) return false;
@@ -46,12 +248,21 @@ var GlyPage = (function () {
     try { return sameBytes(bytes, FS.readFile(shipped + '/' + name)); } catch (e) { return false; }
   }
 
+  function imageFiles() {
+    return Object.keys(folderState()).sort();
+  }
+
+  function describe(name, bytes) {
+    return bytes.length.toLocaleString('en') + ' bytes' +
+           (isDemonstration(name, bytes) ? ', demonstration' : '');
+  }
+
   function listFiles() {
-    var list = document.getElementById('files');
+    var list = element('files');
     links.forEach(URL.revokeObjectURL);
     links = [];
     list.textContent = '';
-    var files = FS.readdir(folder).filter(function (n) { return /\.AGI$/i.test(n); }).sort();
+    var files = imageFiles();
     files.forEach(function (name) {
       var bytes = FS.readFile(folder + '/' + name);
       var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -62,8 +273,7 @@ var GlyPage = (function () {
       link.download = name;
       link.textContent = name;
       var note = document.createElement('small');
-      note.textContent = bytes.length.toLocaleString('en') + ' bytes' +
-                         (isDemonstration(name, bytes) ? ', demonstration' : '');
+      note.textContent = describe(name, bytes);
       item.append(link, note);
       list.append(item);
     });
@@ -72,93 +282,427 @@ var GlyPage = (function () {
       none.textContent = 'no image files yet';
       list.append(none);
     }
+    element('download-all').disabled = files.length === 0;
   }
 
-  function folderChanged() {
-    listFiles();
-    save();
+  // ---- Download all: the image files as one .zip of stored entries ----
+
+  var crcTable = null;
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    var crc = 0xFFFFFFFF;
+    for (var i = 0; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
+    return (crc ^ 0xFFFFFFFF) >>> 0;
   }
+
+  // Files [{name, bytes, mtime}] as the bytes of a zip archive, each stored as it is.
+  function zipOf(files) {
+    var parts = [], central = [], offset = 0;
+    var header = function (size) { var b = new DataView(new ArrayBuffer(size)); return b; };
+    files.forEach(function (file) {
+      var name = new TextEncoder().encode(file.name);
+      var when = new Date(file.mtime);
+      var time = (when.getHours() << 11) | (when.getMinutes() << 5) | (when.getSeconds() >> 1);
+      var date = (Math.max(0, when.getFullYear() - 1980) << 9) | ((when.getMonth() + 1) << 5) |
+                 when.getDate();
+      var crc = crc32(file.bytes), size = file.bytes.length;
+      var local = header(30);
+      local.setUint32(0, 0x04034B50, true);
+      local.setUint16(4, 10, true);            // version needed: 1.0, stored
+      local.setUint16(10, time, true);
+      local.setUint16(12, date, true);
+      local.setUint32(14, crc, true);
+      local.setUint32(18, size, true);
+      local.setUint32(22, size, true);
+      local.setUint16(26, name.length, true);
+      parts.push(local.buffer, name, file.bytes);
+      var entry = header(46);
+      entry.setUint32(0, 0x02014B50, true);
+      entry.setUint16(4, 0x031E, true);        // made by: Unix, 3.0
+      entry.setUint16(6, 10, true);
+      entry.setUint16(12, time, true);
+      entry.setUint16(14, date, true);
+      entry.setUint32(16, crc, true);
+      entry.setUint32(20, size, true);
+      entry.setUint32(24, size, true);
+      entry.setUint16(28, name.length, true);
+      entry.setUint32(38, (0x81A4 << 16) >>> 0, true);  // a regular file, rw-r--r--
+      entry.setUint32(42, offset, true);
+      central.push(entry.buffer, name);
+      offset += 30 + name.length + size;
+    });
+    var centralSize = central.reduce(function (n, p) { return n + p.byteLength; }, 0);
+    var end = header(22);
+    end.setUint32(0, 0x06054B50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, centralSize, true);
+    end.setUint32(16, offset, true);
+    return new Blob(parts.concat(central, [end.buffer]), { type: 'application/zip' });
+  }
+
+  function folderZip() {
+    return zipOf(imageFiles().map(function (name) {
+      var path = folder + '/' + name;
+      return { name: name, bytes: FS.readFile(path), mtime: FS.stat(path).mtime.getTime() };
+    }));
+  }
+
+  element('download-all').addEventListener('click', function () {
+    var url = URL.createObjectURL(folderZip());
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = 'glyforge-files.zip';
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  });
+
+  // ---- adding the user's own files ----
 
   // A DOS name: up to eight characters, the extension AGI; kept in capitals as DOS would.
   var dosName = /^[A-Z0-9_!#$%&'()@^`{}~-]{1,8}\.AGI$/i;
   var largestImageFile = 7 + 65535;  // a BSAVE header and one segment
 
-  function upload(files) {
-    var notes = [];
-    var pending = files.length;
-    function done() {
-      if (--pending > 0) return;
-      document.getElementById('upload-note').textContent = notes.join(' ');
-      folderChanged();
-    }
-    Array.prototype.forEach.call(files, function (file) {
-      if (!dosName.test(file.name)) {
-        notes.push(file.name + ': not added, the name must be a DOS name ending in .AGI.');
-        return done();
-      }
-      if (file.size > largestImageFile) {
-        notes.push(file.name + ': not added, larger than any image file.');
-        return done();
-      }
-      file.arrayBuffer().then(function (buffer) {
-        var name = file.name.toUpperCase();
-        FS.writeFile(folder + '/' + name, new Uint8Array(buffer));
-        notes.push(name + ' added.');
-        done();
-      }, function () {
-        notes.push(file.name + ': could not be read.');
-        done();
+  // Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`.
+  function askReplace(name, here, bytes) {
+    return new Promise(function (resolve) {
+      var dialog = element('replace');
+      element('replace-text').textContent =
+          'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
+          'with the file you added (' + bytes.length.toLocaleString('en') + ' bytes)?';
+      dialog.returnValue = '';
+      dialog.addEventListener('close', function closed() {
+        dialog.removeEventListener('close', closed);
+        resolve(dialog.returnValue === 'replace');
       });
+      dialog.showModal();
     });
   }
 
-  document.getElementById('upload').addEventListener('change', function (event) {
-    if (event.target.files.length > 0) upload(event.target.files);
-    event.target.value = '';
+  var adding = Promise.resolve();
+
+  // The one way a file comes into the folder from outside the programs (the upload, and any
+  // other import the page offers): `name` and its bytes. A file of that name already here is
+  // replaced only when the user says yes. Resolves to a note for the user.
+  function addFile(name, bytes) {
+    var step = adding.then(function () {
+      if (!dosName.test(name)) return name + ': not added, the name must be a DOS name ending in .AGI.';
+      if (bytes.length > largestImageFile) return name + ': not added, larger than any image file.';
+      var upper = name.toUpperCase(), path = folder + '/' + upper;
+      var here = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+      if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
+      var asked = here ? askReplace(upper, here, bytes) : Promise.resolve(true);
+      return asked.then(function (yes) {
+        if (!yes) return upper + ': not added, the file here is kept.';
+        FS.writeFile(path, bytes);
+        keepChanges();
+        toldProgram(upper);
+        listFiles();
+        return upper + (here ? ' replaced.' : ' added.');
+      });
+    });
+    adding = step.catch(function () {});
+    return step;
+  }
+
+  function addChosenFiles(files) {
+    var notes = Array.prototype.map.call(files, function (file) {
+      if (file.size > largestImageFile || !dosName.test(file.name)) {
+        return addFile(file.name, { length: file.size });
+      }
+      return file.arrayBuffer().then(function (buffer) {
+        return addFile(file.name, new Uint8Array(buffer));
+      }, function () { return file.name + ': could not be read.'; });
+    });
+    return Promise.all(notes).then(function (texts) {
+      element('upload-note').textContent = texts.join(' ');
+    });
+  }
+
+  var upload = element('upload');
+  upload.addEventListener('change', function () {
+    var files = Array.prototype.slice.call(upload.files);
+    upload.value = '';
+    if (files.length === 0) return focusScreen();
+    addChosenFiles(files).then(focusScreen);
+  });
+  upload.addEventListener('cancel', focusScreen);
+
+  // ---- the keys: the program's while the screen has the focus, the page's otherwise ----
+
+  function keysReachProgram() {
+    var at = document.activeElement;
+    return document.hasFocus() && (at === monitor || at === typing);
+  }
+
+  function focusScreen() {
+    if (!ended) monitor.focus({ preventScroll: true });
+    showStatus();
+  }
+
+  // The first control after the screen: where Ctrl+] leaves it for.
+  function leaveScreen() {
+    var next = Array.prototype.find.call(document.querySelectorAll('#controls button'),
+                                         function (b) { return b.offsetParent !== null; });
+    (next || element('upload')).focus();
+  }
+
+  // Ctrl+] is the way out of the screen (Tab is the program's key there).
+  window.addEventListener('keydown', function (event) {
+    if (!keysReachProgram()) return;
+    if (event.ctrlKey && !event.altKey && (event.code === 'BracketRight' || event.key === ']')) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      leaveScreen();
+    }
+  }, true);
+
+  ['focusin', 'focusout'].forEach(function (type) {
+    document.addEventListener(type, function () { setTimeout(showStatus, 0); });
+  });
+  window.addEventListener('blur', showStatus);
+  window.addEventListener('focus', showStatus);
+  monitor.addEventListener('pointerdown', function () {
+    if (document.activeElement !== typing) focusScreen();
   });
 
-  var args = [program];
-  if (params.has('keys')) args.push('--keys', params.get('keys'));
-  if (params.get('pauses') === 'skip') args.push('--skip-pauses');
+  // The device's own keyboard types into a field off the screen; what it types goes to the
+  // program. The field keeps one blank so that a Backspace always has something to delete.
+  var blank = ' ';
+  function resetTyping() {
+    typing.value = blank;
+    typing.setSelectionRange(1, 1);
+  }
+  typing.addEventListener('input', function (event) {
+    if (event.isComposing) return;
+    takeTyped();
+  });
+  typing.addEventListener('compositionend', takeTyped);
+  function takeTyped() {
+    var value = typing.value;
+    if (value.length < blank.length) {
+      press('Backspace');
+    } else {
+      Array.from(value.slice(blank.length)).forEach(function (c) {
+        press(c === '\n' ? 'Enter' : c);
+      });
+    }
+    resetTyping();
+  }
+  typing.addEventListener('focus', function () { resetTyping(); monitor.classList.add('typing'); });
+  typing.addEventListener('blur', function () { monitor.classList.remove('typing'); });
+  element('keyboard').addEventListener('click', function () {
+    typing.focus({ preventScroll: true });
+    resetTyping();
+  });
 
-  return {
+  function press(key) {
+    if (running && !ended && Module.pressKey) Module.pressKey(key);
+  }
+
+  // The on-screen keys: [label, key value, accessible name when the label is a symbol].
+  var screenKeys = [
+    ['Esc', 'Escape'], ['F1', 'F1'], ['F2', 'F2'], ['F3', 'F3'], ['F4', 'F4'], ['F5', 'F5'],
+    ['F6', 'F6'], ['F7', 'F7'], ['F8', 'F8'], ['F9', 'F9'], ['F10', 'F10'], ['Tab', 'Tab'],
+    ['Ins', 'Insert'], ['Home', 'Home'], ['PgUp', 'PageUp'], ['Del', 'Delete'], ['End', 'End'],
+    ['PgDn', 'PageDown'], ['Backspace', 'Backspace', null, 'wide'], ['\u2191', 'ArrowUp', 'Up'],
+    ['Enter', 'Enter', null, 'wide'], ['Space', ' ', null, 'wide'], ['\u2190', 'ArrowLeft', 'Left'],
+    ['\u2193', 'ArrowDown', 'Down'], ['\u2192', 'ArrowRight', 'Right'],
+  ];
+  var keys = element('keys');
+  screenKeys.forEach(function (entry) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = entry[0];
+    if (entry[2]) button.setAttribute('aria-label', entry[2]);
+    if (entry[3]) button.className = entry[3];
+    button.dataset.key = entry[1];
+    keys.append(button);
+  });
+  // A tap on a key leaves the focus where it was (the screen, or the field the device's
+  // keyboard types into); a key chosen from the keyboard presses it too.
+  ['pointerdown', 'mousedown'].forEach(function (type) {
+    element('play').addEventListener(type, function (event) {
+      if (event.target.closest('#keys button, #keyboard')) event.preventDefault();
+    });
+  });
+  keys.addEventListener('click', function (event) {
+    var button = event.target.closest('button');
+    if (button) press(button.dataset.key);
+  });
+
+  // ---- the screen's size: whole device pixels where they fill most of the space ----
+
+  var frame = element('frame'), canvas = element('screen');
+  function fitScreen() {
+    var box = monitor.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var across = box.width * ratio, down = box.height * ratio;
+    var w = canvas.width, h = canvas.height, best = null;
+    for (var sx = 1; sx * w <= across; ++sx) {
+      for (var sy = 1; sy * h <= down; ++sy) {
+        // 4:3 give or take a tenth, as a monitor's own knobs would leave it
+        var aspect = (sx * w) / (sy * h) / (4 / 3);
+        if (aspect < 0.9 || aspect > 1.1) continue;
+        if (!best || sx * w * sy * h > best.width * best.height) {
+          best = { width: sx * w, height: sy * h };
+        }
+      }
+    }
+    if (best && best.width >= 0.8 * across) {
+      frame.style.width = best.width / ratio + 'px';
+      frame.style.height = best.height / ratio + 'px';
+    } else {
+      frame.style.width = '100%';
+      frame.style.height = '100%';
+    }
+  }
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', function () {
+    element('fullscreen').textContent = document.fullscreenElement ? 'Leave full screen'
+                                                                   : 'Full screen';
+    fitScreen();
+  });
+  var fullscreen = element('fullscreen');
+  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.addEventListener('click', function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      element('play').requestFullscreen().then(focusScreen, function () {});
+    }
+  });
+
+  var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  var showKeys = element('show-keys');
+  function setKeysShown(shown) {
+    keys.hidden = !shown;
+    showKeys.setAttribute('aria-pressed', String(shown));
+    element('keyboard').hidden = !shown;
+    fitScreen();
+  }
+  showKeys.addEventListener('click', function () { setKeysShown(keys.hidden); });
+  setKeysShown(touch || params.get('keys-shown') === 'yes');
+
+  // ---- the display adapter ----
+
+  var display = element('display');
+  display.value = adapter;
+  display.addEventListener('change', function () {
+    var query = new URLSearchParams(location.search);
+    if (display.value === 'all') query.delete('display'); else query.set('display', display.value);
+    location.search = query.toString();
+  });
+  ['choose-glystart', 'choose-glyviewr'].forEach(function (id) {
+    if (adapter !== 'all') element(id).href += '&display=' + adapter;
+  });
+
+  // ---- starting the program ----
+
+  if (scripted) {
+    element('banner').textContent = 'A scripted run: the keys in this page\'s address are ' +
+        'typed for you, in a folder of its own.';
+    var plain = document.createElement('a');
+    plain.href = '?program=' + program;
+    plain.textContent = 'Open the ' + names[program] + ' with your own files';
+    element('banner').append(' ', plain, '.');
+  }
+
+  var args = [program];
+  if (scripted) args.push('--keys', params.get('keys'));
+  if (params.get('pauses') === 'skip') args.push('--skip-pauses');
+  if (adapter !== 'all') args.push('--display', adapter);
+
+  function start() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      return say('This page runs the programs as WebAssembly, which this browser does not ' +
+                 'offer (or has turned off): use a current browser, or the Linux programs.');
+    }
+    var script = document.createElement('script');
+    script.src = 'glyforge.js';
+    script.async = true;
+    script.onerror = function () {
+      say('The programs could not be loaded: check the connection and open the page again.');
+    };
+    document.body.append(script);
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
+  var page = {
     module: {
-      canvas: document.getElementById('screen'),
-      cursorMark: document.getElementById('cursor'),
+      canvas: canvas,
+      cursorMark: element('cursor'),
       arguments: args,
+      outsideChanges: [],
+      takesKeys: function (event) { return event.target === monitor || event.target === typing; },
       preRun: [function () {
-        FS.mkdir(folder);
-        FS.mount(IDBFS, {}, folder);
         addRunDependency('glyforge-folder');
-        FS.syncfs(true, function (error) {
-          if (error) say('Files kept in this browser could not be read: ' + error);
-          listFiles();
-          removeRunDependency('glyforge-folder');
-        });
+        startStore(function () { removeRunDependency('glyforge-folder'); });
       }],
       onRuntimeInitialized: function () {
-        say('The ' + names[program] + ' is running: type on the keyboard.');
+        running = true;
+        say('The ' + names[program] + ' is running: type on the keyboard' +
+            (touch ? ' or the on-screen keys.' : '.'));
       },
-      onFolderChanged: folderChanged,
+      onFolderChanged: keepChanges,
       onDraw: function () {
-        GlyPage.draws += 1;
-        GlyPage.lastDrawAt = performance.now();
+        page.draws += 1;
+        page.lastDrawAt = performance.now();
+        if (page.draws === 1) page.firstDrawAt = page.lastDrawAt;
       },
+      onScreenSize: fitScreen,
       onProgramEnded: function (status, message) {
-        var again = { href: '?program=' + program, text: 'Start the ' + names[program] + ' again' };
+        keepChanges();
+        ended = { status: status, message: message };
+        page.ended = ended;
+        var again = { href: location.search || ('?program=' + program),
+                      text: 'Start the ' + names[program] + ' again' };
+        if (scripted) again.href = '?program=' + program;
         say(status === 0 ? 'The ' + names[program] + ' has ended.'
                          : 'The ' + names[program] + ' stopped: ' + message, again);
-        GlyPage.ended = { status: status, message: message };
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
     },
     ended: null,       // how the program ended: {status, message}
-    saves: 0,          // times the folder was written to IndexedDB
-    saving: function () { return saving || saveAgain; },
     draws: 0,          // screens drawn on the canvas so far
-    lastDrawAt: null,  // performance.now() of the last one
+    firstDrawAt: null, // performance.now() of the first one
+    lastDrawAt: null,  // and of the last one
+    addFile: addFile,  // (name, bytes) -> Promise of a note
+    folderZip: folderZip,
+    store: function () { return store.mode; },
+    get saves() { return store.saves; },
+    saving: function () { return store.pending > 0; },
+    // Key presses the program has taken, and whether it has answered them all: taken each,
+    // looked at an empty keyboard since (where a key script offers its next key), the
+    // screen it shows then drawn.
+    keysTaken: function () { return page.module.keysTaken ? page.module.keysTaken() : 0; },
+    keysAnswered: function () { return !!(page.module.keysAnswered && page.module.keysAnswered()); },
   };
+
+  // The program's folder starts from the files kept in the browser; once the program has
+  // added the demonstration files (main.cpp), the page notes what the folder holds.
+  page.module.onFolderReady = function () {
+    store.known = folderState();
+    listFiles();
+  };
+
+  fitScreen();
+  monitor.focus({ preventScroll: true });
+  start();
+  return page;
 })();
 
 var Module = GlyPage.module;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/display.h"
 #include "services/key.h"
@@ -40,6 +41,14 @@ class Host {
   // A disk statement is about to run, so the files of the program's folder may change. A
   // host that shows the folder (the web page's list of files) looks at it again afterwards.
   virtual void FolderMayChange() {}
+  // The names of files in the program's folder that the world outside the program added,
+  // replaced or removed since the last call (the web page's upload, another tab of the
+  // page); each name once. Most hosts share their folder with nothing that tells them.
+  virtual std::vector<std::string> TakeOutsideChanges() { return {}; }
+  // The program looked at the keyboard and found it empty, every key before taken: the
+  // point at which a key script offers its next key and takes its snapshots. A host whose
+  // keys come from outside tells whoever types that the key was answered.
+  virtual void LookedAtEmptyKeyboard() {}
 
   // True when the clock is simulated and the host has no keys of its own: once the key
   // script is spent, a program waiting for a key waits forever.

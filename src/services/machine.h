@@ -128,6 +128,12 @@ class Machine {
   bool FileExists(std::string_view name) const;
   // A name for a scratch file that nothing in the folder uses (FreeScratchName).
   std::string ScratchName(std::string_view preferred) const;
+  // The line DIR pattern would list for one file ("QB2V3CGA AGI      5639 12-22-26  10:50a");
+  // nothing when no regular file of that name is there or the pattern does not match it.
+  std::optional<std::string> DirEntryOf(std::string_view pattern, std::string_view name) const;
+  // Files of the folder that changed from outside the program since the last call (the
+  // host's TakeOutsideChanges): their names, each once.
+  std::vector<std::string> TakeOutsideChanges() { return host_.TakeOutsideChanges(); }
 
   // ---- memory images ----
   // BSAVE name, offset, length with the data of `bytes`: written to a temporary file in the

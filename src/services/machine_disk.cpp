@@ -8,6 +8,9 @@
 
 #include "services/disk.h"
 #include "services/machine.h"
+#include "services/private/dir_listing.h"
+#include "services/private/disk_entries.h"
+#include "services/private/disk_names.h"
 #include "services/private/interpreter.h"
 
 namespace services {
@@ -87,6 +90,20 @@ bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(
 
 std::string Machine::ScratchName(std::string_view preferred) const {
   return FreeScratchName(disk_, preferred);
+}
+
+std::optional<std::string> Machine::DirEntryOf(std::string_view pattern,
+                                               std::string_view name) const {
+  if (!IsDosName(name) || !IsDosPattern(pattern) || !MatchesDosPattern(pattern, name))
+    return std::nullopt;
+  std::optional<DirEntry> entry;
+  try {
+    entry = FindEntry(disk_, name);
+  } catch (const BasicError&) {
+    return std::nullopt;
+  }
+  if (!entry || entry->directory) return std::nullopt;
+  return DirEntryLine(*entry);
 }
 
 // On a PC whose clock is set to another date (--date), the files it writes carry that clock's

@@ -114,6 +114,7 @@ bool Machine::LookAtKeyboard(Look look) {
   }
   if (!keyboard_.buffer.empty()) return true;
   ++keyboard_.emptyLooks;
+  host_.LookedAtEmptyKeyboard();
   FeedScript();
   return false;
 }

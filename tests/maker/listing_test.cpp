@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <utility>
 
 #include "imagefile/file_name.h"
 #include "maker/maker.h"
@@ -545,6 +546,98 @@ TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
   struct stat st {};
   ASSERT_EQ(::stat((dir.path() / "QBC00000.AGI").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, oldTime);
+}
+
+// ---- files changed from outside the maker ----
+
+// A host that tells of files changed outside the program, as the web page does.
+class OutsideHost : public services::Host {
+ public:
+  void Present(const services::Display&) override {}
+  std::optional<services::Key> Poll(double) override { return std::nullopt; }
+  double Now() override { return 12 * 3600.0; }
+  void Tone(double, double) override {}
+  void Suspend() override {}
+  void Resume() override {}
+  std::vector<std::string> TakeOutsideChanges() override { return std::exchange(changes, {}); }
+  std::vector<std::string> changes;
+};
+
+struct Listing {
+  std::vector<std::string> names;
+  std::vector<std::int32_t> sizes;
+  std::vector<std::string> dates;
+  bool ready = false;
+  bool operator==(const Listing&) const = default;
+};
+
+Listing ListingOf(const Manage& g) {
+  Listing l;
+  l.ready = g.fileListReady;
+  l.names = NamesInOrder(g);
+  for (int p = 1; p <= FileCount(g); ++p) {
+    const FileEntry& e = g.fileList[static_cast<std::size_t>(g.fileList[static_cast<std::size_t>(p)].order)];
+    l.sizes.push_back(e.fileSize);
+    l.dates.push_back(e.fileDate);
+  }
+  return l;
+}
+
+// The maker's list after start-up's listing, the folder then changed by `change` and the
+// host telling of `told`; and the list a new listing of the changed folder gives.
+std::pair<Listing, Listing> AfterOutsideChanges(const TempDir& dir,
+                                                const std::function<void()>& change,
+                                                std::vector<std::string> told) {
+  OutsideHost host;
+  services::MachineOptions options;
+  options.directory = dir.path();
+  services::Machine pc(host, options);
+  Maker m{pc, {}, {}, {}};
+  int purpose = 0;
+  ListImageFiles(m, purpose);
+  change();
+  host.changes = std::move(told);
+  TakeOutsideChanges(m);
+  const Listing taken = ListingOf(m.manage);
+  Maker fresh{pc, {}, {}, {}};
+  ListImageFiles(fresh, purpose);
+  return {taken, ListingOf(fresh.manage)};
+}
+
+TEST(OutsideChanges, AddedReplacedAndRemovedFilesLeaveTheListAsANewListingWould) {
+  TempDir dir;
+  Touch(dir, "QB900000.AGI", 3618);
+  Touch(dir, "QBC00000.AGI", 1546);
+  Touch(dir, "QB200000.AGI", 7);
+  const auto [taken, listed] = AfterOutsideChanges(
+      dir,
+      [&] {
+        Touch(dir, "QB2A0CGA.AGI", 5639);  // added
+        Touch(dir, "QB900000.AGI", 50);    // replaced
+        std::filesystem::remove(dir.path() / "QBC00000.AGI");
+        Touch(dir, "NOTES.TXT");           // not an image file
+        Touch(dir, "XB400000.AGI");
+      },
+      {"QB2A0CGA.AGI", "qb900000.agi", "QBC00000.AGI", "NOTES.TXT", "XB400000.AGI",
+       "QB123456.AGI" /* told of, gone again */, "not a dos name.agi"});
+  EXPECT_EQ(taken, listed);
+  EXPECT_EQ(taken.names, (std::vector<std::string>{"QB200000.AGI", "QB2A0CGA.AGI", "QB900000.AGI"}));
+  EXPECT_EQ(taken.sizes, (std::vector<std::int32_t>{7, 5639, 50}));
+}
+
+TEST(OutsideChanges, TheLastFileRemovedLeavesNoListAndNoListStaysUncompiled) {
+  TempDir dir;
+  Touch(dir, "QB900000.AGI", 3618);
+  const auto [taken, listed] = AfterOutsideChanges(
+      dir, [&] { std::filesystem::remove(dir.path() / "QB900000.AGI"); }, {"QB900000.AGI"});
+  EXPECT_EQ(taken, listed);
+  EXPECT_FALSE(taken.ready);
+
+  TempDir empty;
+  const auto [added, relisted] = AfterOutsideChanges(
+      empty, [&] { Touch(empty, "QB900000.AGI", 3618); }, {"QB900000.AGI"});
+  EXPECT_FALSE(added.ready) << "a list never compiled is read from the folder when needed";
+  EXPECT_TRUE(relisted.ready);
 }
 
 }  // namespace

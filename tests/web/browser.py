@@ -46,10 +46,22 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class PageServer:
-    """build/web served on 127.0.0.1 at a port of its own, until closed."""
+    """build/web served on 127.0.0.1 at a port of its own, until closed. While `offline` is
+    set, every request is dropped unanswered, as a missing network would."""
 
     def __init__(self, folder=os.path.join(BUILD, "web")):
-        handler = functools.partial(QuietHandler, directory=folder)
+        self.offline = False
+        server = self
+
+        class Handler(QuietHandler):
+            def handle_one_request(self):
+                if server.offline:
+                    self.raw_requestline = self.rfile.readline(65537)
+                    self.close_connection = True
+                    return
+                super().handle_one_request()
+
+        handler = functools.partial(Handler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -62,12 +74,27 @@ class PageServer:
         self.server.server_close()
 
 
-class Browser:
-    """A headless Chromium with a fresh profile (so a fresh IndexedDB)."""
+# Phones and tablets as the browser emulates them: the viewport in CSS pixels, touch.
+PHONE_UPRIGHT = {"width": 390, "height": 844, "pixelRatio": 3, "touch": True}
+PHONE_ON_ITS_SIDE = {"width": 844, "height": 390, "pixelRatio": 3, "touch": True}
+PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 "
+               "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36")
 
-    def __init__(self):
+
+class Browser:
+    """A headless Chromium with a fresh profile (so a fresh IndexedDB). `device`: a phone's
+    metrics to emulate; `before_load`: a script run in every page before its own."""
+
+    def __init__(self, device=None, before_load=None, javascript=True):
         self.profile = tempfile.mkdtemp(prefix="glyforge-chromium-")
+        self.downloads = os.path.join(self.profile, "downloads")
         options = webdriver.ChromeOptions()
+        if not javascript:
+            options.add_experimental_option(
+                "prefs", {"profile.managed_default_content_settings.javascript": 2})
+        if device:
+            options.add_experimental_option(
+                "mobileEmulation", {"deviceMetrics": device, "userAgent": PHONE_AGENT})
         options.binary_location = _program("GLYFORGE_CHROMIUM", "chromium")
         for arg in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update",
@@ -78,9 +105,30 @@ class Browser:
             options.add_argument("--no-sandbox")
         service = Service(_program("GLYFORGE_CHROMEDRIVER", "chromedriver"))
         self.driver = webdriver.Chrome(service=service, options=options)
+        self.before_load = before_load
+        self._prepare_tab()
+
+    def _prepare_tab(self):
+        if self.before_load:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": self.before_load})
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": self.downloads})
+
+    def new_tab(self):
+        """Another tab of the same browser (the same IndexedDB), made the current one."""
+        self.driver.switch_to.new_window("tab")
+        self._prepare_tab()
+        return self.driver.current_window_handle
+
+    def switch_to_tab(self, handle):
+        self.driver.switch_to.window(handle)
 
     def close(self):
+        if self.driver is None:
+            return
         self.driver.quit()
+        self.driver = None
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def js(self, script, *args):
@@ -111,12 +159,21 @@ class Browser:
             "performance.now() - GlyPage.lastDrawAt >= arguments[1]",
             draws_before, quiet * 1000), timeout, "the screen to settle")
 
+    def answered(self, taken_before, timeout=60):
+        """Wait until the program took a key after taken_before and, as a key script would
+        have it, then found the keyboard empty, with the screen it shows on the canvas (or
+        ended)."""
+        self.wait_for(lambda: self.js(
+            "return GlyPage.keysTaken() > arguments[0] && "
+            "(GlyPage.keysAnswered() || GlyPage.ended !== null)", taken_before),
+            timeout, "the program to take the key")
+
     def type(self, *keys):
-        """Type keys one by one, each after the program answered the one before."""
+        """Type keys one by one, each once the program answered the one before."""
         for key in keys:
-            before = self.draws()
+            before = self.js("return GlyPage.keysTaken()")
             ActionChains(self.driver).send_keys(KEY_NAMES.get(key, key)).perform()
-            self.settle(before)
+            self.answered(before)
 
     def canvas(self):
         """The canvas's pixels as an RGB image."""
@@ -132,6 +189,42 @@ class Browser:
     def canvas_equals(self, picture):
         shown = self.canvas()
         return shown.size == picture.size and shown.tobytes() == picture.tobytes()
+
+    def upload(self, *paths):
+        """Choose files in the page's file control, as the file chooser would."""
+        self.driver.find_element("id", "upload").send_keys("\n".join(paths))
+
+    def stored_files(self):
+        """The image files kept in the browser's IndexedDB: name -> bytes."""
+        records = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const request = indexedDB.open('/disk');
+            request.onsuccess = () => {
+              const db = request.result, found = {};
+              if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done(found); }
+              const cursor = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+              cursor.onsuccess = () => {
+                const at = cursor.result;
+                if (!at) { db.close(); return done(found); }
+                if (at.value && at.value.contents) {
+                  const bytes = new Uint8Array(at.value.contents);
+                  let s = '';
+                  for (let i = 0; i < bytes.length; i += 0x8000)
+                    s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+                  found[String(at.key).replace('/disk/', '')] = btoa(s);
+                }
+                at.continue();
+              };
+            };
+            request.onerror = () => done(null);""")
+        if records is None:
+            return None
+        return {name: base64.b64decode(data) for name, data in records.items()
+                if name.upper().endswith(".AGI")}
+
+    def settled_store(self):
+        """Wait until every change of the folder is written to IndexedDB."""
+        self.wait_for(lambda: self.js("return !GlyPage.saving()"), what="the folder to be kept")
 
     def listed_files(self):
         return self.js("return Array.from(document.querySelectorAll('#files a'))"
@@ -157,8 +250,11 @@ class Browser:
 class NativeRun:
     """A native program run headless in a copy of the demonstration folder."""
 
-    def __init__(self, program, keys, with_demo_files=True):
+    def __init__(self, program, keys, with_demo_files=True, extra_files=None, options=()):
         self.folder = tempfile.mkdtemp(prefix="glyforge-native-")
+        for name, data in (extra_files or {}).items():
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
         disk = os.path.join(BUILD, "disk")
         for name in os.listdir(disk):
             if name.endswith(".COM") or name == "LOGO.BDL" or (
@@ -167,7 +263,7 @@ class NativeRun:
         self.snapshots = os.path.join(self.folder, "snaps")
         self.result = subprocess.run(
             [os.path.join(BUILD, program), "--headless", "--snapshots", self.snapshots,
-             "--keys", keys], cwd=self.folder, capture_output=True, timeout=120)
+             *options, "--keys", keys], cwd=self.folder, capture_output=True, timeout=120)
 
     def snapshot(self, name):
         with Image.open(os.path.join(self.snapshots, name + ".png")) as picture:

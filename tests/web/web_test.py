@@ -9,17 +9,31 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
-from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
+from browser import (BUILD, PHONE_ON_ITS_SIDE, PHONE_UPRIGHT, Browser, NativeRun,  # noqa: E402
+                     PageServer)
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 # Create, every range of mode 9 (25 rows), colour 10; write it, decline the review, quit.
 CREATE_QB9V30G0 = (["c", "Left"] + ["Space", "Right"] * 6 + ["Space", "Enter"] +
                    ["Up"] * 5 + ["Space"] + ["Down"] * 5 + ["Enter", "y", "n", "q", "y"])
 # Create, the range 33-127 of mode 9, colour 15 (the README's example): QB92000G.AGI.
 CREATE_QB92000G = ["c", "Space", "Enter", "Space", "Enter", "y", "n", "q", "y"]
+
+
+# The page's on-screen keys by their accessible names, for the key script's names.
+SCREEN_KEY_NAMES = {"Esc": "Esc", "Enter": "Enter", "Space": "Space", "Up": "Up", "Down": "Down",
+                    "Left": "Left", "Right": "Right"}
+
+
+def demo_file(name):
+    with open(os.path.join(BUILD, "disk", name), "rb") as f:
+        return f.read()
 
 
 def script(keys):
@@ -38,7 +52,7 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         self.browser = Browser()
-        self.addCleanup(self.browser.close)
+        self.addCleanup(lambda: self.browser.close())  # the one the test ends with
 
     def native(self, program, keys, **options):
         run = NativeRun(program, keys, **options)
@@ -48,9 +62,18 @@ class PageTest(unittest.TestCase):
     def shows(self, picture, what, timeout=30):
         self.browser.wait_for(lambda: self.browser.canvas_equals(picture), timeout, what)
 
-    def start_maker(self, native):
+    def files_to_add(self, files):
+        """Files on the user's disk to choose in the page: name -> bytes; their paths."""
+        folder = tempfile.mkdtemp(prefix="glyforge-upload-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        return [os.path.join(folder, name) for name in files]
+
+    def start_maker(self, native, query="?program=glystart"):
         """The maker's page, past its start-up document, at the menu."""
-        self.browser.open(self.server.url("?program=glystart"))
+        self.browser.open(self.server.url(query))
         self.shows(native.snapshot("document"), "the start-up document")
         self.browser.type("Esc")
         self.shows(native.snapshot("menu"), "the menu")
@@ -175,6 +198,355 @@ class PageTest(unittest.TestCase):
         self.browser.type("Space", "e")  # back to the menu, then SCREEN 12
         self.shows(native.snapshot("mode12"), "the SCREEN 12 demonstration", timeout=60)
 
+
+    # ---- the user's files are safe ----
+
+    def test_two_tabs_each_making_a_file_and_a_viewer_adding_one_keep_all_three(self):
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        other = self.native("glystart", script(["Esc"] + CREATE_QB9V30G0), with_demo_files=False)
+        mine = demo_file("QB2V3CGA.AGI")
+        first = self.browser.driver.current_window_handle
+        self.start_maker(native)  # tab A, open before B makes its file
+        self.browser.new_tab()
+        self.start_maker(native)  # tab B
+        self.browser.type(*CREATE_QB92000G)
+        self.wait_until_ended()
+        self.browser.settled_store()
+        self.browser.switch_to_tab(first)
+        self.browser.wait_for(lambda: "QB92000G.AGI" in self.browser.listed_files(),
+                              what="B's file in A's list")
+        self.browser.type(*CREATE_QB9V30G0)
+        self.wait_until_ended()
+        self.browser.settled_store()
+        self.browser.new_tab()  # a viewer tab adds a file of the user's
+        self.browser.open(self.server.url("?program=glyviewr"))
+        self.browser.upload(*self.files_to_add({"QBMINE.AGI": mine}))
+        self.browser.wait_for(lambda: "QBMINE.AGI" in self.browser.listed_files(),
+                              what="the added file")
+        self.browser.settled_store()
+        self.browser.new_tab()
+        self.browser.open(self.server.url("?program=glystart"))
+        listed = self.browser.listed_files()
+        for name in ("QB92000G.AGI", "QB9V30G0.AGI", "QBMINE.AGI"):
+            self.assertIn(name, listed)
+        self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+        self.assertEqual(self.browser.download("QB9V30G0.AGI"), other.file("QB9V30G0.AGI"))
+        self.assertEqual(self.browser.download("QBMINE.AGI"), mine)
+        stored = self.browser.stored_files()
+        self.assertEqual(stored["QB92000G.AGI"], native.file("QB92000G.AGI"))
+        self.assertEqual(stored["QB9V30G0.AGI"], other.file("QB9V30G0.AGI"))
+        self.assertEqual(stored["QBMINE.AGI"], mine)
+
+    def test_a_file_added_at_the_menu_is_in_the_makers_next_browse_list(self):
+        added = {"QB9V3002.AGI": demo_file("QB9V300G.AGI")}
+        native = self.native("glystart", 'snap:document Esc snap:menu "a" snap:list',
+                             extra_files=added)
+        self.start_maker(native)
+        self.browser.upload(*self.files_to_add(added))
+        self.browser.wait_for(lambda: "QB9V3002.AGI" in self.browser.listed_files(),
+                              what="the added file in the page's list")
+        self.assertEqual(self.browser.js("return document.activeElement.id"), "monitor",
+                         "the keys are the program's again")
+        self.browser.type("a")
+        self.shows(native.snapshot("list"), "the browse list with the added file")
+
+    def test_an_upload_over_an_existing_name_asks_and_changes_nothing_until_yes(self):
+        shipped = demo_file("QB9V300G.AGI")
+        other = demo_file("QB9V30G0.AGI")
+        self.assertNotEqual(len(shipped), len(other) + 1)
+        theirs = other + b"\x1a"
+        self.browser.open(self.server.url("?program=glystart"))
+        dialog_open = "return document.getElementById('replace').open"
+        question = lambda: self.browser.driver.find_element("id", "replace-text").text  # noqa: E731
+        for answer, kept in (("keep", shipped), ("replace", theirs)):
+            self.browser.upload(*self.files_to_add({"qb9v300g.agi": theirs}))
+            self.browser.wait_for(lambda: self.browser.js(dialog_open), what="the question")
+            text = question()
+            self.assertIn("QB9V300G.AGI", text)
+            self.assertIn(f"{len(shipped):,} bytes", text)
+            self.assertIn(f"{len(theirs):,} bytes", text)
+            self.assertEqual(self.browser.download("QB9V300G.AGI"), shipped, "unchanged while asked")
+            self.assertNotIn("QB9V300G.AGI", self.browser.stored_files())
+            self.browser.driver.find_element("css selector", f"#replace button[value={answer}]").click()
+            self.browser.wait_for(lambda: self.browser.download("QB9V300G.AGI") == kept,
+                                  what=f"the file after '{answer}'")
+            self.browser.settled_store()
+        note = self.browser.driver.find_element("id", "upload-note").text
+        self.assertIn("QB9V300G.AGI replaced", note)
+        self.assertEqual(self.browser.stored_files()["QB9V300G.AGI"], theirs)
+        self.assertIn("delete your file of that name", self.browser.driver.page_source)
+        self.browser.driver.refresh()
+        self.browser.open(self.server.url("?program=glystart"))
+        self.assertEqual(self.browser.download("QB9V300G.AGI"), theirs, "kept after a reload")
+
+    def test_a_key_script_in_the_address_runs_in_a_fresh_folder_of_its_own(self):
+        mine = demo_file("QB9V30G0.AGI")
+        self.browser.open(self.server.url("?program=glystart"))
+        self.browser.upload(*self.files_to_add({"QB2V3CGA.AGI": mine, "QBMINE.AGI": mine}))
+        self.browser.wait_for(lambda: self.browser.js("return document.getElementById('replace').open"),
+                              what="the question")
+        self.browser.driver.find_element("css selector", "#replace button[value=replace]").click()
+        self.browser.wait_for(lambda: self.browser.download("QB2V3CGA.AGI") == mine, what="the file replaced")
+        self.browser.settled_store()
+        stored = self.browser.stored_files()
+        self.assertEqual(set(stored), {"QB2V3CGA.AGI", "QBMINE.AGI"})
+        # A link whose keys delete the first file of the list.
+        self.browser.driver.get(self.server.url(
+            '?program=glystart&pauses=skip&keys=Esc "d" Enter "n" Del'))
+        self.browser.wait_for(lambda: self.browser.js(
+            "return typeof GlyPage !== 'undefined' && GlyPage.draws > 0 && "
+            "!FS.analyzePath('/disk/QB2V3CGA.AGI').exists"), what="the script's deletion")
+        self.assertEqual(self.browser.js("return GlyPage.store()"), "scripted")
+        self.assertIn("scripted run", self.browser.driver.find_element("id", "banner").text)
+        self.assertNotIn("QBMINE.AGI", self.browser.listed_files(), "a fresh demonstration folder")
+        time.sleep(1)  # the page would have written by now
+        self.assertEqual(self.browser.stored_files(), stored)
+        self.browser.open(self.server.url("?program=glystart"))
+        self.assertEqual(self.browser.download("QB2V3CGA.AGI"), mine)
+        self.assertEqual(self.browser.download("QBMINE.AGI"), mine)
+
+    def test_keys_reach_the_program_again_after_the_file_chooser_and_the_page_says_when_not(self):
+        native = self.native("glystart", "snap:document Esc snap:menu Down snap:down")
+        self.start_maker(native)
+        status = lambda: self.browser.driver.find_element("id", "status").text  # noqa: E731
+        self.assertIn("is running", status())
+        self.browser.js("document.getElementById('upload').focus()")
+        self.browser.wait_for(lambda: "Keys go to the page" in status(), what="the notice")
+        self.browser.js("document.getElementById('upload').dispatchEvent(new Event('cancel'))")
+        self.assertEqual(self.browser.js("return document.activeElement.id"), "monitor")
+        self.browser.upload(*self.files_to_add({"QBMINE.AGI": demo_file("QB2V3CGA.AGI")}))
+        self.browser.wait_for(lambda: "QBMINE.AGI" in self.browser.listed_files(), what="the file")
+        self.browser.wait_for(lambda: self.browser.js("return document.activeElement.id") == "monitor",
+                              what="the screen's focus")
+        self.assertNotIn("Keys go to the page", status())
+        self.browser.type("Down")
+        self.shows(native.snapshot("down"), "the menu answering Down")
+
+    def test_without_indexeddb_the_maker_runs_makes_a_file_and_says_files_are_not_kept(self):
+        self.browser.close()
+        self.browser = Browser(before_load="Object.defineProperty(window, 'indexedDB', "
+                                           "{value: undefined, configurable: true});")
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        self.start_maker(native)
+        self.assertEqual(self.browser.js("return GlyPage.store()"), "memory")
+        note = self.browser.driver.find_element("id", "store-note").text
+        self.assertIn("last only until this page is closed", note)
+        self.browser.type(*CREATE_QB92000G)
+        self.wait_until_ended()
+        self.browser.wait_for(lambda: "QB92000G.AGI" in self.browser.listed_files(), what="the file")
+        self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+
+    def test_without_webassembly_or_javascript_the_page_says_what_it_needs(self):
+        self.browser.close()
+        self.browser = Browser(before_load="delete window.WebAssembly;")
+        self.browser.driver.get(self.server.url("?program=glystart"))
+        status = lambda: self.browser.driver.find_element("id", "status").text  # noqa: E731
+        self.browser.wait_for(lambda: "WebAssembly" in status(), what="the notice")
+        self.assertNotIn("Loading", status())
+        self.browser.close()
+        self.browser = Browser(javascript=False)
+        self.browser.driver.get(self.server.url("?program=glystart"))
+        status = self.browser.driver.find_element("id", "status").get_property("innerText")
+        self.assertIn("turn JavaScript on", status)
+        self.assertNotIn("Loading", status)
+
+    def test_every_control_is_reached_from_the_keyboard_while_tab_stays_the_programs(self):
+        native = self.native("glystart", "snap:document Esc snap:menu")
+        self.start_maker(native)
+        active = lambda: self.browser.js(  # noqa: E731
+            "const e = document.activeElement; return e.id || e.getAttribute('href') || e.download || e.textContent")
+        taken = self.browser.js("return GlyPage.keysTaken()")
+        self.browser.type("Tab")
+        self.assertEqual(active(), "monitor", "Tab is the program's key on the screen")
+        self.assertGreater(self.browser.js("return GlyPage.keysTaken()"), taken)
+        self.assertIn("Ctrl+] to leave", self.browser.driver.find_element("id", "leave-note").text)
+        ActionChains(self.browser.driver).key_down(Keys.CONTROL).send_keys("]").key_up(Keys.CONTROL).perform()
+        self.assertNotEqual(active(), "monitor")
+        reached = set()
+        for _ in range(80):
+            reached.add(self.browser.js("return document.activeElement.id || "
+                                        "document.activeElement.textContent"))
+            ActionChains(self.browser.driver).send_keys(Keys.TAB).perform()
+        wanted = {"show-keys", "download-all", "upload", "display", "choose-glystart",
+                  "choose-glyviewr", "monitor"} | set(self.browser.listed_files())
+        self.assertEqual(wanted - reached, set())
+        # a download link works from the keyboard: Enter on it downloads the file
+        self.browser.js("Array.from(document.querySelectorAll('#files a'))"
+                        ".find(a => a.textContent === 'QB2V3CGA.AGI').focus()")
+        ActionChains(self.browser.driver).send_keys(Keys.ENTER).perform()
+        path = os.path.join(self.browser.downloads, "QB2V3CGA.AGI")
+        self.browser.wait_for(lambda: os.path.exists(path), what="the download")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), demo_file("QB2V3CGA.AGI"))
+
+    def test_download_all_gives_every_image_file_in_one_zip(self):
+        self.browser.open(self.server.url("?program=glystart"))
+        listed = self.browser.listed_files()
+        self.browser.driver.find_element("id", "download-all").click()
+        path = os.path.join(self.browser.downloads, "glyforge-files.zip")
+        self.browser.wait_for(lambda: os.path.exists(path) and zipfile.is_zipfile(path),
+                              what="the .zip")
+        with zipfile.ZipFile(path) as archive:
+            self.assertIsNone(archive.testzip())
+            self.assertEqual(archive.namelist(), listed)
+            for name in listed:
+                self.assertEqual(archive.read(name), self.browser.download(name), name)
+                self.assertEqual(archive.getinfo(name).compress_type, zipfile.ZIP_STORED)
+
+    def test_the_display_adapter_is_chosen_on_the_page_and_in_the_address(self):
+        native = self.native("glystart", "snap:document Esc snap:menu", options=["--display", "mda"])
+        self.browser.open(self.server.url("?program=glystart"))
+        select = self.browser.driver.find_element("id", "display")
+        select.find_element("css selector", "option[value=mda]").click()
+        self.browser.wait_for(lambda: "display=mda" in self.browser.driver.current_url,
+                              what="the page for MDA")
+        self.browser.open(self.browser.driver.current_url)
+        self.shows(native.snapshot("document"), "the monochrome start-up document")
+        self.browser.type("Esc")
+        self.shows(native.snapshot("menu"), "the monochrome menu")
+
+    # ---- phones and tablets ----
+
+    def phone(self, device):
+        self.browser.close()
+        self.browser = Browser(device=device)
+
+    def layout(self):
+        """The screen's and every shown key's box, and the viewport."""
+        return self.browser.js("""
+            const box = e => { const r = e.getBoundingClientRect();
+                               return {x: r.x, y: r.y, w: r.width, h: r.height}; };
+            const buttons = Array.from(document.querySelectorAll('#keys button, #controls button'))
+                                 .filter(b => b.offsetParent !== null);
+            return {screen: box(document.getElementById('frame')),
+                    monitor: box(document.getElementById('monitor')),
+                    buttons: buttons.map(b => Object.assign(box(b), {name: b.textContent})),
+                    width: innerWidth, height: innerHeight};""")
+
+    def assert_fits(self, layout, what):
+        boxes = [dict(layout["monitor"], name="screen")] + layout["buttons"]
+        for b in layout["buttons"]:
+            self.assertGreaterEqual(min(b["w"], b["h"]), 40, f"{what}: {b['name']} too small")
+        for i, a in enumerate(boxes):
+            self.assertLessEqual(a["x"] + a["w"], layout["width"] + 0.5, f"{what}: {a['name']} off")
+            for b in boxes[i + 1:]:
+                apart = (a["x"] + a["w"] <= b["x"] + 0.5 or b["x"] + b["w"] <= a["x"] + 0.5 or
+                         a["y"] + a["h"] <= b["y"] + 0.5 or b["y"] + b["h"] <= a["y"] + 0.5)
+                self.assertTrue(apart, f"{what}: {a['name']} overlaps {b['name']}")
+        monitor = layout["monitor"]
+        self.assertAlmostEqual(monitor["w"] / monitor["h"], 4 / 3, delta=0.02)
+
+    def test_on_a_phone_the_on_screen_keys_alone_make_the_native_makers_file(self):
+        self.phone(PHONE_UPRIGHT)
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        self.browser.open(self.server.url("?program=glystart"))
+        self.shows(native.snapshot("document"), "the start-up document")
+        names = self.browser.js("return Array.from(document.querySelectorAll('#keys button'))"
+                                ".map(b => b.getAttribute('aria-label') || b.textContent)")
+        self.assertEqual(set(names), {"Esc", "Enter", "Space", "Backspace", "Tab", "Del", "Ins",
+                                      "Home", "End", "PgUp", "PgDn", "Up", "Down", "Left",
+                                      "Right"} | {f"F{n}" for n in range(1, 11)})
+        for name in ("Esc", "Up", "F1", "Keyboard"):
+            button = self.browser.driver.find_element(
+                "xpath", f"//button[@aria-label='{name}' or normalize-space()='{name}']")
+            self.assertEqual(button.accessible_name, name)
+        layout = self.layout()
+        self.assert_fits(layout, "upright")
+        self.assertGreaterEqual(layout["monitor"]["w"], 380, "as wide as the phone")
+        self.browser.driver.save_screenshot(os.path.join(BUILD, "web-phone-upright.png"))
+
+        def tap(name):
+            before = self.browser.js("return GlyPage.keysTaken()")
+            button = self.browser.driver.find_element(
+                "xpath", f"//div[@id='keys']//button[@aria-label='{name}' or normalize-space()='{name}']")
+            ActionChains(self.browser.driver).click(button).perform()
+            self.browser.answered(before)
+
+        def type_on_device(text):
+            before = self.browser.js("return GlyPage.keysTaken()")
+            self.browser.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+            self.browser.answered(before)
+
+        tap("Esc")
+        self.shows(native.snapshot("menu"), "the menu")
+        self.browser.driver.find_element("id", "keyboard").click()
+        self.assertEqual(self.browser.js("return document.activeElement.id"), "typing")
+        for key in CREATE_QB92000G:
+            if len(key) == 1:
+                type_on_device(key)
+            else:
+                tap(SCREEN_KEY_NAMES[key])
+        self.wait_until_ended()
+        self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+
+    def test_on_a_phone_on_its_side_the_keys_sit_beside_the_screen_and_a_tap_focuses_it(self):
+        self.phone(PHONE_ON_ITS_SIDE)
+        self.browser.open(self.server.url("?program=glystart"))
+        layout = self.layout()
+        self.assert_fits(layout, "on its side")
+        self.assertLessEqual(layout["monitor"]["y"] + layout["monitor"]["h"], layout["height"],
+                             "the whole screen in view")
+        self.assertGreater(min(b["x"] for b in layout["buttons"]),
+                           layout["monitor"]["x"] + layout["monitor"]["w"] - 1, "keys beside it")
+        self.browser.driver.save_screenshot(os.path.join(BUILD, "web-phone-side.png"))
+        self.browser.js("document.getElementById('show-keys').focus()")
+        ActionChains(self.browser.driver).click(
+            self.browser.driver.find_element("id", "screen")).perform()
+        self.assertEqual(self.browser.js("return document.activeElement.id"), "monitor")
+
+    # ---- the screen ----
+
+    def test_the_screen_is_scaled_by_whole_device_pixels_where_they_fill_most_of_it(self):
+        native = self.native("glystart", "snap:document Esc snap:menu")
+        self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1600, "height": 1000, "deviceScaleFactor": 2, "mobile": False})
+        self.start_maker(native)
+        size = self.browser.js("""
+            const r = document.getElementById('frame').getBoundingClientRect();
+            const m = document.getElementById('monitor').getBoundingClientRect();
+            const c = document.getElementById('screen');
+            return [r.width * devicePixelRatio, r.height * devicePixelRatio, c.width, c.height,
+                    m.width * devicePixelRatio];""")
+        across, down, width, height, room = size
+        self.assertEqual(across % width, 0, size)
+        self.assertEqual(down % height, 0, size)
+        self.assertGreaterEqual(across, 0.8 * room, size)
+        self.assertTrue(self.browser.js("return document.fullscreenEnabled"))
+        self.browser.driver.find_element("id", "fullscreen").click()
+        self.browser.wait_for(lambda: self.browser.js(
+            "return document.fullscreenElement && document.fullscreenElement.id"), what="full screen")
+        self.assertEqual(self.browser.js("return document.activeElement.id"), "monitor")
+
+    # ---- offline ----
+
+    def test_once_visited_the_page_works_offline_and_a_new_build_comes_on_the_next_visit(self):
+        folder = tempfile.mkdtemp(prefix="glyforge-site-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        site = os.path.join(folder, "web")
+        shutil.copytree(os.path.join(BUILD, "web"), site)
+        server = PageServer(site)
+        self.addCleanup(server.close)
+        self.browser.open(server.url("?program=glystart"))
+        self.browser.wait_for(lambda: self.browser.js(
+            "return navigator.serviceWorker.controller !== null || "
+            "(window.swReady = window.swReady || navigator.serviceWorker.ready.then(() => 1), false)"),
+            what="the service worker", timeout=30)
+        self.assertTrue(self.browser.js(
+            "return !!document.querySelector('link[rel=manifest]')"))
+        server.offline = True
+        self.browser.open(server.url("?program=glyviewr"))
+        self.assertEqual(self.browser.js("return new URLSearchParams(location.search).get('program')"),
+                         "glyviewr")
+        server.offline = False
+        with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
+            f.write(page.replace("<h1>GLYFORGE</h1>", "<h1>GLYFORGE next</h1>"))
+        self.browser.open(server.url("?program=glystart"))
+        self.assertEqual(self.browser.driver.find_element("tag name", "h1").text, "GLYFORGE next")
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,7 @@
 // temporary file, read back item by item, kept in listing order and sorted by name.
 #include "maker/manage/listing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::string_view kProbeFile = "QB0DUMMY.AGI";
 constexpr std::string_view kListingFile = "G$LY$LST.TMP";
+constexpr std::string_view kListPattern = "QB??????.AGI";
 constexpr std::string_view kListCommand = "DIR QB??????.AGI > ";  // + the listing file
 constexpr std::string_view kCompiling = "Compiling a list of current QB______.AGI files.";
 constexpr std::string_view kTruncated =
@@ -151,6 +153,17 @@ void NoFilesNotice(Maker& m, int purpose) {
   AlertTone(m);
 }
 
+// True when the file name (any case) is the one the entry lists: "QB" and the entry's name
+// code without its padding, extension AGI.
+bool NamesEntry(std::string_view name, const FileEntry& e) {
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const std::string code = e.nameCode.substr(0, e.nameCode.find_last_not_of(' ') + 1);
+  return upper == "QB" + code + ".AGI";
+}
+
 }  // namespace
 
 std::vector<std::string> ListingItems(std::string_view line) {
@@ -261,6 +274,33 @@ std::string FileNameAt(const Manage& g, int position) {
   const int index = g.fileList[static_cast<std::size_t>(position)].order;
   if (index < 1 || index > count) return {};
   return "QB" + g.fileList[static_cast<std::size_t>(index)].nameCode + ".AGI";
+}
+
+void TakeOutsideChanges(Maker& m) {
+  Manage& g = m.manage;
+  const std::vector<std::string> changed = m.pc.TakeOutsideChanges();
+  if (!g.fileListReady || changed.empty()) return;
+  std::vector<FileEntry> entries;  // every listed entry but the changed ones, then these
+  const int count = FileCount(g);
+  const auto isChanged = [&](const FileEntry& e) {
+    return std::any_of(changed.begin(), changed.end(),
+                       [&](const std::string& c) { return NamesEntry(c, e); });
+  };
+  for (int i = 1; i <= count && static_cast<std::size_t>(i) < g.fileList.size(); ++i) {
+    const FileEntry& e = g.fileList[static_cast<std::size_t>(i)];
+    if (!isChanged(e)) entries.push_back(e);
+  }
+  for (const std::string& name : changed) {
+    const std::optional<std::string> line = m.pc.DirEntryOf(std::string(kListPattern), name);
+    if (!line || !NamesImageFile(*line)) continue;
+    if (std::ssize(entries) >= kFileListCapacity) break;
+    entries.push_back(EntryFromItem(*line));
+  }
+  g.fileList.assign(1, FileEntry{});
+  for (const FileEntry& e : entries) g.fileList.push_back(e);
+  g.fileList[0].order = static_cast<std::int16_t>(entries.size());
+  SortFileList(g);
+  if (entries.empty()) g.fileListReady = false;  // as a listing that found no files leaves it
 }
 
 void ListImageFiles(Maker& m, int& purpose) {

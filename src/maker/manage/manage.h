@@ -86,6 +86,12 @@ bool DecodeFileName(Manage& g, Create& c, std::string_view fileName);
 std::string DiskFileName(std::string_view fileName);
 
 void ListImageFiles(Maker& m, int& purpose);
+// Files the world outside the maker added, replaced or removed in its folder (the web page's
+// upload, another tab of the page) reach a compiled list as a file the maker made would: a
+// new one is added in name order, a replaced one takes its new size and date, a removed one
+// leaves the list. So the next browse list shows the folder as it is. A list not compiled
+// yet is read from the folder anyway.
+void TakeOutsideChanges(Maker& m);
 void SortFileList(Manage& g);
 void BrowseFiles(Maker& m, std::string_view objectWord, std::string_view actionWord);
 void AnalyseFileName(Maker& m, int headingRow, std::string fileName);

@@ -76,6 +76,7 @@ void EndFileCommand(Maker& m, int menuRow) {
 void AnalyseCommand(Maker& m) {
   Shell& s = m.shell;
   s.listPurpose = 1;
+  TakeOutsideChanges(m);
   if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
   if (s.proceed) BrowseFiles(m, "FILENAME", "ANALYZED");
   if (s.proceed) ReviewFile(m);
@@ -90,6 +91,7 @@ void AnalyseCommand(Maker& m) {
 void DeleteCommand(Maker& m) {
   Shell& s = m.shell;
   s.listPurpose = 2;
+  TakeOutsideChanges(m);
   if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
   if (s.proceed) BrowseFiles(m, "FILE", "DELETED");
   if (s.proceed) ConfirmDelete(m);

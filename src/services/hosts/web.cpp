@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "services/hosts/private/web_keys.h"
 #include "services/local_clock.h"
@@ -35,6 +37,12 @@ int glyforge_web_take_key(char* key, int keySize, char* code, int codeSize);
 void glyforge_web_tone(double hz, double seconds);
 // Tells the page when the folder's names, sizes or times changed since it last looked.
 void glyforge_web_check_folder();
+// The name of the next file the page changed in the folder (an upload, another tab's
+// change): its length, or -1 when none is left.
+int glyforge_web_take_change(char* name, int nameSize);
+// The program found the keyboard empty, every key taken; `drawPending` when the screen it
+// shows is not on the canvas yet.
+void glyforge_web_looked_empty(int drawPending);
 }
 
 namespace services {
@@ -52,6 +60,7 @@ int Milliseconds(double seconds) {
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr std::size_t kLongestKeyText = 64;  // key values are names or one character
+constexpr std::size_t kLongestName = 256;     // a file name of the folder, as UTF-8
 
 struct CursorMark {
   bool visible = false;
@@ -138,6 +147,18 @@ class WebHost : public Host {
   double KeyWaitLimit() const override { return options_.skipPauses ? 0 : kLongestWait; }
 
   void FolderMayChange() override { folderTouched_ = true; }
+
+  std::vector<std::string> TakeOutsideChanges() override {
+    std::vector<std::string> names;
+    std::array<char, kLongestName> name{};
+    for (;;) {
+      const int length = glyforge_web_take_change(name.data(), static_cast<int>(name.size()));
+      if (length < 0) return names;
+      names.emplace_back(name.data(), static_cast<std::size_t>(length));
+    }
+  }
+
+  void LookedAtEmptyKeyboard() override { glyforge_web_looked_empty(dirty_ ? 1 : 0); }
 
   double Now() override { return std::fmod(SecondsSinceLocalMidnight() + skipped_, 86400.0); }
 

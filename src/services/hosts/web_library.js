@@ -1,11 +1,19 @@
 // The page's side of the web host: the canvas, the cursor, the key queue, the waits, the tones.
 // The page hands over its elements on Module: `canvas` (the screen), `cursorMark` (an
-// element drawn over the canvas as the text cursor), and may set `onFolderChanged`,
-// `onProgramEnded` and `onDraw`.
+// element drawn over the canvas as the text cursor), and may set `takesKeys(event)` (whether
+// a key press is the program's: by default every one), `outsideChanges` (names of files the
+// page changed in the folder, taken by the program), `onFolderChanged`, `onProgramEnded`,
+// `onDraw`, `onScreenSize(width, height)` and `onFolderReady` (the program is about to
+// start in its folder). The library gives the page `pressKey(key)`
+// (a key value, as a key event has it, for the program), `keysTaken()` and `keysAnswered()` (every key
+// pressed so far taken, the program since looking at an empty keyboard, its screen drawn).
 
 mergeInto(LibraryManager.library, {
   $GlyWeb: {
     keys: [],            // key presses not yet taken: {key, code, mods}
+    taken: 0,            // key presses taken by the program so far
+    lookedEmptyAfter: -1,  // how many were taken when it last found the keyboard empty
+    drawPending: false,  // the screen it showed then is not on the canvas yet
     wake: null,          // ends the program's current wait
     timer: null,
     image: null,         // the canvas's ImageData, reused while the size stays
@@ -88,14 +96,20 @@ mergeInto(LibraryManager.library, {
     // does not act on F1, F5, Tab, Backspace and the like; Meta combinations stay its own.
     onKeyDown: function (event) {
       var target = event.target;
-      if (event.isComposing || event.metaKey || GlyWeb.ignored(event.key || 'Unidentified') ||
-          (target && /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))) {
+      var thePrograms = Module.takesKeys ? Module.takesKeys(event)
+                                         : !(target && /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
+      if (!thePrograms || event.isComposing || event.metaKey ||
+          GlyWeb.ignored(event.key || 'Unidentified')) {
         return;
       }
-      GlyWeb.startAudio();
       event.preventDefault();
-      GlyWeb.keys.push({ key: event.key, code: event.code || '',
-                         mods: (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) });
+      GlyWeb.press(event.key, event.code || '',
+                   (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0));
+    },
+
+    press: function (key, code, mods) {
+      GlyWeb.startAudio();
+      GlyWeb.keys.push({ key: key, code: code, mods: mods });
       GlyWeb.wakeUp();
     },
   },
@@ -104,6 +118,13 @@ mergeInto(LibraryManager.library, {
   glyforge_web_attach: function (folder) {
     GlyWeb.folder = UTF8ToString(folder);
     window.addEventListener('keydown', GlyWeb.onKeyDown, true);
+    if (Module.onFolderReady) Module.onFolderReady();
+    Module.pressKey = function (key) { GlyWeb.press(key, '', 0); };
+    Module.keysTaken = function () { return GlyWeb.taken; };
+    Module.keysAnswered = function () {
+      return GlyWeb.keys.length === 0 && GlyWeb.lookedEmptyAfter === GlyWeb.taken &&
+             !GlyWeb.drawPending;
+    };
     GlyWeb.yielder = new MessageChannel();
     GlyWeb.yielder.port1.onmessage = function () { GlyWeb.wakeUp(); };
   },
@@ -126,6 +147,7 @@ mergeInto(LibraryManager.library, {
   glyforge_web_take_key: function (key, keySize, code, codeSize) {
     if (GlyWeb.keys.length === 0) return -1;
     var press = GlyWeb.keys.shift();
+    GlyWeb.taken += 1;
     stringToUTF8(press.key, key, keySize);
     stringToUTF8(press.code, code, codeSize);
     return press.mods;
@@ -139,6 +161,7 @@ mergeInto(LibraryManager.library, {
       canvas.width = width;
       canvas.height = height;
       GlyWeb.image = null;
+      if (Module.onScreenSize) Module.onScreenSize(width, height);
     }
     var context = canvas.getContext('2d');
     if (!GlyWeb.image) GlyWeb.image = context.createImageData(width, height);
@@ -152,6 +175,7 @@ mergeInto(LibraryManager.library, {
       }
       context.putImageData(GlyWeb.image, 0, 0, 0, firstRow, width, rows);
     }
+    GlyWeb.drawPending = false;
     if (Module.onDraw) Module.onDraw();
   },
 
@@ -186,6 +210,21 @@ mergeInto(LibraryManager.library, {
     oscillator.connect(level).connect(audio.destination);
     oscillator.start(start);
     oscillator.stop(start + seconds);
+  },
+
+  glyforge_web_take_change__deps: ['$GlyWeb'],
+  glyforge_web_take_change: function (name, nameSize) {
+    var changes = Module.outsideChanges;
+    if (!changes || changes.length === 0) return -1;
+    var text = changes.shift();
+    stringToUTF8(text, name, nameSize);
+    return Math.min(lengthBytesUTF8(text), nameSize - 1);
+  },
+
+  glyforge_web_looked_empty__deps: ['$GlyWeb'],
+  glyforge_web_looked_empty: function (drawPending) {
+    GlyWeb.lookedEmptyAfter = GlyWeb.taken;
+    GlyWeb.drawPending = drawPending !== 0;
   },
 
   // Looked at when the program did disk work (the host decides when).
