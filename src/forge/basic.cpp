@@ -11,9 +11,9 @@
 #include "forge/forge.h"
 #include "imagefile/colours.h"
 #include "imagefile/ranges.h"
-#include "services/adapters.h"
-#include "services/cp437.h"
-#include "services/utf8.h"
+#include "pc/display/adapters.h"
+#include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace forge {
 namespace {

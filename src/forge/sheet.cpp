@@ -10,11 +10,11 @@
 #include "forge/sheet_png.h"
 #include "forge/sheet_pixels.h"
 #include "imagefile/colours.h"
-#include "services/adapters.h"
-#include "services/display.h"
-#include "services/glyphs.h"
-#include "services/machine.h"
-#include "services/render.h"
+#include "pc/display/adapters.h"
+#include "pc/display/display.h"
+#include "pc/display/glyphs.h"
+#include "pc/machine.h"
+#include "pc/display/render.h"
 
 namespace forge {
 namespace {

@@ -14,10 +14,10 @@
 #include "imagefile/colours.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/ranges.h"
-#include "services/cp437.h"
-#include "services/display.h"
-#include "services/glyphs.h"
-#include "services/memory_image.h"
+#include "base/cp437.h"
+#include "pc/display/display.h"
+#include "pc/display/glyphs.h"
+#include "base/memory_image.h"
 
 namespace forge {
 namespace {

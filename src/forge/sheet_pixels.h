@@ -13,7 +13,7 @@
 
 #include "forge/forge.h"
 #include "imagefile/file_name.h"
-#include "services/render.h"
+#include "pc/display/render.h"
 
 namespace forge {
 

@@ -12,7 +12,7 @@
 
 #include "forge/forge.h"
 #include "forge/sheet_pixels.h"
-#include "services/app/snapshot.h"
+#include "snapshot/snapshot.h"
 
 namespace forge {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/render.h"
+#include "pc/display/render.h"
 
 namespace forge {
 

@@ -11,8 +11,8 @@
 #include "forge/sheet_png.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/ranges.h"
-#include "services/display.h"
-#include "services/glyphs.h"
+#include "pc/display/display.h"
+#include "pc/display/glyphs.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
 
