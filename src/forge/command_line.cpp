@@ -83,19 +83,14 @@ constexpr std::string_view kSheetHelp =
     "\n"
     "  -o FILE.png    where the picture goes; - for standard output. A device or a FIFO\n"
     "                 is written directly; a file is replaced only once the picture is whole\n"
-<<<<<<< HEAD
     "  --scale N      screen pixels become N pixels wide (1 to 8, default 2) and as many\n"
     "                 whole pixels tall as the mode's pixel shape on a 4:3 screen comes\n"
     "                 nearest to (at least one): at scale 1 the modes of 350 and 480 rows\n"
     "                 come out with square pixels, flatter than 4:3; larger scales come\n"
-    "                 closer (--verbose tells the shape)\n";
-=======
-    "  --scale N      screen pixels become N pixels wide (1 to 8, default 2); their height\n"
-    "                 follows the mode's pixel shape on a 4:3 screen\n"
+    "                 closer (--verbose tells the shape)\n"
     "\n"
     "The PNG carries a text chunk (keyword \"glyforge sheet\") with the file's mode, ranges,\n"
     "colours and the scale, for glyforge import.\n";
->>>>>>> main
 
 constexpr std::string_view kBasicHelp =
     "usage: glyforge basic FILE.AGI [-o FILE.BAS] [--data [--only CHARS]]\n"
@@ -223,13 +218,8 @@ Parsed Parse(int argc, char** argv) {
   }
   const CommandHelp* command = FindCommand(p.command);
   if (!p.command.empty() && command == nullptr)
-<<<<<<< HEAD
-    throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic",
-                              Escaped(p.command)));
-=======
     throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic, import",
-                              p.command));
->>>>>>> main
+                              Escaped(p.command)));
   // getopt_long reads from argv[1]; the command word is left out of what it sees.
   std::vector<char*> args{argv[0]};
   for (int i = first; i < argc; ++i) args.push_back(argv[i]);

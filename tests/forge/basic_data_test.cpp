@@ -127,6 +127,7 @@ TEST_P(DataProgram, ItIsTheLoadingProgramLessTheBload) {
   const std::vector<std::string> carrying = Lines(RunForge({"basic", file.string(), "--data"}).out);
   std::erase_if(loading, [](const std::string& line) {
     return line.starts_with("' Loads the file") || line.starts_with("' folder that holds") ||
+           line.starts_with("' starts in its executable's folder") || line.starts_with("' (\"Output EXE") ||
            line.starts_with("DEF SEG") || line.starts_with("BLOAD");
   });
   auto at = carrying.begin();
