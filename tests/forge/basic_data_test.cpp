@@ -172,6 +172,24 @@ TEST(DataProgram, OnlyKeepsTheNamedCharactersRenumbered) {
   EXPECT_EQ(Words(items, expected.size()), expected);
 }
 
+// The words written at any pixel need letters: a program that keeps none says so instead.
+TEST(DataProgram, OnlyWithoutLettersSaysItHasNoTextAtAnyPixel) {
+  TempDir dir;
+  const std::string file = FileOf(dir, "QBS200GG.AGI").string();
+  const struct {
+    const char* only;
+    bool letters;
+  } cases[] = {{"123", false}, {"x", true}, {"  ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.only);
+    const ForgeResult result = RunForge({"basic", file, "--data", "--only", c.only});
+    ASSERT_EQ(result.status, kDone) << result.err;
+    EXPECT_EQ(result.out.find("\"Text at any pixel\", 0") != std::string::npos, c.letters);
+    EXPECT_EQ(result.out.find("No letters in this program for text at any pixel.") != std::string::npos,
+              !c.letters);
+  }
+}
+
 TEST(DataProgram, WhatOnlyCannotKeepIsRefused) {
   TempDir dir;
   const std::string file = FileOf(dir, "QBS200GG.AGI").string();
