@@ -5,6 +5,7 @@
 #include "forge/forge.h"
 #include "forge/sheet_pixels.h"
 #include "forge/sheet_png.h"
+#include "pc/display/adapters.h"
 
 namespace forge {
 
@@ -13,9 +14,17 @@ int RunSheet(const SheetRequest& request, Streams io) {
   const services::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
   WriteResult(request.output,
               EncodeSheetPng(frame, SheetNoteText(SheetNote{*file.choice, request.scale})), io);
-  if (io.verbose)
-    io.err << fmt::format("glyforge: wrote {} ({} x {} pixels)\n", request.output.string(),
-                          frame.width, frame.height);
+  if (io.verbose) {
+    // The pixel's shape as drawn, beside the 4:3 shape it stands for.
+    const imagefile::ModeEntry& mode = *imagefile::FindMode(file.choice->modeCode);
+    const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
+    const SheetLayout s = LayoutSheet(mode, *imagefile::LayoutOf(*file.choice), request.scale);
+    const double tall = s.pixelWidth * (3.0 * screen.width) / (4.0 * screen.height);
+    io.err << fmt::format("glyforge: wrote {} ({} x {} pixels; a screen pixel is {} x {}, a 4:3 "
+                          "screen would make it {} x {:.2f})\n",
+                          Escaped(request.output.string()), frame.width, frame.height,
+                          s.pixelWidth, s.pixelHeight, s.pixelWidth, tall);
+  }
   return kDone;
 }
 

@@ -71,12 +71,6 @@ std::string_view Env(const char* name) {
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-ColourDepth DepthFromEnvironment() {
-  const std::string_view colourTerm = Env("COLORTERM");
-  return colourTerm == "truecolor" || colourTerm == "24bit" ? ColourDepth::TrueColour
-                                                            : ColourDepth::Sixteen;
-}
-
 bool LinuxConsole() { return Env("TERM") == "linux"; }
 
 // Whether the kitty question may be asked. It is an APC string, which most terminals pass
@@ -197,7 +191,7 @@ enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
 class TerminalHost : public Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
-    screen_.depth = DepthFromEnvironment();
+    screen_.depth = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
     decoder_.sequences = TerminfoKeys(Env("TERM"));
     cursorShape_ = !LinuxConsole();
     leave_ = std::string(kLeave);
@@ -475,8 +469,10 @@ class TerminalHost : public Host {
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
+      const std::vector<PlacedCharacter> characters = PlacedCharacters(shown_, area.rows, area.columns);
+      EraseCharacters(shown_, characters, frame_);
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
-      OverlayPrintedText(shown_, grid_);
+      OverlayPrintedText(shown_, grid_, characters);
       WriteCells(screen_, grid_, area.top, area.left, outBuffer_);
       PlaceCursor(screen_, std::nullopt, outBuffer_);
       return;
