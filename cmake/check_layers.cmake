@@ -1,57 +1,107 @@
-# Which headers each layer may include, checked over the sources: run by ctest as `layers`
-# (cmake -DGLYFORGE_SOURCE_DIR=... -P cmake/check_layers.cmake). A layer sees only the public
-# headers of the layers below it; a folder's private/ headers are for that folder (and the
-# tests, benchmarks and fuzz targets, which look inside).
-#
-#   layer | its files (globs under src/) | the include paths they must not name
+# Which headers each file may include, checked over the sources: run by ctest as `layers`
+#   cmake -DGLYFORGE_SOURCE_DIR=... -DGLYFORGE_LAYERS=<build>/layers.txt -P cmake/check_layers.cmake
+# The rules live in the build files and nowhere else (cmake/layers.cmake writes them out):
+# - a file belongs to the library whose folder holds it (the deepest folder with a library of
+#   its own, or a program in a folder without one); a library compiles only files of its own
+#   folders, a program those of its folder's library;
+# - a file includes the public headers of its own library and of the libraries that library
+#   links (or, for a program's file, that the program links), and of no other;
+# - the headers in a private/ folder are their library's own.
+# The tests, benchmarks and fuzz targets look inside and are not checked. web/ (the browser
+# build's own page) may include only public headers.
 cmake_minimum_required(VERSION 3.22)
 
-set(rules
-  "pc|services/*,services/private/*|services/hosts/,services/app/,imagefile/,maker/,viewer/,forge/"
-  "hosts|services/hosts/*,services/hosts/private/*|services/private/,services/app/,imagefile/,maker/,viewer/,forge/"
-  "app|services/app/*,services/app/private/*|services/private/,services/hosts/private/,imagefile/,maker/,viewer/,forge/"
-  "imagefile|imagefile/*|services/private/,services/hosts/,services/app/,maker/,viewer/,forge/"
-  "programs|maker/*,maker/*/*,viewer/*,forge/*|services/private/,services/hosts/private/,services/app/private/"
-  "web|../web/*|services/private/,services/hosts/private/,services/app/private/")
-# What imagefile may include of services: glydos's headers and the GET image's layout.
-set(imagefile_allowed basic_error cp437 utf8 control_codes memory_image display_image)
-
-set(faults "")
-foreach(rule IN LISTS rules)
-  string(REPLACE "|" ";" parts "${rule}")
-  list(GET parts 0 layer)
-  list(GET parts 1 globs)
-  list(GET parts 2 forbidden)
-  string(REPLACE "," ";" globs "${globs}")
-  string(REPLACE "," ";" forbidden "${forbidden}")
-  set(files "")
-  foreach(glob IN LISTS globs)
-    file(GLOB found "${GLYFORGE_SOURCE_DIR}/src/${glob}")
-    list(APPEND files ${found})
+file(STRINGS "${GLYFORGE_LAYERS}" lines)
+set(libraries "")
+set(library_dirs "")
+set(programs "")
+foreach(line IN LISTS lines)
+  string(REPLACE "|" ";" parts "${line}")
+  list(GET parts 0 target)
+  list(GET parts 1 kind)
+  list(GET parts 2 dir)
+  list(GET parts 3 visible)
+  list(GET parts 4 sources)
+  string(REPLACE "," ";" visible "${visible}")
+  string(REPLACE "," ";" sources "${sources}")
+  set(kind_${target} "${kind}")
+  set(dir_${target} "${dir}")
+  set(visible_${target} ${visible})
+  foreach(source IN LISTS sources)
+    string(MAKE_C_IDENTIFIER "${source}" key)
+    list(APPEND compiled_${key} "${target}")
   endforeach()
-  list(FILTER files INCLUDE REGEX "\\.(h|cpp)$")
-  foreach(file IN LISTS files)
-    file(STRINGS "${file}" includes REGEX "^#include \"")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${line}")
-      set(bad "")
-      foreach(prefix IN LISTS forbidden)
-        string(FIND "${path}" "${prefix}" at)
-        if(at EQUAL 0)
-          set(bad "${prefix}")
-        endif()
-      endforeach()
-      if(layer STREQUAL "imagefile" AND path MATCHES "^services/([a-z_]+)\\.h$")
-        set(header "${CMAKE_MATCH_1}")
-        if(NOT header IN_LIST imagefile_allowed)
-          set(bad "${path}")
-        endif()
-      endif()
-      if(bad)
-        file(RELATIVE_PATH shown "${GLYFORGE_SOURCE_DIR}" "${file}")
-        list(APPEND faults "${shown} (${layer}) includes ${path}")
+  if(NOT kind STREQUAL "EXECUTABLE")
+    list(APPEND libraries "${target}")
+    list(APPEND library_dirs "${dir}")
+  else()
+    list(APPEND programs "${target}")
+  endif()
+endforeach()
+# A program's folder that holds no library (tools/) is the program's own.
+foreach(program IN LISTS programs)
+  if(NOT dir_${program} IN_LIST library_dirs)
+    list(APPEND libraries "${program}")
+  endif()
+endforeach()
+
+# The library whose folder holds `path` (the deepest one), or "" when none does.
+function(owner_of path out)
+  set(best "")
+  set(best_length 0)
+  foreach(library IN LISTS libraries)
+    string(LENGTH "${dir_${library}}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "${dir_${library}}/" AND length GREATER best_length)
+      set(best "${library}")
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(src "${GLYFORGE_SOURCE_DIR}/src")
+file(GLOB_RECURSE files "${src}/*.h" "${src}/*.cpp" "${GLYFORGE_SOURCE_DIR}/tools/*.cpp"
+     "${GLYFORGE_SOURCE_DIR}/web/*.h" "${GLYFORGE_SOURCE_DIR}/web/*.cpp")
+set(faults "")
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH shown "${GLYFORGE_SOURCE_DIR}" "${file}")
+  string(FIND "${shown}" "web/" web_at)
+  if(web_at EQUAL 0)
+    set(owner "")
+    set(may "")
+  else()
+    owner_of("${file}" owner)
+    if(NOT owner)
+      list(APPEND faults "${shown} lies in no library's folder")
+      continue()
+    endif()
+    # Whoever compiles it: its own library, or a program of its folder.
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    set(may ${owner} ${visible_${owner}})
+    foreach(target IN LISTS compiled_${key})
+      if(kind_${target} STREQUAL "EXECUTABLE" AND dir_${target} STREQUAL dir_${owner})
+        list(APPEND may ${target} ${visible_${target}})
+      elseif(NOT target STREQUAL owner)
+        list(APPEND faults "${shown} is compiled into ${target} but lies in the folder of ${owner}")
       endif()
     endforeach()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${line}")
+    if(NOT EXISTS "${src}/${path}")
+      continue()  # not one of src/'s headers (a generated or a neighbouring file)
+    endif()
+    owner_of("${src}/${path}" of)
+    if(of STREQUAL owner)
+      continue()
+    endif()
+    if(path MATCHES "(^|/)private/")
+      list(APPEND faults "${shown} (${owner}) includes ${path}, private to ${of}")
+    elseif(owner AND NOT of IN_LIST may)
+      list(APPEND faults "${shown} (${owner}) includes ${path} of ${of}, which it does not link")
+    endif()
   endforeach()
 endforeach()
 

@@ -1,14 +1,60 @@
-# The layers of services/, shared by the main build and the browser build. Each folder is a
-# layer, each layer a library of its own, so that the linker keeps them apart:
-#   services/        glydos: what DOS and QuickBASIC define (the files named below), under
-#                    everything, the glyph generator too; glypc: the emulated PC, all the rest
-#                    (no SDL, chafa or libpng)
-#   services/hosts/  glyhost_*: one library per host: headless, terminal (chafa, libtinfo),
-#                    window (SDL2), and the web host's key map (the web host is web/'s)
-#   services/app/    glysnapshot: snapshot and picture files (libpng, JSON), the files named
-#                    below; glyapp: the command line both programs share, all the rest
-# The browser build (web/) takes DOS, the PC, the web host and of app/ only the running of a
-# program.
-set(GLYFORGE_DOS_FILES basic_error cp437 utf8 memory_image glyph_bitmap)
-set(GLYFORGE_SNAPSHOT_FILES snapshot)
-set(GLYFORGE_RUN_FILES run)
+# The layers as the build sees them, written for the `layers` check (cmake/check_layers.cmake):
+# for every library and program of src/ and tools/, its folder, its sources and the
+# libraries whose public headers it may include (those it links, and what they link
+# publicly). Nothing here names a file: the CMakeLists.txt of each folder do.
+
+# The targets defined in `dir` and every folder below it.
+function(glyforge_targets_under dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    glyforge_targets_under("${sub}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The libraries a target sees the headers of: what it links, then what those link publicly.
+function(glyforge_visible target out)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending library)
+    if(NOT TARGET "${library}" OR library IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${library}")
+    get_target_property(more ${library} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Writes one line per target: name|kind|folder|visible libraries|sources (lists with ",").
+function(glyforge_write_layers file)
+  set(lines "")
+  glyforge_targets_under("${CMAKE_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(kind ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    if(NOT kind MATCHES "^(STATIC_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$"
+       OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/(src|tools)(/|$)")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(paths "")
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${dir}/${source}")
+      endif()
+      list(APPEND paths "${source}")
+    endforeach()
+    glyforge_visible(${target} visible)
+    string(REPLACE ";" "," visible "${visible}")
+    string(REPLACE ";" "," paths "${paths}")
+    string(APPEND lines "${target}|${kind}|${dir}|${visible}|${paths}\n")
+  endforeach()
+  file(WRITE "${file}" "${lines}")
+endfunction()

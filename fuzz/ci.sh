@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 work=${FUZZ_WORK:-$build/fuzz-work}
 jobs=${FUZZ_JOBS:-4}
-targets=${*:-"bload review_load viewer_load maker_logo viewer_logo listing keyscript play document terminal_keys program_keys forge_files"}
+targets=${*:-"bload review_load viewer_load maker_logo viewer_logo listing keyscript play document terminal_keys program_keys forge_files sheet_import"}
 
 # clang with the libFuzzer and sanitizer runtimes.
 if ! command -v clang++ >/dev/null 2>&1 || ! [ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer*.a' 2>/dev/null | head -n 1)" ]; then

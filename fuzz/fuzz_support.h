@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "services/basic_error.h"
-#include "services/hosts/headless.h"
-#include "services/keyscript.h"
-#include "services/machine.h"
-#include "services/private/keyboard.h"
+#include "base/basic_error.h"
+#include "hosts/headless/headless.h"
+#include "pc/keyboard/keyscript.h"
+#include "pc/machine.h"
+#include "pc/keyboard/private/keyboard.h"
 
 namespace fuzzing {
 

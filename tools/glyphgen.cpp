@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "services/cp437.h"
-#include "services/glyph_bitmap.h"
+#include "base/cp437.h"
+#include "base/glyph_bitmap.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <system_error>
 
 #include "maker/maker.h"
-#include "services/adapters.h"
-#include "services/app/run.h"
-#include "services/hosts/web.h"
-#include "services/keyscript.h"
+#include "pc/display/adapters.h"
+#include "app/run.h"
+#include "hosts/web/web.h"
+#include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"
 
 extern "C" void glyforge_web_ended(int status, const char* message);

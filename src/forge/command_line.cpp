@@ -28,7 +28,9 @@ constexpr std::string_view kUsage =
     "                                make the file of a choice and print its name\n"
     "  info FILE.AGI... [--json]     what each file holds, and whether it is sound\n"
     "  sheet FILE.AGI -o FILE.png    a picture of every image in the file\n"
-    "  basic FILE.AGI                a QuickBASIC program that loads and uses the file\n"
+    "  basic FILE.AGI [--data]       a QuickBASIC program that loads and uses the file\n"
+    "  import SHEET.png [-o NAME.AGI]\n"
+    "                                the image file a sheet shows, edits and all\n"
     "\n"
     "  glyforge COMMAND --help       the options of one command\n"
     "  glyforge --version            the version\n"
@@ -82,10 +84,13 @@ constexpr std::string_view kSheetHelp =
     "  -o FILE.png    where the picture goes; - for standard output. A device or a FIFO\n"
     "                 is written directly; a file is replaced only once the picture is whole\n"
     "  --scale N      screen pixels become N pixels wide (1 to 8, default 2); their height\n"
-    "                 follows the mode's pixel shape on a 4:3 screen\n";
+    "                 follows the mode's pixel shape on a 4:3 screen\n"
+    "\n"
+    "The PNG carries a text chunk (keyword \"glyforge sheet\") with the file's mode, ranges,\n"
+    "colours and the scale, for glyforge import.\n";
 
 constexpr std::string_view kBasicHelp =
-    "usage: glyforge basic FILE.AGI [-o FILE.BAS]\n"
+    "usage: glyforge basic FILE.AGI [-o FILE.BAS] [--data [--only CHARS]]\n"
     "\n"
     "Prints a complete QuickBASIC / QB64 program for the file: the array it needs, the BLOAD\n"
     "that fills it, the slot of each character in each colour layer, and a PutText routine\n"
@@ -93,11 +98,44 @@ constexpr std::string_view kBasicHelp =
     "\n"
     "  -o FILE.BAS    write the program into a file instead of standard output (- is\n"
     "                 standard output; a device or a FIFO is written directly; a file is\n"
-    "                 replaced only once the program is whole)\n";
+    "                 replaced only once the program is whole)\n"
+    "  --data         the images in DATA lines that the program READs into the array, as\n"
+    "                 &H hexadecimal words on lines of at most 78 characters: no BLOAD, no\n"
+    "                 file beside the program; it draws the same screen\n"
+    "  --only CHARS   with --data: only these characters' images (UTF-8 text, each one the\n"
+    "                 file holds), their slots renumbered in ascending order\n";
 
-enum OptionId { kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale, kStrict };
+constexpr std::string_view kImportHelp =
+    "usage: glyforge import SHEET.png [-o NAME.AGI] [--nearest] [--verbose]\n"
+    "\n"
+    "Reads a sheet as glyforge sheet draws it, perhaps edited in a paint program, and writes\n"
+    "the image file it shows; an unchanged sheet gives back its file byte for byte. The file\n"
+    "is named as the sheet's title names it, in the current folder, and the path written is\n"
+    "printed. The sheet's text chunk says which file and scale it is; without it (a paint\n"
+    "program may drop it) the title in the top-left corner and the picture's size do.\n"
+    "\n"
+    "In each image a pixel of the layer's colour is set, a black one clear. Another colour\n"
+    "is an error naming the character, layer, pixel and colour, as is a screen pixel only\n"
+    "partly painted; anything changed outside the images, or a picture of another size, is\n"
+    "an error saying what was expected.\n"
+    "\n"
+    "  -o NAME.AGI    write this file instead, optionally in another folder: the name of the\n"
+    "                 same mode, characters and number of layers, perhaps in other colours\n"
+    "                 (the set pixels take them); a file there already is replaced\n"
+    "  -o DIR         write the file of the sheet's name into this folder\n"
+    "  --nearest      take any colour as the nearer of black and the layer's colour, and a\n"
+    "                 screen pixel as what most of its sheet pixels are\n"
+    "  --verbose      tell what was written, on standard error\n"
+    "\n"
+    "Without -o NAME.AGI, a file of the sheet's name that holds other images is not\n"
+    "replaced: the command fails and says so.\n";
 
-constexpr std::array<option, 14> kOptions{{
+enum OptionId {
+  kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale,
+  kStrict, kData, kOnly, kNearest
+};
+
+constexpr std::array<option, 17> kOptions{{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersionOption},
     {"verbose", no_argument, nullptr, kVerbose},
@@ -109,6 +147,9 @@ constexpr std::array<option, 14> kOptions{{
     {"font", required_argument, nullptr, kFont},
     {"strict", no_argument, nullptr, kStrict},
     {"scale", required_argument, nullptr, kScale},
+    {"data", no_argument, nullptr, kData},
+    {"only", required_argument, nullptr, kOnly},
+    {"nearest", no_argument, nullptr, kNearest},
     {"directory", required_argument, nullptr, 'C'},
     {"output", required_argument, nullptr, 'o'},
     {nullptr, 0, nullptr, 0},
@@ -121,8 +162,10 @@ struct Parsed {
   bool version = false;
   bool verbose = false;
   bool json = false;
+  bool data = false;
+  bool nearest = false;
   bool strict = false;
-  std::optional<std::string> mode, ranges, colours, font, scale, directory, output;
+  std::optional<std::string> mode, ranges, colours, font, scale, directory, output, only;
 };
 
 struct CommandHelp {
@@ -132,11 +175,12 @@ struct CommandHelp {
 };
 
 // Which options each command takes.
-const std::array<CommandHelp, 4> kCommands{{
+const std::array<CommandHelp, 5> kCommands{{
     {"make", kMakeHelp, "mode ranges colours font strict directory verbose"},
     {"info", kInfoHelp, "json verbose"},
     {"sheet", kSheetHelp, "output scale verbose"},
-    {"basic", kBasicHelp, "output verbose"},
+    {"basic", kBasicHelp, "output data only verbose"},
+    {"import", kImportHelp, "output nearest verbose"},
 }};
 
 const CommandHelp* FindCommand(std::string_view name) {
@@ -169,7 +213,7 @@ Parsed Parse(int argc, char** argv) {
   }
   const CommandHelp* command = FindCommand(p.command);
   if (!p.command.empty() && command == nullptr)
-    throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic",
+    throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic, import",
                               p.command));
   // getopt_long reads from argv[1]; the command word is left out of what it sees.
   std::vector<char*> args{argv[0]};
@@ -188,7 +232,7 @@ Parsed Parse(int argc, char** argv) {
     }
     if (id == kHelp || id == 'h') { p.help = true; continue; }
     if (id == kVersionOption) { p.version = true; continue; }
-    if (command == nullptr) throw Refusal("give a command first: make, info, sheet or basic");
+    if (command == nullptr) throw Refusal("give a command first: make, info, sheet, basic or import");
     Accept(*command, id == 'C' ? static_cast<int>('C') : id);
     const std::string value = optarg != nullptr ? optarg : "";
     switch (id) {
@@ -200,6 +244,9 @@ Parsed Parse(int argc, char** argv) {
       case kColours: p.colours = value; break;
       case kFont: p.font = value; break;
       case kScale: p.scale = value; break;
+      case kData: p.data = true; break;
+      case kOnly: p.only = value; break;
+      case kNearest: p.nearest = true; break;
       case 'C': p.directory = value; break;
       case 'o': p.output = value; break;
       default: break;
@@ -221,7 +268,8 @@ int Scale(const std::optional<std::string>& text) {
 
 std::filesystem::path OneFile(const Parsed& p) {
   if (p.operands.size() != 1)
-    throw Refusal(fmt::format("{} takes one FILE.AGI (see glyforge {} --help)", p.command, p.command));
+    throw Refusal(fmt::format("{} takes one {} (see glyforge {} --help)", p.command,
+                              p.command == "import" ? "SHEET.png" : "FILE.AGI", p.command));
   return p.operands.front();
 }
 
@@ -251,9 +299,18 @@ int Dispatch(const Parsed& p, Streams io) {
     request.scale = Scale(p.scale);
     return RunSheet(request, io);
   }
+  if (p.command == "import") {
+    ImportRequest request;
+    request.sheet = OneFile(p);
+    if (p.output) request.output = *p.output;
+    request.nearest = p.nearest;
+    return RunImport(request, io);
+  }
   BasicRequest request;
   request.file = OneFile(p);
   if (p.output) request.output = *p.output;
+  request.data = p.data;
+  request.only = p.only;
   return RunBasic(request, io);
 }
 

@@ -23,9 +23,9 @@
 #include <fmt/format.h>
 
 #include "forge/forge.h"
-#include "services/cp437.h"
-#include "services/glyph_bitmap.h"
-#include "services/utf8.h"
+#include "base/cp437.h"
+#include "base/glyph_bitmap.h"
+#include "base/utf8.h"
 
 namespace forge {
 namespace {

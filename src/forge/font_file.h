@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "services/glyphs.h"
+#include "pc/display/glyphs.h"
 
 namespace forge {
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -149,10 +150,32 @@ int RunSheet(const SheetRequest& request, Streams io);
 struct BasicRequest {
   std::filesystem::path file;
   std::optional<std::filesystem::path> output;  // -o: into a file instead of standard output
+  bool data = false;                            // --data: the images in DATA lines, no BLOAD
+  std::optional<std::string> only;              // --only: these characters' images alone
 };
 int RunBasic(const BasicRequest& request, Streams io);
-// The program for a file of this name (the name as the BLOAD spells it).
-std::string BasicProgram(const std::string& name, const imagefile::NameContents& choice);
+// The images a program carries in DATA lines: the characters, in slot order, and the words
+// of their slots, layer by layer.
+struct BasicImages {
+  std::vector<std::uint8_t> values;
+  std::vector<std::int16_t> words;
+  bool only = false;  // some of the file's characters, renumbered
+};
+// The images of a file's body; with `only` (UTF-8 text), those of its characters alone.
+// Refused when `only` names a character the file does not hold.
+BasicImages ImagesOf(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
+                     const std::optional<std::string>& only);
+// The program for a file of this name (the name as the BLOAD spells it); with `images`, the
+// program that carries them and loads no file.
+std::string BasicProgram(const std::string& name, const imagefile::NameContents& choice,
+                         const BasicImages* images = nullptr);
+
+struct ImportRequest {
+  std::filesystem::path sheet;
+  std::optional<std::filesystem::path> output;  // -o: another name or folder for the file
+  bool nearest = false;                         // --nearest: any colour as the nearer kind
+};
+int RunImport(const ImportRequest& request, Streams io);
 
 // The whole command line: the command, its options, the exit status.
 int RunCommandLine(int argc, char** argv, Streams io);

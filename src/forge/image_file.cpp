@@ -10,8 +10,8 @@
 #include "forge/forge.h"
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
-#include "services/adapters.h"
-#include "services/memory_image.h"
+#include "pc/display/adapters.h"
+#include "base/memory_image.h"
 
 namespace forge {
 namespace {

@@ -16,9 +16,9 @@
 #include "imagefile/file_layout.h"
 #include "imagefile/ranges.h"
 #include "maker/create/create.h"
-#include "services/ending_signals.h"
-#include "services/hosts/headless.h"
-#include "services/machine.h"
+#include "pc/disk/ending_signals.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 
 namespace forge {
 namespace {

@@ -13,8 +13,8 @@
 #include <fmt/format.h>
 
 #include "forge/forge.h"
-#include "services/file_handles.h"
-#include "services/safe_write.h"
+#include "pc/disk/file_handles.h"
+#include "pc/disk/safe_write.h"
 
 namespace forge {
 namespace {

@@ -1,26 +1,28 @@
 // glyforge sheet: a PNG of every image in a file, 16 to a row, one block per colour layer,
 // each image put with PUT on the mode's own display and shown in that mode's palette, its
 // pixels shaped as on a 4:3 screen; labelled with the file's name and each layer's colour.
+// The PNG carries a note of the file's choice and the scale, for import.
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "forge/forge.h"
+#include "forge/sheet_png.h"
+#include "forge/sheet_pixels.h"
 #include "imagefile/colours.h"
-#include "services/adapters.h"
-#include "services/app/snapshot.h"
-#include "services/display.h"
-#include "services/glyphs.h"
-#include "services/machine.h"
-#include "services/render.h"
+#include "pc/display/adapters.h"
+#include "pc/display/display.h"
+#include "pc/display/glyphs.h"
+#include "pc/machine.h"
+#include "pc/display/render.h"
 
 namespace forge {
 namespace {
 
-constexpr std::uint32_t kGround = 0x202020;   // around and between the images
-constexpr std::uint32_t kLabelInk = 0xC0C0C0;
-constexpr int kLabelCellWidth = 8;
-constexpr int kLabelCellHeight = 16;
+constexpr std::uint32_t kGround = kSheetGround;
+constexpr std::uint32_t kLabelInk = kSheetLabelInk;
+constexpr int kLabelCellWidth = kSheetLabelCellWidth;
+constexpr int kLabelCellHeight = kSheetLabelCellHeight;
 
 // How much taller than wide a pixel of the mode is on a 4:3 screen.
 double PixelAspect(const services::ModeTraits& screen) {
@@ -46,13 +48,17 @@ void DrawText(services::Frame& frame, int x, int y, std::string_view text, int s
   }
 }
 
+}  // namespace
+
 std::string LayerLabel(int colour) {
   const std::string_view name = imagefile::ColourName(colour);
   return name.empty() ? fmt::format("colour {}", colour)
                       : fmt::format("{} (colour {})", name, colour);
 }
 
-}  // namespace
+int InkAttribute(const imagefile::ModeEntry& mode, int layerColour) {
+  return mode.TakesColours() ? layerColour : 1;
+}
 
 int SheetLayout::ImageX(int slot) const {
   return margin + (slot % kSheetImagesPerRow) * cellStepX;
@@ -84,29 +90,34 @@ SheetLayout LayoutSheet(const imagefile::ModeEntry& mode, const imagefile::FileL
   return s;
 }
 
-int RunSheet(const SheetRequest& request, Streams io) {
-  const LoadedFile file = SoundImageFile(request.file);
-  const imagefile::ModeEntry& mode = *imagefile::FindMode(file.choice->modeCode);
-  const imagefile::FileLayout& layout = *file.layout;
-  const SheetLayout s = LayoutSheet(mode, layout, request.scale);
+services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s) {
+  services::Frame frame;
+  frame.width = s.width;
+  frame.height = s.height;
+  frame.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), kGround);
+  // The name as the maker writes it, whatever case the file was given in: import reads it.
+  DrawText(frame, s.margin, s.margin, imagefile::BuildFileName(choice), s.textScale);
+  const std::vector<int> colours = LayerColoursOf(choice);
+  for (std::size_t layer = 0; layer < colours.size(); ++layer)
+    DrawText(frame, s.margin, s.LabelY(static_cast<int>(layer)), LayerLabel(colours[layer]),
+             s.textScale);
+  return frame;
+}
+
+services::Frame DrawSheet(const imagefile::NameContents& choice,
+                          std::span<const std::int16_t> body, int scale) {
+  const imagefile::ModeEntry& mode = *imagefile::FindMode(choice.modeCode);
+  const imagefile::FileLayout layout = *imagefile::LayoutOf(choice);
+  const SheetLayout s = LayoutSheet(mode, layout, scale);
+  services::Frame frame = SheetGround(choice, s);
 
   // Each image is put on the mode's own screen and read back there, in its palette.
   services::Display display;
   services::InitDisplay(display, services::Adapter::All);
   services::SetScreen(display, mode.screen);
-
-  services::Frame frame;
-  frame.width = s.width;
-  frame.height = s.height;
-  frame.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), kGround);
-  DrawText(frame, s.margin, s.margin, request.file.filename().string(), s.textScale);
-  const std::vector<int> colours = LayerColoursOf(*file.choice);
-  for (int layer = 0; layer < layout.layers; ++layer) {
-    DrawText(frame, s.margin, s.LabelY(layer), LayerLabel(colours[static_cast<std::size_t>(layer)]),
-             s.textScale);
+  for (int layer = 0; layer < layout.layers; ++layer)
     for (int slot = 0; slot < layout.charCount; ++slot) {
-      services::PutImage(display, 0, 0, file.body, layout.SlotStart(layer, slot),
-                         services::Verb::Pset);
+      services::PutImage(display, 0, 0, body, layout.SlotStart(layer, slot), services::Verb::Pset);
       const int x0 = s.ImageX(slot);
       const int y0 = s.ImageY(layer, slot);
       for (int y = 0; y < mode.BoxHeight(); ++y)
@@ -116,8 +127,14 @@ int RunSheet(const SheetRequest& request, Streams io) {
                display.rgb[static_cast<std::size_t>(attribute & 15)]);
         }
     }
-  }
-  WriteResult(request.output, services::EncodePng(frame), io);
+  return frame;
+}
+
+int RunSheet(const SheetRequest& request, Streams io) {
+  const LoadedFile file = SoundImageFile(request.file);
+  const services::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
+  WriteResult(request.output,
+              EncodeSheetPng(frame, SheetNoteText(SheetNote{*file.choice, request.scale})), io);
   if (io.verbose)
     io.err << fmt::format("glyforge: wrote {} ({} x {} pixels)\n", request.output.string(),
                           frame.width, frame.height);

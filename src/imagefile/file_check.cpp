@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 
 namespace imagefile {
 namespace {

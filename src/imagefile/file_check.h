@@ -13,7 +13,7 @@
 #include "imagefile/file_layout.h"
 #include "imagefile/mode_table.h"
 #include "imagefile/ranges.h"
-#include "services/memory_image.h"
+#include "base/memory_image.h"
 
 namespace imagefile {
 

@@ -10,7 +10,7 @@
 
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
-#include "services/memory_image.h"
+#include "base/memory_image.h"
 
 namespace imagefile {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "services/display_image.h"
+#include "base/display_image.h"
 
 namespace imagefile {
 

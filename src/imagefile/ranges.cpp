@@ -1,7 +1,7 @@
 // The ranges' characters, the substituted values and the slot order of a file.
 #include "imagefile/ranges.h"
 
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 
 namespace imagefile {
 

@@ -1,6 +1,6 @@
 // glystart: the image-file maker.
 #include "maker/maker.h"
-#include "services/app/cli.h"
+#include "app/cli.h"
 
 int main(int argc, char** argv) {
   return services::RunProgram(argc, argv, maker::MakerInfo(),

@@ -4,8 +4,7 @@
 #include "maker/create/create.h"
 #include "maker/manage/manage.h"
 #include "maker/shell/shell.h"
-#include "services/app/run.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace maker {
 

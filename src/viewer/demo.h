@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imagefile/mode_table.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 
 namespace viewer {
 

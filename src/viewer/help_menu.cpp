@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "services/key.h"
+#include "pc/keyboard/key.h"
 #include "viewer/viewer.h"
 
 namespace viewer {

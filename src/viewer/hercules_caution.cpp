@@ -1,5 +1,5 @@
 // The caution screen before SCREEN 3: what the mode needs, and go on, withdraw or quit.
-#include "services/key.h"
+#include "pc/keyboard/key.h"
 #include "viewer/viewer.h"
 
 namespace viewer {

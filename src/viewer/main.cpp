@@ -1,5 +1,5 @@
 // glyviewr: the demonstration viewer.
-#include "services/app/cli.h"
+#include "app/cli.h"
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "services/decimal.h"
+#include "pc/decimal.h"
 #include "viewer/viewer.h"
 
 namespace viewer {

@@ -1,7 +1,7 @@
 // Reading the script table: one position, moved to an entry or on by one item.
 #include <charconv>
 
-#include "services/basic_error.h"
+#include "base/basic_error.h"
 #include "viewer/viewer.h"
 
 namespace viewer {

@@ -1,7 +1,7 @@
 // Timed pauses on the seconds-since-midnight clock, and the brief echo of an unwanted key.
 #include <algorithm>
 
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 #include "viewer/viewer.h"
 
 namespace viewer {

@@ -3,8 +3,7 @@
 
 #include <string_view>
 
-#include "services/app/run.h"
-#include "services/machine.h"
+#include "pc/machine.h"
 #include "viewer/caution.h"
 #include "viewer/colour.h"
 #include "viewer/demo.h"

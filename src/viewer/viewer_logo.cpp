@@ -2,7 +2,7 @@
 // dim colours, then dissolved the same way into the program's name and notice.
 #include <algorithm>
 
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 #include "viewer/viewer.h"
 
 namespace viewer {

@@ -57,6 +57,8 @@ std::vector<std::vector<std::string>> PrintingCommands(const fs::path& file, con
           {"make", "--mode", "9", "--ranges", "2", "--colours", "1", "-C", dir.string()},
           {"sheet", file.string(), "-o", "-"},
           {"basic", file.string(), "-o", "-"},
+          {"basic", file.string(), "--data"},
+          {"import", (dir / "sheet.png").string(), "-o", dir.string()},
           {"--help"},
           {"make", "--help"},
           {"--version"}};
@@ -65,6 +67,8 @@ std::vector<std::vector<std::string>> PrintingCommands(const fs::path& file, con
 TEST(StandardOutput, AFailedWriteIsAFailureNamingStandardOutput) {
   TempDir dir;
   ASSERT_EQ(support::RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  ASSERT_EQ(support::RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
+                               (dir.path() / "sheet.png").string()}).status, kDone);
   for (const std::vector<std::string>& args : PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
     const ForgeResult result = RunIntoFullDisk(args);
     EXPECT_EQ(result.status, kFailed) << args[0] << " " << args[1];
@@ -78,6 +82,8 @@ TEST(StandardOutput, AFailedWriteIsAFailureNamingStandardOutput) {
 TEST(StandardOutput, TheProgramIntoDevFullEndsWithStatusOne) {
   TempDir dir;
   ASSERT_EQ(support::RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  ASSERT_EQ(support::RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
+                               (dir.path() / "sheet.png").string()}).status, kDone);
   const std::string program = (fs::path(GLYFORGE_BINARY_DIR) / "glyforge").string();
   for (const std::vector<std::string>& args : PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
     std::string line = "'" + program + "'";

@@ -9,9 +9,9 @@
 
 #include "forge/forge.h"
 #include "imagefile/ranges.h"
-#include "services/ending_signals.h"
-#include "services/glyphs.h"
-#include "services/safe_write.h"
+#include "pc/disk/ending_signals.h"
+#include "pc/display/glyphs.h"
+#include "pc/disk/safe_write.h"
 #include "support/child_process.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"

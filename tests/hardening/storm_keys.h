@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "services/hosts/headless.h"
-#include "services/key.h"
+#include "hosts/headless/headless.h"
+#include "pc/keyboard/key.h"
 
 namespace hardening {
 

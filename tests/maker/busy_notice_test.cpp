@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "maker/manage_scenario_test.h"
-#include "services/hosts/headless.h"
+#include "hosts/headless/headless.h"
 
 namespace maker {
 namespace {

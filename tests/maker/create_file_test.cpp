@@ -13,7 +13,7 @@
 
 #include "maker/maker.h"
 #include "maker/manage/listing.h"
-#include "services/glyphs.h"
+#include "pc/display/glyphs.h"
 #include "support/choice_keys.h"
 #include "support/scenario.h"
 

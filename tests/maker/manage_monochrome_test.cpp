@@ -5,8 +5,8 @@
 #include <set>
 
 #include "maker/manage_scenario_test.h"
-#include "services/glyphs.h"
-#include "services/render.h"
+#include "pc/display/glyphs.h"
+#include "pc/display/render.h"
 
 namespace maker {
 namespace {

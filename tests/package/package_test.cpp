@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "services/adapters.h"
-#include "services/glyphs.h"
-#include "services/private/document.h"
+#include "pc/display/adapters.h"
+#include "pc/display/glyphs.h"
+#include "pc/dos/private/document.h"
 #include "support/scenario.h"
 
 namespace {

@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/app/snapshot.h"
-#include "services/hosts/headless.h"
-#include "services/keyscript.h"
-#include "services/machine.h"
+#include "snapshot/snapshot.h"
+#include "hosts/headless/headless.h"
+#include "pc/keyboard/keyscript.h"
+#include "pc/machine.h"
 
 namespace support {
 

@@ -16,7 +16,7 @@
 
 #include "imagefile/file_name.h"
 #include "maker/create/create.h"
-#include "services/glyphs.h"
+#include "pc/display/glyphs.h"
 #include "support/scenario.h"
 #include "viewer/viewer.h"
 

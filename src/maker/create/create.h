@@ -10,7 +10,7 @@
 
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
-#include "services/key.h"
+#include "pc/keyboard/key.h"
 
 namespace services {
 class Machine;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/key.h"
+#include "pc/keyboard/key.h"
 
 namespace maker {
 

@@ -5,7 +5,7 @@
 
 #include "imagefile/logo_file.h"
 #include "maker/maker.h"
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 
 namespace maker {
 namespace {

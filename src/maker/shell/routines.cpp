@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "maker/maker.h"
-#include "services/control_codes.h"
+#include "base/control_codes.h"
 
 namespace maker {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/basic_error.h"
-#include "services/machine.h"
+#include "base/basic_error.h"
+#include "pc/machine.h"
 
 namespace maker {
 

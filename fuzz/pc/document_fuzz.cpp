@@ -1,0 +1,41 @@
+// Document programs of any bytes: every text makes a document whose pages, lines and title
+// fit the pager's screen and hold nothing PRINT would act on; the pager shows it and leaves
+// on Esc. The bytes are run as a document program through the command interpreter.
+#include <algorithm>
+
+#include "fuzz_support.h"
+#include "pc/dos/private/document.h"
+
+namespace {
+
+bool ActsInsteadOfPrinting(unsigned char ch) {
+  return ch == 0 || ch == 7 || (ch >= 9 && ch <= 13) || (ch >= 28 && ch <= 31);
+}
+
+void CheckDocument(const services::Document& doc) {
+  if (doc.pages.empty()) fuzzing::Fault("a document without a page");
+  if (doc.title.size() > services::kDocumentColumns) fuzzing::Fault("a title wider than the screen");
+  for (const services::DocPage& page : doc.pages) {
+    if (page.size() > services::kDocumentPageLines) fuzzing::Fault("a page longer than the screen");
+    for (const services::DocLine& line : page) {
+      if (line.Width() > services::kDocumentColumns) fuzzing::Fault("a line wider than the screen");
+      for (const services::DocSpan& span : line.spans)
+        if (std::any_of(span.text.begin(), span.text.end(),
+                        [](char ch) { return ActsInsteadOfPrinting(static_cast<unsigned char>(ch)); }))
+          fuzzing::Fault("a control code left in the text");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = fuzzing::AsText(data, size);
+  CheckDocument(services::ParseDocument(bytes));
+
+  // As a document program of the package: the marker first, the fuzz bytes after it.
+  fuzzing::PutFile("GLYFINFO.COM", std::string(services::kDocumentMarker) + "\r\n" + std::string(bytes));
+  fuzzing::RunOnPc("PgDn End PgUp Down Up Home Space Enter Esc", "glystart",
+                   [](services::Machine& pc) { pc.Shell("GLYFINFO"); });
+  return 0;
+}

@@ -1,0 +1,344 @@
+// The command line shared by both programs: options, the host, the Machine and the exit status.
+#include "app/cli.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "pc/display/adapters.h"
+#include "app/private/host_choice.h"
+#include "snapshot/snapshot.h"
+#include "hosts/headless/headless.h"
+#include "hosts/terminal/terminal.h"
+#include "hosts/window/window.h"
+
+namespace services {
+namespace {
+
+struct CommandLine {
+  HostChoice host = HostChoice::Automatic;
+  MachineOptions machine;
+  std::optional<std::filesystem::path> snapshots;  // checked once the whole line is accepted
+  double startTime = 12 * 3600.0;
+  bool help = false;
+  bool version = false;
+};
+
+// A command line we cannot run: exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::size_t kLongestKeysFile = 1 << 20;
+
+enum OptionId {
+  kWindow = 256, kTerminal, kHeadless, kDisplay, kKeys, kKeysFile, kSnapshots, kSoundLog,
+  kStartTime, kDate, kHelp, kVersion, kAllowNativePrograms
+};
+
+constexpr std::array<option, 14> kOptions{{
+    {"window", no_argument, nullptr, kWindow},
+    {"terminal", no_argument, nullptr, kTerminal},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"display", required_argument, nullptr, kDisplay},
+    {"keys", required_argument, nullptr, kKeys},
+    {"keys-file", required_argument, nullptr, kKeysFile},
+    {"snapshots", required_argument, nullptr, kSnapshots},
+    {"sound-log", required_argument, nullptr, kSoundLog},
+    {"start-time", required_argument, nullptr, kStartTime},
+    {"date", required_argument, nullptr, kDate},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"allow-native-programs", no_argument, nullptr, kAllowNativePrograms},
+    {nullptr, 0, nullptr, 0},
+}};
+
+std::string Usage(const ProgramInfo& info) {
+  return fmt::format(
+      "{title}\n"
+      "usage: {name} [--window | --terminal | --headless] "
+      "[--display all|vga|ega|cga|hercules|mda]\n"
+      "       {pad} [--keys SCRIPT | --keys-file FILE] [--snapshots DIR] [--sound-log FILE]\n"
+      "       {pad} [--start-time HH:MM:SS] [--date YYYY-MM-DD] [--allow-native-programs]\n"
+      "       {pad} [-h | --help] [--version]\n"
+      "\n"
+      "  --window            show the PC in a window (the default with a graphical display)\n"
+      "  --terminal          show the PC in this terminal\n"
+      "  --headless          no screen: keys from the script, a simulated clock\n"
+      "  --display ADAPTER   the display adapter fitted (default all)\n"
+      "  --keys SCRIPT       keys to type: Enter Esc Space Tab Backspace Up Down Left Right\n"
+      "                      Home End PgUp PgDn Ins Del F1..F12 \"text\" chr:N scan:N wait:S\n"
+      "                      snap:NAME, separated by blanks\n"
+      "  --keys-file FILE    the key script from a file\n"
+      "  --snapshots DIR     where snap:NAME writes NAME.png and NAME.json\n"
+      "  --sound-log FILE    write every tone played as a line: clock seconds, hz, seconds\n"
+      "  --start-time TIME   the headless clock's start (default 12:00:00)\n"
+      "  --date DATE         the date the PC shows (default today)\n"
+      "  --allow-native-programs\n"
+      "                      let a document or companion program (GLYFINFO.COM, GLYTOUR.COM\n"
+      "                      ...) that is a native Linux executable run when you ask for it\n"
+      "                      from the menu; without this it is refused, and it never runs at\n"
+      "                      start-up\n"
+      "\n"
+      "exit status: 0 ended, 1 an error stopped it, 2 bad command line, "
+      "3 the key script ran out\n",
+      fmt::arg("title", info.title), fmt::arg("name", info.name),
+      fmt::arg("pad", std::string(info.name.size(), ' ')));
+}
+
+Adapter ParseAdapter(std::string_view text) {
+  if (const std::optional<Adapter> adapter = AdapterNamed(text)) return *adapter;
+  throw UsageError(fmt::format("--display {}: the adapter is one of {}", text, AdapterNames()));
+}
+
+// Two digits from `text` at `at`, when they are digits.
+std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
+  if (at + 2 > text.size()) return std::nullopt;
+  const char a = text[at], b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+  return (a - '0') * 10 + (b - '0');
+}
+
+double ParseStartTime(std::string_view text) {
+  const auto h = TwoDigits(text, 0), m = TwoDigits(text, 3), s = TwoDigits(text, 6);
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !h || !m || !s || *h > 23 ||
+      *m > 59 || *s > 59) {
+    throw UsageError(fmt::format("--start-time {}: give the time as HH:MM:SS", text));
+  }
+  return *h * 3600.0 + *m * 60.0 + *s;
+}
+
+// DOS keeps dates from 1980 to 2099.
+std::string ParseDate(std::string_view text) {
+  const auto century = TwoDigits(text, 0), year = TwoDigits(text, 2);
+  const auto month = TwoDigits(text, 5), day = TwoDigits(text, 8);
+  bool valid = text.size() == 10 && text[4] == '-' && text[7] == '-' && century && year &&
+               month && day;
+  if (valid) {
+    const int y = *century * 100 + *year;
+    const std::chrono::year_month_day date{std::chrono::year{y},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    valid = date.ok() && y >= 1980 && y <= 2099;
+  }
+  if (!valid) {
+    throw UsageError(fmt::format("--date {}: give a date from 1980-01-01 to 2099-12-31 as "
+                                 "YYYY-MM-DD",
+                                 text));
+  }
+  return std::string(text);
+}
+
+std::vector<KeyToken> ParseScript(std::string_view script, std::string_view source) {
+  try {
+    return ParseKeyScript(script);
+  } catch (const KeyScriptError& e) {
+    throw UsageError(fmt::format("{}: {}", source, e.what()));
+  }
+}
+
+std::string ReadKeysFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError(fmt::format("--keys-file {}: cannot read the file", file));
+  std::string text;
+  std::array<char, 4096> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLongestKeysFile) {
+      throw UsageError(fmt::format("--keys-file {}: a key script is at most 1 MiB", file));
+    }
+  }
+  if (in.bad()) throw UsageError(fmt::format("--keys-file {}: cannot read the file", file));
+  return text;
+}
+
+// The snapshots folder must exist (it is made when missing) and take new files.
+void CheckSnapshotsFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    throw UsageError(fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
+  }
+  if (!std::filesystem::is_directory(folder, ec)) {
+    throw UsageError(fmt::format("--snapshots {}: not a folder", folder));
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw UsageError(fmt::format("--snapshots {}: the folder is not writable", folder));
+  }
+}
+
+// What the options name is made only once the whole command line is accepted: the
+// snapshots folder, and the sound log (created or emptied, a regular file of its own name).
+void PrepareOutputs(CommandLine& line) {
+  if (line.snapshots) {
+    CheckSnapshotsFolder(line.snapshots->string());
+    line.machine.snapshots = SnapshotsInto(*line.snapshots);
+  }
+  if (line.machine.soundLog) {
+    try {
+      OpenSoundLog(*line.machine.soundLog);
+    } catch (const std::runtime_error& e) {
+      throw UsageError(fmt::format("--sound-log: {}", e.what()));
+    }
+  }
+}
+
+// The option getopt_long refused: a short one by its letter (it may sit in a cluster), a
+// long one as written.
+std::string OffendingOption(char** argv) {
+  if (optopt > 0 && optopt < 256) return fmt::format("-{}", static_cast<char>(optopt));
+  return argv[optind - 1];
+}
+
+void TakeHostOption(CommandLine& line, HostChoice choice) {
+  if (line.host != HostChoice::Automatic && line.host != choice) {
+    throw UsageError("choose one of --window, --terminal and --headless");
+  }
+  line.host = choice;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
+  CommandLine line;
+  line.machine.program = info.name;
+  std::optional<std::string> keys, keysFile;
+  opterr = 0;  // our own messages
+  optind = 0;  // start afresh: a test may parse many command lines in one process
+  for (;;) {
+    int index = 0;
+    const int id = getopt_long(argc, argv, "+:h", kOptions.data(), &index);
+    if (id == -1) break;
+    const std::string arg = optarg != nullptr ? optarg : "";
+    switch (id) {
+      case kWindow: TakeHostOption(line, HostChoice::Window); break;
+      case kTerminal: TakeHostOption(line, HostChoice::Terminal); break;
+      case kHeadless: TakeHostOption(line, HostChoice::Headless); break;
+      case kDisplay: line.machine.adapter = ParseAdapter(arg); break;
+      case kKeys: keys = arg; break;
+      case kKeysFile: keysFile = arg; break;
+      case kSnapshots: line.snapshots = arg; break;
+      case kSoundLog: line.machine.soundLog = arg; break;
+      case kStartTime: line.startTime = ParseStartTime(arg); break;
+      case kDate: line.machine.date = ParseDate(arg); break;
+      case 'h':
+      case kHelp: line.help = true; break;
+      case kVersion: line.version = true; break;
+      case kAllowNativePrograms: line.machine.nativePrograms = true; break;
+      case ':':
+        throw UsageError(fmt::format("{} needs a value", argv[optind - 1]));
+      default:
+        throw UsageError(fmt::format("unknown option {}", OffendingOption(argv)));
+    }
+  }
+  if (optind < argc) {
+    throw UsageError(fmt::format("unexpected argument {}: {} takes only options", argv[optind],
+                                 info.name));
+  }
+  if (keys && keysFile) throw UsageError("give --keys or --keys-file, not both");
+  if (keys) line.machine.keys = ParseScript(*keys, "--keys");
+  if (keysFile) line.machine.keys = ParseScript(ReadKeysFile(*keysFile), "--keys-file");
+  return line;
+}
+
+bool HasSnapTokens(const std::vector<KeyToken>& keys) {
+  return std::any_of(keys.begin(), keys.end(),
+                     [](const KeyToken& t) { return t.kind == KeyToken::Kind::Snap; });
+}
+
+// What to tell a user who started the program where no host can show it.
+std::string NoHostMessage(const ProgramInfo& info, const std::vector<std::string>& reasons) {
+  std::string text = "nothing to show the PC on:\n";
+  for (const std::string& reason : reasons) text += fmt::format("  {}\n", reason);
+  text += fmt::format(
+      "Start it in a terminal or on a graphical desktop, or run it without a screen with\n"
+      "--headless and a key script (--keys SCRIPT or --keys-file FILE); '{} --help' lists\n"
+      "the keys a script may type.",
+      info.name);
+  return text;
+}
+
+// A host named on the command line that cannot serve stops the run: exit status 1.
+std::unique_ptr<Host> Required(OpenedHost opened, std::string_view what) {
+  if (!opened.host) throw std::runtime_error(fmt::format("cannot {}: {}", what, opened.reason));
+  return std::move(opened.host);
+}
+
+std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info) {
+  switch (line.host) {
+    case HostChoice::Headless:
+      return std::make_unique<HeadlessHost>(line.startTime);
+    case HostChoice::Window:
+      return Required(MakeWindowHost(info.title), "open a window");
+    case HostChoice::Terminal:
+      return Required(MakeTerminalHost(), "use the terminal");
+    case HostChoice::Automatic:
+      break;
+  }
+  const auto candidates = StandardCandidates(info.title);
+  ChosenHost chosen = ChooseHost(candidates, [&](const std::string& note) {
+    fmt::print(stderr, "{}: {}\n", info.name, note);
+  });
+  if (chosen.host) return std::move(chosen.host);
+  // A key script says the run is automated: it runs headless, as it would have been asked.
+  if (!line.machine.keys.empty()) return std::make_unique<HeadlessHost>(line.startTime);
+  throw std::runtime_error(NoHostMessage(info, chosen.reasons));
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               const std::function<void(Machine&)>& program) {
+  const auto badLine = [&info](const UsageError& e) {
+    fmt::print(stderr, "{}: {}\nTry '{} --help'.\n", info.name, e.what(), info.name);
+    return kBadCommandLine;
+  };
+  CommandLine line;
+  try {
+    line = ParseCommandLine(argc, argv, info);
+  } catch (const UsageError& e) {
+    return badLine(e);
+  }
+  if (line.help) {
+    fmt::print("{}", Usage(info));
+    return kEnded;
+  }
+  if (line.version) {
+    fmt::print("{} {} - {}\n", info.name, info.version, info.title);
+    return kEnded;
+  }
+  try {
+    PrepareOutputs(line);
+  } catch (const UsageError& e) {
+    return badLine(e);
+  }
+  if (HasSnapTokens(line.machine.keys) && !line.machine.snapshots) {
+    fmt::print(stderr, "{}: snap: tokens write nothing without --snapshots\n", info.name);
+  }
+
+  std::unique_ptr<Host> host;
+  try {
+    host = MakeHost(line, info);
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "{}: {}\n", info.name, e.what());
+    return kFailed;
+  }
+  const Outcome outcome = RunOnHost(*host, std::move(line.machine), info, program);
+  host->Restore();  // before anything is written to the terminal
+  if (!outcome.message.empty()) fmt::print(stderr, "{}\n", outcome.message);
+  return outcome.status;
+}
+
+}  // namespace services

@@ -1,0 +1,45 @@
+// Running a program: an error the program did not trap is reported by name and number.
+#include "app/run.h"
+
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace services {
+namespace {
+
+std::string DescribeBasicError(const ProgramInfo& info, const BasicError& e) {
+  std::string text =
+      fmt::format("{}: {} (error {})", info.name, ErrorMessage(e.number()), e.number());
+  if (!e.detail().empty()) text += ": " + e.detail();
+  return text;
+}
+
+}  // namespace
+
+Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
+                  const std::function<void(Machine&)>& program) {
+  try {
+    Machine pc(host, std::move(options));
+    try {
+      program(pc);
+      return {kEnded, {}};
+    } catch (const ScriptExhausted&) {
+      pc.Snapshot("end");  // written only when the command line gave a snapshots folder
+      return {kScriptRanOut, {}};
+    }
+  } catch (const HostClosed&) {
+    return {kEnded, {}};
+  } catch (const ScriptExhausted&) {
+    return {kScriptRanOut, {}};
+  } catch (const BasicError& e) {
+    return {kFailed, DescribeBasicError(info, e)};
+  } catch (const std::exception& e) {
+    return {kFailed, fmt::format("{}: {}", info.name, e.what())};
+  } catch (...) {
+    return {kFailed, fmt::format("{}: stopped by an unexpected failure", info.name)};
+  }
+}
+
+}  // namespace services

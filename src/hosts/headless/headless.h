@@ -1,0 +1,37 @@
+// The headless host: no screen, no keys of its own (they come from the key script), a
+// simulated clock that jumps over every wait. Tests and automation use it.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "pc/host.h"
+
+namespace services {
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(double startTime = 12 * 3600.0);
+
+  void Present(const Display& display) override;
+  std::optional<Key> Poll(double maxWait) override;  // advances the clock by maxWait
+  double Now() override;
+  void Tone(double hz, double seconds) override;
+  void Suspend() override {}
+  void Resume() override {}
+  bool Simulated() const override { return true; }
+
+  double elapsed() const { return elapsed_; }           // simulated seconds since the start
+  int presents() const { return presents_; }            // screens handed over that changed
+  const std::vector<std::pair<double, double>>& tones() const { return tones_; }
+
+ private:
+  double start_;
+  double elapsed_ = 0;
+  int presents_ = 0;
+  std::uint64_t lastVersion_ = ~std::uint64_t{0};
+  std::vector<std::pair<double, double>> tones_;
+};
+
+}  // namespace services

@@ -1,0 +1,82 @@
+// Graphics screens in a terminal, drawn by chafa: as coloured block symbols in cells, or as
+// a sixel or kitty image where the terminal shows pixels.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/private/terminal_cells.h"
+#include "pc/display/render.h"
+
+namespace services {
+
+enum class PixelMode { Symbols, Sixel, Kitty };
+
+// Where a picture goes, in terminal cells (0-based).
+struct PictureArea {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int columns = 0;
+  constexpr bool operator==(const PictureArea&) const = default;
+};
+
+// The largest area of a terminal of `rows` x `columns` cells, each `cellWidth` x `cellHeight`
+// pixels, that shows a 4:3 picture, centred. Pixel images keep off the last row, so that
+// drawing one never scrolls the terminal.
+PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, PixelMode mode);
+
+// A rectangle of cells of a picture area, 0-based and inclusive.
+struct CellBox {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  constexpr bool operator==(const CellBox&) const = default;
+};
+
+// The cells of a `rows` x `columns` area whose picture differs between two frames of the
+// same size (as one rectangle covering them all), or nullopt when nothing differs.
+std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
+                                    int columns);
+
+// A piece of a pixel image: the bytes to write with the cursor at (row, column) of the
+// terminal, 0-based.
+struct ImagePiece {
+  int row = 0;
+  int column = 0;
+  std::string bytes;
+  bool whole = false;  // the whole picture, not the cells that changed
+};
+
+class PicturePainter {
+ public:
+  PicturePainter();
+  ~PicturePainter();
+  PicturePainter(const PicturePainter&) = delete;
+  PicturePainter& operator=(const PicturePainter&) = delete;
+
+  // The frame as block symbols, one cell per cell of the area (after the first frame of a
+  // size, only the cells whose pixels changed are worked out again).
+  void Symbols(const Frame& frame, int rows, int columns, CellGrid& out);
+  // The frame as one sixel or kitty image filling the area (the cursor must be at its
+  // top-left cell); cells are cellWidth x cellHeight pixels.
+  std::string Image(const Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
+                    PixelMode mode);
+  // What brings the terminal from the last picture given here to this one: the whole image
+  // the first time, after Forget, or when the area, cells or mode change; otherwise, with
+  // sixels, only the cells that changed (nothing when none did). A kitty image is always
+  // whole: each replaces the last.
+  std::vector<ImagePiece> ImageUpdate(const Frame& frame, const PictureArea& area, int cellWidth,
+                                      int cellHeight, PixelMode mode);
+  // The terminal no longer shows the last picture (it was cleared or resized).
+  void Forget();
+
+ private:
+  struct Chafa;
+  std::unique_ptr<Chafa> chafa_;
+};
+
+}  // namespace services

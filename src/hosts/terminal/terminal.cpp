@@ -1,0 +1,523 @@
+// The terminal host. Text mode goes to the terminal as cells through the cell writer;
+// graphics modes at most 30 pictures a second: sixel images (after the first, only the cells
+// that changed), kitty images, or block symbols with the printed text kept as text. Keys come
+// through the key decoder.
+// The terminal is in raw mode in the alternate screen while the program runs, and put back
+// on every way out: Restore, the destructor, a child program, exit, and ending signals.
+// SIGTERM, SIGHUP and SIGINT end the program as closing a window does: it unwinds at its
+// next look at the keyboard or its next disk statement, its scratch files removed.
+#include "hosts/terminal/terminal.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "base/basic_error.h"
+#include "hosts/terminal/private/terminal_cells.h"
+#include "hosts/terminal/private/terminal_keys.h"
+#include "hosts/terminal/private/terminal_picture.h"
+#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_signals.h"
+#include "hosts/terminal/private/terminal_terminfo.h"
+#include "pc/local_clock.h"
+#include "pc/display/render.h"
+
+namespace services {
+namespace {
+
+constexpr int kPcRows = 25;
+constexpr int kPcColumns = 80;
+constexpr double kPictureInterval = 1.0 / 30;  // graphics pictures at most this often
+constexpr double kBellInterval = 0.5;          // tones ring the bell at most this often
+constexpr double kProbeTimeout = 0.3;          // how long the terminal may take to answer
+constexpr int kDefaultCellWidth = 8;           // pixels of a cell when the terminal won't say
+constexpr int kDefaultCellHeight = 16;
+
+// The alternate screen, no line wrap, the pen reset, the cursor hidden.
+constexpr std::string_view kEnter = "\x1B[?1049h\x1B[?7l\x1B[0m\x1B[?25l\x1B[2J";
+// The underline cursor of the PC, where the terminal can set its shape.
+constexpr std::string_view kUnderlineCursor = "\x1B[3 q";
+constexpr std::string_view kDefaultCursor = "\x1B[0 q";
+constexpr std::string_view kLeave = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
+constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
+// The questions whose answers say what the terminal can show: a kitty image query, the
+// cell size in pixels, and the device attributes (the answer always comes, and comes last).
+constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
+constexpr std::string_view kCellSizeQuery = "\x1B[16t";
+constexpr std::string_view kAttributesQuery = "\x1B[c";
+
+// The lines asking for a larger terminal.
+constexpr std::array<std::string_view, 3> kTooSmall = {
+    "This program shows an 80 x 25 screen.",
+    "Please make the terminal at least 80 columns by 25 rows.",
+    "(It is now {} x {}.)",
+};
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+ColourDepth DepthFromEnvironment() {
+  const std::string_view colourTerm = Env("COLORTERM");
+  return colourTerm == "truecolor" || colourTerm == "24bit" ? ColourDepth::TrueColour
+                                                            : ColourDepth::Sixteen;
+}
+
+bool LinuxConsole() { return Env("TERM") == "linux"; }
+
+// Whether the kitty question may be asked. It is an APC string, which most terminals pass
+// over in silence; the Linux console prints it, and screen and tmux make it the window's
+// title (neither passes kitty images through anyway).
+bool KittyQuestionLeavesNoTrace() {
+  const std::string_view term = Env("TERM");
+  const bool multiplexer = !Env("TMUX").empty() || !Env("STY").empty() ||
+                           term.starts_with("screen") || term.starts_with("tmux");
+  return !multiplexer && !LinuxConsole();
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+    } else {
+      return;  // the terminal is gone; nothing more can be shown
+    }
+  }
+}
+
+// What the terminal answered to the probe, and the bytes that were typed meanwhile.
+struct ProbeAnswer {
+  bool sixel = false;
+  bool kitty = false;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  std::string typed;
+};
+
+// Take the answers out of what was read; returns true once the attributes have come.
+bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
+  bool done = false;
+  for (std::size_t at = bytes.find('\x1B'); at != std::string::npos; at = bytes.find('\x1B', at)) {
+    const std::string_view rest = std::string_view(bytes).substr(at);
+    std::size_t length = 0;
+    if (rest.starts_with("\x1B_G")) {
+      const std::size_t end = rest.find("\x1B\\");
+      if (end == std::string_view::npos) break;
+      answer.kitty = answer.kitty || rest.substr(0, end).find(";OK") != std::string_view::npos;
+      length = end + 2;
+    } else if (rest.starts_with("\x1B[?") || rest.starts_with("\x1B[6;")) {
+      const std::size_t end = rest.find_first_of("ct", 2);
+      if (end == std::string_view::npos) break;
+      const std::string_view body = rest.substr(2, end - 2);
+      if (rest[end] == 'c') {
+        // Device attributes: "?62;4;22": attribute 4 is sixel graphics.
+        for (std::size_t p = 1; p < body.size();) {
+          const std::size_t q = std::min(body.find(';', p), body.size());
+          if (body.substr(p, q - p) == "4") answer.sixel = true;
+          p = q + 1;
+        }
+        done = true;
+      } else {
+        int height = 0;
+        int width = 0;
+        if (std::sscanf(std::string(body).c_str(), "6;%d;%d", &height, &width) == 2) {
+          answer.cellWidth = width;
+          answer.cellHeight = height;
+        }
+      }
+      length = end + 1;
+    } else {
+      ++at;
+      continue;
+    }
+    bytes.erase(at, length);
+  }
+  return done;
+}
+
+ProbeAnswer ProbeTerminal(int in, int out) {
+  ProbeAnswer answer;
+  std::string query;
+  if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
+  query += kCellSizeQuery;
+  query += kAttributesQuery;
+  WriteAll(out, query);
+  std::string bytes;
+  const double deadline = Monotonic() + kProbeTimeout;
+  for (double now = Monotonic(); now < deadline; now = Monotonic()) {
+    pollfd fd{in, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(std::ceil((deadline - now) * 1000))) <= 0) continue;
+    std::array<char, 512> buffer{};
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    if (TakeAnswers(bytes, answer)) break;
+  }
+  answer.typed = std::move(bytes);
+  return answer;
+}
+
+termios RawModes(termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // No signals from the keyboard either: Ctrl+C, Ctrl+Z and Ctrl+\ are the PC's keys 3, 26
+  // and 28.
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+// What the terminal shows now.
+enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
+    screen_.depth = DepthFromEnvironment();
+    decoder_.sequences = TerminfoKeys(Env("TERM"));
+    cursorShape_ = !LinuxConsole();
+    leave_ = std::string(kLeave);
+    if (cursorShape_) leave_.insert(0, kDefaultCursor);
+    wakeFd_ = InstallTerminalSignals(in_, out_, saved_, leave_);
+    EnterRawMode();
+    const ProbeAnswer answer = ProbeTerminal(in_, out_);
+    pixelMode_ = answer.kitty ? PixelMode::Kitty : answer.sixel ? PixelMode::Sixel
+                                                                : PixelMode::Symbols;
+    probedCellWidth_ = answer.cellWidth;
+    probedCellHeight_ = answer.cellHeight;
+    if (!answer.typed.empty()) Decode(answer.typed);
+    if (pixelMode_ == PixelMode::Kitty) {
+      leave_.insert(0, kDeleteKittyImages);
+      SetTerminalLeave(leave_);
+    }
+    MeasureTerminal();
+  }
+
+  ~TerminalHost() override { Restore(); }
+
+  void Present(const Display& display) override {
+    if (!raw_) return;
+    if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
+    shown_ = display;
+    dirty_ = true;
+    DrawIfDue();
+  }
+
+  void PresentNow(const Display& display) override {
+    Present(display);
+    DrawIfDue(/*atOnce=*/true);
+  }
+
+  std::optional<Key> Poll(double maxWait) override {
+    if (!raw_) return std::nullopt;
+    const double deadline = Monotonic() + std::max(0.0, maxWait);
+    for (bool first = true;; first = false) {
+      EndIfAsked();
+      if (!keys_.empty()) return TakeKey();
+      const double now = Monotonic();
+      for (const Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
+      if (!keys_.empty()) return TakeKey();
+      DrawIfDue();
+      if (!first && now >= deadline) return std::nullopt;
+      WaitForInput(WaitUntil(deadline) - now);
+    }
+  }
+
+  void EndIfAsked() override {
+    if (endTaken_ || wakeFd_ < 0 || !TerminalEndAsked()) return;
+    endTaken_ = true;  // once: the program's way out goes on undisturbed
+    throw HostClosed{};
+  }
+
+  double Now() override { return SecondsSinceLocalMidnight(); }
+
+  void Tone(double hz, double) override {
+    if (!raw_ || hz <= 0) return;
+    const double now = Monotonic();
+    if (now - lastBell_ < kBellInterval) return;
+    lastBell_ = now;
+    WriteAll(out_, "\a");
+  }
+
+  void Suspend() override {
+    if (!raw_) return;
+    LeaveRawMode();
+  }
+
+  void Resume() override {
+    if (raw_ || restored_) return;
+    EnterRawMode();
+    ::tcflush(in_, TCIFLUSH);  // what was typed for the child program is not ours
+    MeasureTerminal();
+  }
+
+  void Restore() override {
+    if (restored_) return;
+    if (raw_) LeaveRawMode();
+    if (wakeFd_ >= 0) RemoveTerminalSignals();  // only the host that installed them
+    restored_ = true;
+  }
+
+ private:
+  int in_;
+  int out_;
+  termios saved_;
+  bool raw_ = false;
+  bool restored_ = false;
+  bool endTaken_ = false;
+  bool cursorShape_ = true;
+  std::string leave_;
+  int wakeFd_ = -1;
+
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+
+  TermScreen screen_;
+  Showing showing_ = Showing::Nothing;
+  PixelMode pixelMode_ = PixelMode::Symbols;
+  int probedCellWidth_ = 0;
+  int probedCellHeight_ = 0;
+  int cellWidth_ = kDefaultCellWidth;
+  int cellHeight_ = kDefaultCellHeight;
+  PictureArea pictureArea_;
+  PicturePainter painter_;
+  Display shown_;
+  bool dirty_ = false;
+  double lastPicture_ = -1;
+  Frame frame_;
+  CellGrid grid_;
+  std::string outBuffer_;
+  double lastBell_ = -1;
+
+  // ---- the terminal's modes ----
+
+  void EnterRawMode() {
+    const termios raw = RawModes(saved_);
+    ::tcsetattr(in_, TCSAFLUSH, &raw);
+    std::string enter(kEnter);
+    if (cursorShape_) enter += kUnderlineCursor;
+    WriteAll(out_, enter);
+    raw_ = true;
+    if (wakeFd_ >= 0) SetTerminalSignalsActive(true);
+  }
+
+  void LeaveRawMode() {
+    if (wakeFd_ >= 0) SetTerminalSignalsActive(false);
+    WriteAll(out_, leave_);
+    ::tcsetattr(in_, TCSAFLUSH, &saved_);
+    raw_ = false;
+  }
+
+  // The terminal's size (after a start, a resize or a child program): everything redrawn.
+  void MeasureTerminal() {
+    winsize size{};
+    int rows = 24;
+    int columns = 80;
+    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows = size.ws_row;
+      columns = size.ws_col;
+    }
+    cellWidth_ = kDefaultCellWidth;
+    cellHeight_ = kDefaultCellHeight;
+    if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+      cellWidth_ = size.ws_xpixel / columns;
+      cellHeight_ = size.ws_ypixel / rows;
+    } else if (probedCellWidth_ > 0 && probedCellHeight_ > 0) {
+      cellWidth_ = probedCellWidth_;
+      cellHeight_ = probedCellHeight_;
+    }
+    ResetScreen(screen_, rows, columns);
+    showing_ = Showing::Nothing;
+    dirty_ = true;
+    DrawIfDue();
+  }
+
+  // ---- keys ----
+
+  void Decode(std::string_view bytes) {
+    for (const Key& key : DecodeKeys(decoder_, bytes, Monotonic())) keys_.push_back(key);
+  }
+
+  Key TakeKey() {
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  // The wait ends at the deadline, or sooner when a held Esc or a picture falls due.
+  double WaitUntil(double deadline) const {
+    double until = deadline;
+    if (const auto escape = PendingDeadline(decoder_)) until = std::min(until, *escape);
+    if (dirty_) until = std::min(until, lastPicture_ + kPictureInterval);
+    return until;
+  }
+
+  void WaitForInput(double seconds) {
+    std::array<pollfd, 2> fds{{{in_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+    const int count = wakeFd_ >= 0 ? 2 : 1;
+    const int timeout = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+    if (::poll(fds.data(), static_cast<nfds_t>(count), timeout) <= 0) return;
+    if (fds[1].revents & POLLIN) TakeWakes();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
+  }
+
+  void ReadInput() {
+    std::array<char, 4096> buffer{};
+    const ssize_t n = ::read(in_, buffer.data(), buffer.size());
+    if (n > 0) {
+      Decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      throw HostClosed{};  // the terminal hung up: nobody is left to type
+    }
+  }
+
+  void TakeWakes() {
+    std::array<char, 64> wakes{};
+    const ssize_t n = ::read(wakeFd_, wakes.data(), wakes.size());
+    bool resized = false;
+    bool continued = false;
+    for (ssize_t i = 0; i < n; ++i) {
+      resized = resized || wakes[static_cast<std::size_t>(i)] == static_cast<char>(TerminalWake::Resized);
+      continued = continued || wakes[static_cast<std::size_t>(i)] == static_cast<char>(TerminalWake::Continued);
+    }
+    if (continued && raw_) EnterRawMode();
+    if ((resized || continued) && raw_) MeasureTerminal();
+  }
+
+  // ---- the screen ----
+
+  bool Fits() const { return screen_.rows >= kPcRows && screen_.columns >= kPcColumns; }
+
+  // A changed screen is drawn at once, a graphics picture once its interval has passed (or
+  // at once when asked).
+  void DrawIfDue(bool atOnce = false) {
+    if (!dirty_ || !raw_) return;
+    if (shown_.text.empty()) return;  // nothing presented yet
+    const double now = Monotonic();
+    if (!atOnce && shown_.Graphics() && showing_ != Showing::TooSmall &&
+        now - lastPicture_ < kPictureInterval) {
+      return;  // the next picture waits its turn
+    }
+    dirty_ = false;
+    outBuffer_.clear();
+    if (!Fits()) {
+      DrawTooSmall();
+    } else if (!shown_.Graphics()) {
+      DrawText();
+    } else {
+      lastPicture_ = now;
+      DrawPicture();
+    }
+    WriteAll(out_, outBuffer_);
+  }
+
+  void Show(Showing what) {
+    if (showing_ == what) return;
+    if (showing_ == Showing::Image && pixelMode_ == PixelMode::Kitty) outBuffer_ += kDeleteKittyImages;
+    ClearTerminal(screen_, outBuffer_);
+    showing_ = what;
+  }
+
+  void DrawTooSmall() {
+    if (showing_ == Showing::TooSmall) return;
+    Show(Showing::TooSmall);
+    PlaceCursor(screen_, std::nullopt, outBuffer_);
+    for (std::size_t i = 0; i < kTooSmall.size(); ++i) {
+      const std::string line = fmt::format(fmt::runtime(kTooSmall[i]), screen_.columns, screen_.rows);
+      const int row = std::max(0, screen_.rows / 2 - 1 + static_cast<int>(i));
+      const int column = std::max(0, (screen_.columns - static_cast<int>(line.size())) / 2);
+      if (row >= screen_.rows) break;
+      outBuffer_ += fmt::format("\x1B[{};{}H", row + 1, column + 1);
+      outBuffer_ += line.substr(0, static_cast<std::size_t>(screen_.columns));
+    }
+    screen_.cursorRow = screen_.cursorColumn = -1;
+  }
+
+  void DrawText() {
+    Show(Showing::Text);
+    const int top = (screen_.rows - shown_.rows) / 2;
+    const int left = (screen_.columns - shown_.columns) / 2;
+    TextModeCells(shown_, grid_);
+    WriteCells(screen_, grid_, top, left, outBuffer_);
+    std::optional<std::pair<int, int>> cursor;
+    if (shown_.cursorVisible) cursor = {top + shown_.cursorRow - 1, left + shown_.cursorColumn - 1};
+    PlaceCursor(screen_, cursor, outBuffer_);
+  }
+
+  void DrawPicture() {
+    RenderFrame(shown_, frame_, false);
+    if (pixelMode_ == PixelMode::Symbols) {
+      const PictureArea area = SymbolArea(screen_.rows, screen_.columns, shown_);
+      if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
+      Show(Showing::Symbols);
+      pictureArea_ = area;
+      painter_.Symbols(frame_, area.rows, area.columns, grid_);
+      OverlayPrintedText(shown_, grid_);
+      WriteCells(screen_, grid_, area.top, area.left, outBuffer_);
+      PlaceCursor(screen_, std::nullopt, outBuffer_);
+      return;
+    }
+    const PictureArea area = FitPicture(screen_.rows, screen_.columns, cellWidth_, cellHeight_, pixelMode_);
+    if (showing_ != Showing::Image || area != pictureArea_) painter_.Forget();  // cleared first
+    Show(Showing::Image);
+    PlaceCursor(screen_, std::nullopt, outBuffer_);
+    const std::vector<ImagePiece> pieces =
+        painter_.ImageUpdate(frame_, area, cellWidth_, cellHeight_, pixelMode_);
+    if (pixelMode_ == PixelMode::Kitty && !pieces.empty()) outBuffer_ += kDeleteKittyImages;
+    if (screen_.penUnderline.value_or(false)) outBuffer_ += "\x1B[24m";  // not into the image
+    for (const ImagePiece& piece : pieces) {
+      outBuffer_ += fmt::format("\x1B[{};{}H", piece.row + 1, piece.column + 1);
+      outBuffer_ += piece.bytes;
+    }
+    pictureArea_ = area;
+    screen_.cursorRow = screen_.cursorColumn = -1;  // wherever the image left it
+    screen_.penFg.reset();
+    screen_.penBg.reset();
+    screen_.penUnderline = false;
+  }
+};
+
+}  // namespace
+
+OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
+
+std::optional<std::string> WhyNotATerminal(int input, int output) {
+  if (!::isatty(input)) return "standard input is not a terminal";
+  if (!::isatty(output)) return "standard output is not a terminal";
+  return std::nullopt;
+}
+
+OpenedHost MakeTerminalHost(int input, int output) {
+  if (auto why = WhyNotATerminal(input, output)) return {nullptr, std::move(*why)};
+  termios saved{};
+  if (::tcgetattr(input, &saved) != 0) {
+    return {nullptr, fmt::format("cannot read the terminal's modes: {}", std::strerror(errno))};
+  }
+  return {std::make_unique<TerminalHost>(input, output, saved), {}};
+}
+
+}  // namespace services

@@ -1,0 +1,76 @@
+// The key capabilities of a terminal's terminfo entry, read through libtinfo, which finds the
+// entry where the system and the user keep them and checks the compiled data.
+#include "hosts/terminal/private/terminal_terminfo.h"
+
+#include <array>
+#include <string>
+
+#include <term.h>
+
+namespace services {
+namespace {
+
+struct KeyCapability {
+  const char* name;
+  Key key;
+};
+constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
+    {"kdch1", Key::Extended(Scan::Del)},   {"kcud1", Key::Extended(Scan::Down)},
+    {"kf1", Key::Extended(Scan::F1)},      {"kf10", Key::Extended(Scan::F10)},
+    {"kf2", Key::Extended(Scan::F2)},      {"kf3", Key::Extended(Scan::F3)},
+    {"kf4", Key::Extended(Scan::F4)},      {"kf5", Key::Extended(Scan::F5)},
+    {"kf6", Key::Extended(Scan::F6)},      {"kf7", Key::Extended(Scan::F7)},
+    {"kf8", Key::Extended(Scan::F8)},      {"kf9", Key::Extended(Scan::F9)},
+    {"khome", Key::Extended(Scan::Home)},  {"kich1", Key::Extended(Scan::Ins)},
+    {"kcub1", Key::Extended(Scan::Left)},  {"knp", Key::Extended(Scan::PgDn)},
+    {"kpp", Key::Extended(Scan::PgUp)},    {"kcuf1", Key::Extended(Scan::Right)},
+    {"kcuu1", Key::Extended(Scan::Up)},    {"kcbt", Key::Extended(Scan::ShiftTab)},
+    {"kend", Key::Extended(Scan::End)},    {"kf11", Key::Extended(Scan::F11)},
+    {"kf12", Key::Extended(Scan::F12)},
+}};
+
+bool SafeName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos && name.size() < 256;
+}
+
+// The entry of `name` as libtinfo's current terminal while it lives; the one before comes back.
+class LoadedEntry {
+ public:
+  explicit LoadedEntry(const std::string& name) : previous_(cur_term) {
+    int status = 0;  // 1 when the entry was found and read
+    setupterm(name.c_str(), -1, &status);
+    loaded_ = status == 1;
+  }
+  ~LoadedEntry() {
+    if (cur_term != previous_) del_curterm(set_curterm(previous_));
+  }
+  LoadedEntry(const LoadedEntry&) = delete;
+  LoadedEntry& operator=(const LoadedEntry&) = delete;
+
+  bool Loaded() const { return loaded_; }
+
+ private:
+  TERMINAL* previous_;
+  bool loaded_ = false;
+};
+
+}  // namespace
+
+KeySequences TerminfoKeys(std::string_view name) {
+  KeySequences keys;
+  if (!SafeName(name)) return keys;
+  const LoadedEntry entry{std::string(name)};
+  if (!entry.Loaded()) return keys;
+  for (const KeyCapability& capability : kKeyCapabilities) {
+    const char* value = tigetstr(capability.name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) continue;
+    const std::string_view sequence(value);
+    if (sequence.size() >= 2 && sequence.front() == '\x1B') {
+      keys.emplace_back(sequence, capability.key);
+    }
+  }
+  return keys;
+}
+
+}  // namespace services

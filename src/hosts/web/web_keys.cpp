@@ -1,0 +1,96 @@
+// Browser key values to the PC's keys. Named keys come from a table; Ctrl and Alt with a
+// letter or digit are taken from the physical key, because the browser's key value under
+// Alt is often another character (Option on a Mac) and under Ctrl may be a layout's own.
+// Any other single character is typed text, in the user's layout, as CP437.
+#include "hosts/web/private/web_keys.h"
+
+#include <array>
+
+#include "base/utf8.h"
+
+namespace services {
+namespace {
+
+struct NamedValue {
+  std::string_view key;
+  NamedKey named;
+};
+
+constexpr std::array<NamedValue, 22> kNamedValues = {{
+    {"Home", NamedKey::Home},     {"ArrowUp", NamedKey::Up},       {"PageUp", NamedKey::PgUp},
+    {"ArrowLeft", NamedKey::Left}, {"ArrowRight", NamedKey::Right}, {"End", NamedKey::End},
+    {"ArrowDown", NamedKey::Down}, {"PageDown", NamedKey::PgDn},   {"Insert", NamedKey::Ins},
+    {"Delete", NamedKey::Del},
+    {"F1", NamedKey::F1},   {"F2", NamedKey::F2},   {"F3", NamedKey::F3},   {"F4", NamedKey::F4},
+    {"F5", NamedKey::F5},   {"F6", NamedKey::F6},   {"F7", NamedKey::F7},   {"F8", NamedKey::F8},
+    {"F9", NamedKey::F9},   {"F10", NamedKey::F10}, {"F11", NamedKey::F11}, {"F12", NamedKey::F12},
+}};
+
+// Keys with a character of their own, plain and with Ctrl.
+struct CharValue {
+  std::string_view key;
+  std::uint8_t plain;
+  std::uint8_t ctrl;
+};
+constexpr std::array<CharValue, 4> kCharValues = {{
+    {"Enter", 13, 10},
+    {"Escape", 27, 27},
+    {"Backspace", 8, 127},
+    {"Tab", 9, 9},
+}};
+
+// Physical keys whose unshifted character Ctrl and Alt combine with.
+struct CodeChar {
+  std::string_view code;
+  char c;
+};
+constexpr std::array<CodeChar, 5> kPunctuationCodes = {{
+    {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"Backslash", '\\'},
+    {"BracketRight", ']'},
+}};
+
+// The unshifted character of a physical key: "KeyQ" 'q', "Digit4" '4', "Minus" '-'.
+std::optional<char> CodeCharacter(std::string_view code) {
+  constexpr std::string_view kLetter = "Key", kDigit = "Digit";
+  if (code.size() == kLetter.size() + 1 && code.starts_with(kLetter)) {
+    const char c = code.back();
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  }
+  if (code.size() == kDigit.size() + 1 && code.starts_with(kDigit)) {
+    const char c = code.back();
+    if (c >= '0' && c <= '9') return c;
+  }
+  for (const CodeChar& entry : kPunctuationCodes) {
+    if (entry.code == code) return entry.c;
+  }
+  return std::nullopt;
+}
+
+// The one character of a key value that types one; nothing for a name.
+std::optional<char32_t> SingleCharacter(std::string_view utf8) {
+  if (utf8.empty()) return std::nullopt;
+  const Utf8Step first = FirstUtf8(utf8);
+  if (first.length != utf8.size()) return std::nullopt;
+  return first.character;
+}
+
+}  // namespace
+
+std::optional<Key> PcKeyForBrowserKey(std::string_view key, std::string_view code, KeyMods mods) {
+  for (const NamedValue& entry : kNamedValues) {
+    if (entry.key == key) return PcKey(entry.named, mods);
+  }
+  if (key == "Tab" && mods.shift) return Key::Extended(Scan::ShiftTab);
+  for (const CharValue& entry : kCharValues) {
+    if (entry.key == key) return Key::Char(mods.ctrl ? entry.ctrl : entry.plain);
+  }
+  // Ctrl and Alt together are AltGr on many layouts: the character it types is the key.
+  if (mods.ctrl != mods.alt) {
+    if (const auto c = CodeCharacter(code)) return mods.ctrl ? CtrlKey(*c) : AltKey(*c);
+  }
+  const auto c = SingleCharacter(key);
+  if (!c || (mods.ctrl != mods.alt)) return std::nullopt;
+  return TypedCharacter(*c);
+}
+
+}  // namespace services

@@ -1,0 +1,125 @@
+// Creating, writing and deleting the folder's files: never through a symbolic link, never
+// over a read-only file, and a whole file replaced only once its successor is complete.
+#include "pc/disk/private/disk_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/basic_error.h"
+#include "pc/disk/disk.h"
+#include "pc/disk/file_handles.h"
+#include "pc/disk/safe_write.h"
+
+namespace services {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes never follow a symbolic link: a link in the folder must not carry a write to a
+// file elsewhere (a link is replaced by BSAVE and removed by KILL, never written through).
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace
+
+int WriteOpenFlags(bool append) { return kWriteFlags | (append ? O_APPEND : O_TRUNC); }
+
+void CheckWritable(const Disk& disk, std::string_view what) {
+  if (disk.failWrites) throw BasicError(*disk.failWrites, std::string(what));
+}
+
+bool OwnerWritable(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;  // the operation itself will report it
+  return (st.st_mode & S_IWUSR) != 0;
+}
+
+void RequireFolderWritable(const Disk& disk, std::string_view what) {
+  if (!OwnerWritable(disk.directory))
+    throw BasicError(err::kPermissionDenied, fmt::format("{}: the folder is read-only", what));
+}
+
+void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
+  RequireFolderWritable(disk, name);
+  CheckWritable(disk, name);
+  OpenFolderFile(disk, path, kWriteFlags, name);
+}
+
+StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name,
+                            bool append) {
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  if (exists && fs::is_directory(path, ec)) throw BasicError(err::kPathFileAccess, std::string(name));
+  if (IsOpenFile(disk, path)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
+  if (!exists) RequireFolderWritable(disk, name);
+  if (exists && !OwnerWritable(path))
+    throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
+  CheckWritable(disk, name);
+  FileDescriptor fd = OpenFolderFile(disk, path, WriteOpenFlags(append), name);
+  StreamHandle out(::fdopen(fd.get(), append ? "ab" : "wb"));
+  if (!out) RaiseOsError(errno, name);
+  fd.Release();  // the stream owns it now
+  return out;
+}
+
+void KillFiles(Disk& disk, std::string_view pattern) {
+  if (!IsDosPattern(pattern)) throw BasicError(err::kBadFileName, std::string(pattern));
+  std::vector<DirEntry> doomed;
+  for (DirEntry& e : VisibleEntries(disk))
+    if (!e.directory && MatchesDosPattern(pattern, e.name)) doomed.push_back(std::move(e));
+  if (doomed.empty()) throw BasicError(err::kFileNotFound, std::string(pattern));
+  for (const DirEntry& e : doomed)
+    if (IsOpenFile(disk, e.path)) throw BasicError(err::kFileAlreadyOpen, e.name);
+  RequireFolderWritable(disk, pattern);
+
+  // Every file that can go goes; the first refusal is reported afterwards.
+  std::optional<BasicError> refused;
+  for (const DirEntry& e : doomed) {
+    try {
+      if (!OwnerWritable(e.path))
+        throw BasicError(err::kPathFileAccess, fmt::format("{} is read-only", e.name));
+      CheckWritable(disk, e.name);
+      if (::unlink(e.path.c_str()) != 0) RaiseOsError(errno, e.name);
+    } catch (const BasicError& error) {
+      if (!refused) refused = error;
+    }
+  }
+  if (refused) throw *refused;
+}
+
+void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents,
+                    std::optional<std::time_t> modified) {
+  const fs::path target = PathFor(disk, name);
+  std::error_code ec;
+  const bool exists = fs::exists(target, ec);
+  if (exists && fs::is_directory(target, ec))
+    throw BasicError(err::kPathFileAccess, std::string(name));
+  if (IsOpenFile(disk, target)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
+  if (exists && !OwnerWritable(target))
+    throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
+  RequireFolderWritable(disk, name);
+  CheckWritable(disk, name);
+  try {
+    ReplaceWholeFile(target, contents, ReplaceOptions{modified});
+  } catch (const std::system_error& e) {
+    RaiseOsError(e.code().value(), name);
+  }
+}
+
+void AppendToFile(Disk& disk, std::string_view name, std::string_view contents) {
+  StreamHandle out = OpenForWriting(disk, PathFor(disk, name), name, true);
+  const bool written =
+      std::fwrite(contents.data(), 1, contents.size(), out.get()) == contents.size();
+  const int error = errno;
+  if (std::fclose(out.release()) != 0 || !written) RaiseOsError(written ? errno : error, name);
+}
+
+}  // namespace services

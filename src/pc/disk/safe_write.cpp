@@ -1,0 +1,102 @@
+#include "pc/disk/safe_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "pc/disk/ending_signals.h"
+#include "pc/disk/file_handles.h"
+
+namespace services {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kNewFileMode = 0666;  // less the umask
+
+// The temporary name starts with a dot: never an 8.3 name, so the PC never sees it.
+constexpr std::string_view kTemporaryName = ".glyforge-XXXXXX";
+
+[[noreturn]] void Fail(int error, const fs::path& target) {
+  throw std::system_error(error, std::generic_category(), target.string());
+}
+
+void WriteAll(int fd, std::string_view contents, const fs::path& target) {
+  for (std::size_t written = 0; written < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, target);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+// The process's umask, read without changing it: umask() is read only by setting it, and
+// meanwhile a file another thread creates would get the wrong permissions.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A temporary file of the folder, removed unless it was renamed into place.
+class TemporaryFile {
+ public:
+  TemporaryFile(const fs::path& folder, const fs::path& target)
+      : path_(((folder.empty() ? fs::path(".") : folder) / std::string(kTemporaryName)).string()),
+        fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
+    if (!fd_.valid()) Fail(errno, target);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  int fd() const { return fd_.get(); }
+  // Closes it (a late write error shows here) and puts it in place of `target`.
+  void Replace(const fs::path& target) {
+    if (::close(fd_.Release()) != 0) Fail(errno, target);
+    if (::rename(path_.c_str(), target.c_str()) != 0) Fail(errno, target);
+    renamed_ = true;
+  }
+
+ private:
+  EndingSignalsHeld held_;  // first made, last gone
+  std::string path_;
+  FileDescriptor fd_;
+  bool renamed_ = false;
+};
+
+}  // namespace
+
+void ReplaceWholeFile(const fs::path& target, std::string_view contents,
+                      const ReplaceOptions& options) {
+  ReplaceWholeFile(target, [&](int fd) { WriteAll(fd, contents, target); }, options);
+}
+
+void ReplaceWholeFile(const fs::path& target, const ContentWriter& write,
+                      const ReplaceOptions& options) {
+  TemporaryFile temp(target.parent_path(), target);
+  write(temp.fd());
+  if (::fchmod(temp.fd(), kNewFileMode & ~CurrentUmask()) != 0) Fail(errno, target);
+  // Stamped through the new file's own descriptor: no other file's times can change.
+  if (options.modified) {
+    const std::array<timespec, 2> times{timespec{*options.modified, 0}, timespec{*options.modified, 0}};
+    if (::futimens(temp.fd(), times.data()) != 0) Fail(errno, target);
+  }
+  if (::fsync(temp.fd()) != 0) Fail(errno, target);
+  temp.Replace(target);
+}
+
+}  // namespace services

@@ -1,0 +1,234 @@
+// Key scripts: parsing the tokens that feed a program unattended.
+#include "pc/keyboard/keyscript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/cp437.h"
+#include "pc/decimal.h"
+#include "base/utf8.h"
+
+namespace services {
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  Key key;
+};
+
+constexpr std::array kNamedKeys{
+    NamedKey{"enter", Key::Char(keycode::kEnter)},
+    NamedKey{"esc", Key::Char(keycode::kEsc)},
+    NamedKey{"space", Key::Char(keycode::kSpace)},
+    NamedKey{"tab", Key::Char(keycode::kTab)},
+    NamedKey{"backspace", Key::Char(keycode::kBackspace)},
+    NamedKey{"up", Key::Extended(Scan::Up)},
+    NamedKey{"down", Key::Extended(Scan::Down)},
+    NamedKey{"left", Key::Extended(Scan::Left)},
+    NamedKey{"right", Key::Extended(Scan::Right)},
+    NamedKey{"home", Key::Extended(Scan::Home)},
+    NamedKey{"end", Key::Extended(Scan::End)},
+    NamedKey{"pgup", Key::Extended(Scan::PgUp)},
+    NamedKey{"pgdn", Key::Extended(Scan::PgDn)},
+    NamedKey{"ins", Key::Extended(Scan::Ins)},
+    NamedKey{"del", Key::Extended(Scan::Del)},
+    NamedKey{"f1", Key::Extended(Scan::F1)},
+    NamedKey{"f2", Key::Extended(Scan::F2)},
+    NamedKey{"f3", Key::Extended(Scan::F3)},
+    NamedKey{"f4", Key::Extended(Scan::F4)},
+    NamedKey{"f5", Key::Extended(Scan::F5)},
+    NamedKey{"f6", Key::Extended(Scan::F6)},
+    NamedKey{"f7", Key::Extended(Scan::F7)},
+    NamedKey{"f8", Key::Extended(Scan::F8)},
+    NamedKey{"f9", Key::Extended(Scan::F9)},
+    NamedKey{"f10", Key::Extended(Scan::F10)},
+    NamedKey{"f11", Key::Extended(Scan::F11)},
+    NamedKey{"f12", Key::Extended(Scan::F12)},
+};
+
+constexpr double kLongestWait = 86400;
+constexpr std::size_t kLongestSnapName = 64;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(c | (c >= 'A' && c <= 'Z' ? 0x20 : 0)); });
+  return out;
+}
+
+// One raw token: its text as written and, for a quoted one, the characters between the quotes.
+struct RawToken {
+  std::string text;
+  bool quoted = false;
+  std::string content;  // quoted: the unescaped UTF-8 text
+};
+
+class Tokens {
+ public:
+  explicit Tokens(std::string_view script) : script_(script) {}
+
+  // The next token, or nothing at the end of the script.
+  std::optional<RawToken> Next() {
+    while (at_ < script_.size() && IsBlank(script_[at_])) ++at_;
+    if (at_ == script_.size()) return std::nullopt;
+    ++position_;
+    return script_[at_] == '"' ? Quoted() : Plain();
+  }
+  int position() const { return position_; }
+
+ private:
+  RawToken Plain() {
+    const std::size_t start = at_;
+    while (at_ < script_.size() && !IsBlank(script_[at_])) ++at_;
+    return RawToken{std::string(script_.substr(start, at_ - start)), false, {}};
+  }
+
+  RawToken Quoted() {
+    const std::size_t start = at_++;
+    RawToken token{{}, true, {}};
+    for (;;) {
+      if (at_ == script_.size()) Fail(start, "the text has no closing quote");
+      const char c = script_[at_++];
+      if (c == '"') break;
+      if (c == '\\') {
+        if (at_ == script_.size()) Fail(start, "the text has no closing quote");
+        const char escaped = script_[at_++];
+        if (escaped != '"' && escaped != '\\') Fail(start, "only \\\" and \\\\ may follow a backslash");
+        token.content += escaped;
+      } else {
+        token.content += c;
+      }
+    }
+    token.text = std::string(script_.substr(start, at_ - start));
+    if (at_ < script_.size() && !IsBlank(script_[at_])) Fail(start, "a blank must follow the closing quote");
+    return token;
+  }
+
+  [[noreturn]] void Fail(std::size_t start, std::string why) {
+    std::size_t end = at_;
+    while (end < script_.size() && !IsBlank(script_[end])) ++end;
+    throw KeyScriptError(std::string(script_.substr(start, end - start)), position_, std::move(why));
+  }
+
+  std::string_view script_;
+  std::size_t at_ = 0;
+  int position_ = 0;
+};
+
+// The number after a prefix such as "chr:", the whole rest of the token.
+std::optional<int> ParseNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view script) : tokens_(script) {}
+
+  std::vector<KeyToken> Run() {
+    while (auto raw = tokens_.Next()) {
+      raw->quoted ? Text(*raw) : Word(raw->text);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void Text(const RawToken& raw) {
+    const std::vector<std::optional<char32_t>> characters = DecodeUtf8(raw.content);
+    if (std::any_of(characters.begin(), characters.end(), [](auto c) { return !c.has_value(); })) {
+      Fail(raw.text, "the text is not valid UTF-8");
+    }
+    for (const std::optional<char32_t> character : characters) {
+      const char32_t c = character.value_or(0);  // each one is a character: checked above
+      std::optional<std::uint8_t> code;
+      if (c >= 0x20 && c < 0x7F) code = static_cast<std::uint8_t>(c);
+      else code = UnicodeToCp437(c);
+      if (!code || *code == 0) Fail(raw.text, "the text holds a character the PC keyboard cannot type");
+      AddKey(Key::Char(*code));
+    }
+  }
+
+  void Word(const std::string& text) {
+    const std::string lower = Lower(text);
+    for (const NamedKey& named : kNamedKeys) {
+      if (lower == named.name) return AddKey(named.key);
+    }
+    const std::size_t colon = lower.find(':');
+    if (colon == std::string::npos) Fail(text, "not a key name");
+    const std::string_view prefix = std::string_view(lower).substr(0, colon);
+    const std::string_view value = std::string_view(text).substr(colon + 1);
+    if (prefix == "chr") return AddKey(Key::Char(Byte(text, value, "chr:N needs N from 1 to 255")));
+    if (prefix == "scan") return AddKey(Key::Extended(Byte(text, value, "scan:N needs N from 1 to 255")));
+    if (prefix == "wait") return Wait(text, value);
+    if (prefix == "snap") return Snap(text, value);
+    Fail(text, "not a key name");
+  }
+
+  std::uint8_t Byte(const std::string& text, std::string_view value, std::string_view why) {
+    const auto n = ParseNumber(value);
+    if (!n || *n < 1 || *n > 255) Fail(text, std::string(why));
+    return static_cast<std::uint8_t>(*n);
+  }
+
+  void Wait(const std::string& text, std::string_view value) {
+    const auto seconds = ParseDecimal(value);
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWait) {
+      Fail(text, "wait:S needs S seconds from 0 to 86400");
+    }
+    KeyToken token;
+    token.kind = KeyToken::Kind::Wait;
+    token.seconds = *seconds;
+    out_.push_back(std::move(token));
+  }
+
+  // A snapshot's name becomes two file names in the snapshots folder, so it may not name a
+  // path: letters, digits, '-', '_' and '.', not starting with '.'.
+  void Snap(const std::string& text, std::string_view name) {
+    const bool valid = !name.empty() && name.size() <= kLongestSnapName && name.front() != '.' &&
+                       std::all_of(name.begin(), name.end(), [](char c) {
+                         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+                       });
+    if (!valid) {
+      Fail(text, "snap:NAME needs a name of letters, digits, '-', '_' and '.' (not first)");
+    }
+    KeyToken token;
+    token.kind = KeyToken::Kind::Snap;
+    token.name = std::string(name);
+    out_.push_back(std::move(token));
+  }
+
+  void AddKey(Key key) {
+    KeyToken token;
+    token.key = key;
+    out_.push_back(std::move(token));
+  }
+
+  [[noreturn]] void Fail(const std::string& text, std::string why) {
+    throw KeyScriptError(text, tokens_.position(), std::move(why));
+  }
+
+  Tokens tokens_;
+  std::vector<KeyToken> out_;
+};
+
+}  // namespace
+
+KeyScriptError::KeyScriptError(std::string token, int position, std::string why)
+    : std::runtime_error(fmt::format("token {} \"{}\": {}", position, token, why)),
+      token_(std::move(token)),
+      position_(position) {}
+
+std::vector<KeyToken> ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
+
+}  // namespace services

@@ -1,0 +1,153 @@
+// Snapshots of the emulated screen for tests and automation.
+#include "snapshot/snapshot.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "base/cp437.h"
+#include "pc/disk/regular_file.h"
+
+namespace services {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// A cell of the text grid; a grid shorter than its rows and columns reads as blanks.
+Cell CellAt(const Display& display, int row, int column) {
+  const auto index = static_cast<std::size_t>((row - 1) * display.columns + (column - 1));
+  return index < display.text.size() ? display.text[index] : Cell{};
+}
+
+// Each cell's attribute, as the monitor shows it, of one row as a string of hex digits.
+template <typename Attribute>
+nlohmann::json AttributeRows(const Display& display, Attribute attribute) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (int row = 1; row <= display.rows; ++row) {
+    std::string digits;
+    for (int column = 1; column <= display.columns; ++column) {
+      digits += kHexDigits[attribute(LookOf(display, CellAt(display, row, column))) & 0x0F];
+    }
+    rows.push_back(digits);
+  }
+  return rows;
+}
+
+nlohmann::json TextRows(const Display& display) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (int row = 1; row <= display.rows; ++row) {
+    std::string bytes;
+    for (int column = 1; column <= display.columns; ++column) {
+      bytes += static_cast<char>(CellAt(display, row, column).ch);
+    }
+    rows.push_back(Cp437ToUtf8(bytes));
+  }
+  return rows;
+}
+
+nlohmann::json PaletteColours(const Display& display) {
+  nlohmann::json colours = nlohmann::json::array();
+  for (std::uint32_t rgb : display.rgb) colours.push_back(fmt::format("#{:06x}", rgb & 0xFFFFFF));
+  return colours;
+}
+
+[[noreturn]] void CannotWrite(const std::filesystem::path& file, std::string_view why) {
+  throw std::runtime_error(fmt::format("cannot write the snapshot {}: {}", file.string(), why));
+}
+
+}  // namespace
+
+std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
+  const nlohmann::json json = {
+      {"program", info.program},
+      {"screen", display.mode},
+      {"rows", display.rows},
+      {"columns", display.columns},
+      {"time", info.time},
+      {"cursor",
+       {{"row", display.cursorRow},
+        {"column", display.cursorColumn},
+        {"visible", display.cursorVisible}}},
+      {"text", TextRows(display)},
+      {"foreground", AttributeRows(display, [](const CellLook& c) { return c.fg; })},
+      {"background", AttributeRows(display, [](const CellLook& c) { return c.bg; })},
+      {"palette", PaletteColours(display)},
+  };
+  return json.dump(2) + "\n";
+}
+
+std::string EncodePng(const Frame& frame) {
+  // Row by row, three bytes a pixel; a frame short of pixels ends in black.
+  const std::size_t count =
+      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+  std::vector<png_byte> rgb(count * 3);
+  for (std::size_t i = 0; i < std::min(count, frame.pixels.size()); ++i) {
+    rgb[3 * i] = static_cast<png_byte>(frame.pixels[i] >> 16);
+    rgb[3 * i + 1] = static_cast<png_byte>(frame.pixels[i] >> 8);
+    rgb[3 * i + 2] = static_cast<png_byte>(frame.pixels[i]);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  image.format = PNG_FORMAT_RGB;
+  // Measured first, then written into a buffer of that size.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0)
+    throw std::runtime_error(fmt::format("the picture cannot be encoded: {}", image.message));
+  std::string png(size, '\0');
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr) == 0)
+    throw std::runtime_error(fmt::format("the picture cannot be encoded: {}", image.message));
+  png.resize(size);
+  return png;
+}
+
+void WritePng(const Frame& frame, const std::filesystem::path& file) {
+  std::string png;
+  try {
+    png = EncodePng(frame);
+  } catch (const std::runtime_error& e) {
+    CannotWrite(file, e.what());
+  }
+  const StreamHandle out = CreateRegularFile(file, "the snapshot");
+  if (std::fwrite(png.data(), 1, png.size(), out.get()) != png.size() ||
+      std::fflush(out.get()) != 0 || std::ferror(out.get())) {
+    CannotWrite(file, std::strerror(errno));
+  }
+}
+
+void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
+                   const Display& display, const SnapshotInfo& info) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) CannotWrite(folder, ec.message());
+
+  Frame frame;
+  RenderFrame(display, frame, /*cursorOn=*/false);
+  const std::string base(name);
+  WritePng(frame, folder / (base + ".png"));
+
+  const std::filesystem::path jsonFile = folder / (base + ".json");
+  const StreamHandle json = CreateRegularFile(jsonFile, "the snapshot");
+  const std::string text = SnapshotJson(display, info);
+  if (std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
+      std::fflush(json.get()) != 0)
+    CannotWrite(jsonFile, std::strerror(errno));
+}
+
+SnapshotWriter SnapshotsInto(const std::filesystem::path& folder) {
+  return [folder](std::string_view name, const Display& display, const SnapshotInfo& info) {
+    WriteSnapshot(folder, name, display, info);
+  };
+}
+
+}  // namespace services

@@ -1,0 +1,33 @@
+// Snapshots: the screen as a PNG at the mode's native size and as JSON a test can read.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "pc/display/display.h"
+#include "pc/machine.h"
+#include "pc/display/render.h"
+
+namespace services {
+
+// The JSON form: program, screen, rows, columns, time, cursor {row, column, visible}, text
+// (one UTF-8 string per row), foreground and background (one hex digit per cell, a string
+// per row) and palette (16 "#rrggbb").
+std::string SnapshotJson(const Display& display, const SnapshotInfo& info);
+
+// A frame as the bytes of an 8-bit RGB PNG. Throws std::runtime_error when libpng cannot.
+std::string EncodePng(const Frame& frame);
+
+// Write a frame as an 8-bit RGB PNG. Throws std::runtime_error naming the file on failure.
+void WritePng(const Frame& frame, const std::filesystem::path& file);
+
+// NAME.png and NAME.json into the folder (created when missing). Throws std::runtime_error
+// with a message naming the file when it cannot be written.
+void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
+                   const Display& display, const SnapshotInfo& info);
+
+// The Machine's snapshot writer for a folder: every snapshot becomes NAME.png and NAME.json.
+SnapshotWriter SnapshotsInto(const std::filesystem::path& folder);
+
+}  // namespace services

@@ -1,0 +1,155 @@
+// Graphics screens in the terminal: where the picture goes, and what chafa makes of it.
+#include <gtest/gtest.h>
+
+#include "hosts/terminal/private/terminal_picture.h"
+
+namespace services {
+namespace {
+
+struct FitCase {
+  const char* name;
+  int rows, columns, cellWidth, cellHeight;
+  PixelMode mode;
+  PictureArea area;
+};
+
+class PictureFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PictureFit, LargestCentredFourByThree) {
+  const FitCase& c = GetParam();
+  EXPECT_EQ(FitPicture(c.rows, c.columns, c.cellWidth, c.cellHeight, c.mode), c.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PictureFit,
+    ::testing::Values(
+        // 25 rows of 1:2 cells: 25 * 2 * 4/3 = 66.7 columns.
+        FitCase{"Symbols80x25", 25, 80, 8, 16, PixelMode::Symbols, {0, 6, 25, 67}},
+        // Wide terminal: the height decides, centred across.
+        FitCase{"Symbols200x50", 50, 200, 8, 16, PixelMode::Symbols, {0, 33, 50, 133}},
+        // Narrow terminal: the width decides, centred down.
+        FitCase{"Symbols80x60", 60, 80, 8, 16, PixelMode::Symbols, {15, 0, 30, 80}},
+        // Images keep off the last row so that drawing never scrolls.
+        FitCase{"Sixel80x25", 25, 80, 10, 20, PixelMode::Sixel, {0, 8, 24, 64}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Frame HalfAndHalf() {
+  Frame frame;
+  frame.width = 64;
+  frame.height = 48;
+  frame.pixels.resize(64 * 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) frame.pixels[static_cast<std::size_t>(y * 64 + x)] = x < 32 ? 0x0000AA : 0xFFFF55;
+  }
+  return frame;
+}
+
+TEST(PicturePainter, SymbolsCarryThePicturesColours) {
+  PicturePainter painter;
+  CellGrid grid;
+  painter.Symbols(HalfAndHalf(), 6, 16, grid);
+  ASSERT_EQ(grid.cells.size(), 96U);
+  // The left half shows blue, the right half yellow, whichever of fg and bg the symbol uses.
+  const auto shows = [](const TermCell& cell, std::uint32_t rgb) {
+    return (cell.ch == U' ' && cell.bg == rgb) || (cell.ch == U'\u2588' && cell.fg == rgb) ||
+           cell.fg == rgb || cell.bg == rgb;
+  };
+  EXPECT_TRUE(shows(grid.At(3, 2), 0x0000AA));
+  EXPECT_TRUE(shows(grid.At(3, 13), 0xFFFF55));
+}
+
+TEST(PicturePainter, ImagesAreTerminalGraphicsSequences) {
+  PicturePainter painter;
+  const PictureArea area{0, 0, 6, 16};
+  EXPECT_TRUE(painter.Image(HalfAndHalf(), area, 8, 16, PixelMode::Sixel).starts_with("\x1BP"));
+  EXPECT_TRUE(painter.Image(HalfAndHalf(), area, 8, 16, PixelMode::Kitty).starts_with("\x1B_G"));
+}
+
+// ---- only what changed ----
+
+Frame Plain(int width, int height, std::uint32_t rgb) {
+  Frame frame;
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.assign(static_cast<std::size_t>(width * height), rgb);
+  return frame;
+}
+
+struct ChangeCase {
+  const char* name;
+  int x, y;  // the pixel changed in a 640 x 350 frame shown in 25 x 80 cells (8 x 14 each)
+  CellBox box;
+};
+
+class ChangedCellsTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedCellsTest, CoverThePixelsThatChanged) {
+  const Frame before = Plain(640, 350, 0x000000);
+  Frame after = before;
+  after.pixels[static_cast<std::size_t>(GetParam().y * 640 + GetParam().x)] = 0xFFFFFF;
+  EXPECT_EQ(ChangedCells(before, after, 25, 80), GetParam().box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, ChangedCellsTest,
+    ::testing::Values(ChangeCase{"TopLeft", 0, 0, {0, 0, 1, 1}},
+                      ChangeCase{"InsideCell3x10", 85, 45, {3, 10, 4, 11}},
+                      ChangeCase{"BottomRightStaysInside", 639, 349, {24, 79, 24, 79}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChangedCells, NoneWhenNothingChangedAllWhenTheSizeDid) {
+  const Frame frame = Plain(640, 350, 0x0000AA);
+  EXPECT_EQ(ChangedCells(frame, frame, 25, 80), std::nullopt);
+  EXPECT_EQ(ChangedCells(Plain(640, 480, 0), frame, 25, 80), (CellBox{0, 0, 24, 79}));
+}
+
+TEST(PicturePainter, SixelsAfterTheFirstPictureAreOnlyTheCellsThatChanged) {
+  PicturePainter painter;
+  const PictureArea area{0, 8, 24, 64};
+  Frame frame = Plain(640, 480, 0x0000AA);
+  for (std::size_t i = 0; i < frame.pixels.size(); i += 3) frame.pixels[i] = 0xAA5500;  // detail
+  const auto first = painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel);
+  ASSERT_EQ(first.size(), 1U);
+  EXPECT_TRUE(first[0].whole);
+  EXPECT_TRUE(painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel).empty());
+
+  for (int y = 200; y < 210; ++y) frame.pixels[static_cast<std::size_t>(y * 640 + 300)] = 0xFFFF55;
+  const auto changed = painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel);
+  ASSERT_EQ(changed.size(), 1U);
+  EXPECT_FALSE(changed[0].whole);
+  // Pixel (300, 200) of 640 x 480 lands in cell (10, 30) of the 24 x 64 area.
+  EXPECT_EQ(changed[0].row, 10);
+  EXPECT_EQ(changed[0].column, 8 + 30);
+  EXPECT_TRUE(changed[0].bytes.starts_with("\x1BP"));
+  EXPECT_LT(changed[0].bytes.size() * 20, first[0].bytes.size());
+
+  // Once the terminal has been cleared, or for kitty, the picture goes whole.
+  painter.Forget();
+  EXPECT_TRUE(painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel).at(0).whole);
+  frame.pixels[0] = 0xFFFFFF;
+  EXPECT_TRUE(painter.ImageUpdate(frame, area, 10, 20, PixelMode::Kitty).at(0).whole);
+}
+
+TEST(PicturePainter, SymbolsAfterAChangeRedrawOnlyAroundIt) {
+  Frame frame = HalfAndHalf();
+  PicturePainter painter;
+  CellGrid before;
+  painter.Symbols(frame, 6, 16, before);
+  // A white block over cell (1, 2) of the 6 x 16 cells (4 x 8 pixels each).
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 8; x < 12; ++x) frame.pixels[static_cast<std::size_t>(y * 64 + x)] = 0xFFFFFF;
+  }
+  CellGrid after;
+  painter.Symbols(frame, 6, 16, after);
+  const TermCell& changed = after.At(1, 2);
+  EXPECT_TRUE(changed.fg == 0xFFFFFF || changed.bg == 0xFFFFFF);
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      if (r <= 3 && c <= 4) continue;  // the changed cells and their neighbours
+      EXPECT_EQ(after.At(r, c), before.At(r, c)) << r << ", " << c;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace services
