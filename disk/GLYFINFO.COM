@@ -17,7 +17,8 @@ array, and can PUT any character at any pixel of the screen:
   - in any colour, by choosing a colour layer or by PALETTE.
 
 The files are exactly what QuickBASIC's own GET and BSAVE would have written,
-so they work in QuickBASIC 4.x and in QB64 alike.
+so they work in QuickBASIC 4.x and in QB64 alike, but for SCREEN 3: QB64 has
+no Hercules mode, so those files need QuickBASIC with MSHERC.COM.
 # THE MAIN MENU
 
   CREATE AN .AGI FILE   pick a screen mode, character ranges and colours;

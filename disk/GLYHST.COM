@@ -58,7 +58,8 @@ Each was made by the maker itself, in the same way you make yours.
 # FUTURE
 
 Files made here load unchanged in QuickBASIC 4.x on DOS and in QB64 on
-today's systems.  The name scheme leaves room: a name records any set of
+today's systems (SCREEN 3 files only in QuickBASIC with MSHERC.COM: QB64
+has no SCREEN 3).  The name scheme leaves room: a name records any set of
 the seven ranges and any of the fifteen colours, so the maker can build
 any file the scheme can name, within the 32767-word limit of one array.
 

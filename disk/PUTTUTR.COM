@@ -58,7 +58,10 @@ what is on the screen.
     SLEEP
     SCREEN 0: WIDTH 80, 25
 
-Run it in the folder that holds the file.  In QB64 it runs unchanged.
+Run it in the folder that holds the file.  In QB64 it runs unchanged, but
+a compiled QB64 program starts in its executable's folder: make the
+executable beside the file ("Output EXE to Source Folder" in the Run menu,
+or  qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM ).
 # THE SAME IN THE OTHER MODES
 
   File           Mode        DIM              Slot of character c

@@ -380,6 +380,7 @@ var GlyPage = (function () {
       var note = document.createElement('small');
       note.textContent = describe(name, bytes);
       item.append(link, note);
+      if (window.GlySheets) item.append(GlySheets.sheetButton(name));
       list.append(item);
     });
     if (files.length === 0) {
@@ -544,6 +545,7 @@ var GlyPage = (function () {
 
   function addChosenFiles(files) {
     var notes = Array.prototype.map.call(files, function (file) {
+      if (window.GlySheets && GlySheets.isSheet(file)) return GlySheets.importSheet(file, addFile);
       if (file.size > largestImageFile || nameFault(file.name)) {
         return addFile(file.name, { length: file.size });
       }

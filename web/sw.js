@@ -4,7 +4,7 @@
 'use strict';
 
 var CACHE = 'glyforge-page';
-var FILES = ['./', 'page.js', 'glyforge.js', 'glyforge.wasm', 'manifest.webmanifest', 'icon.svg'];
+var FILES = ['./', 'page.js', 'sheets.js', 'glyforge.js', 'glyforge.wasm', 'manifest.webmanifest', 'icon.svg'];
 
 // The page itself is kept once, whatever its address asks for (?program=...).
 function keyOf(request) {

@@ -168,8 +168,7 @@ std::string ReadKeysFile(const std::string& file) {
 
 // The snapshots folder must exist (it is made when missing) and take new files.
 void CheckSnapshotsFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::error_code ec = MakeOwnFolder(folder);
   if (ec) {
     throw UsageError(fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
   }

@@ -5,6 +5,7 @@
 // images itself, in DATA lines it READs into the array, and needs no file beside it; --only
 // keeps the images of some characters.
 #include <algorithm>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,9 @@ std::string ColourWords(int colour) {
 // DATA lines stay within the 80 columns of the QuickBASIC 4.5 editor's window, far inside
 // its 255-character limit, so that every word can be seen without scrolling.
 constexpr std::size_t kDataLineWidth = 78;
+
+// The demonstration's words written with the file's images.
+constexpr std::string_view kAnyPixelText = "Text at any pixel";
 
 // A word as a DATA item: 0, or &H and its hexadecimal digits. Words of the high bit set are
 // written as their 16 bits (&H8000 to &HFFFF); the program turns them back into negative
@@ -99,27 +103,56 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   std::vector<std::string> lines;
   auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
 
+  const bool hercules = mode.code == '3';
+  // The "Text at any pixel" lines need its letters (range 2 of a file; with --only, those kept).
+  const std::vector<std::uint8_t> held =
+      images != nullptr ? images->values : imagefile::SlotValues(choice.ranges);
+  const bool only = images != nullptr && images->only;
+  const bool letters = std::ranges::any_of(kAnyPixelText, [&held](char c) {
+    return c != ' ' && std::ranges::find(held, static_cast<std::uint8_t>(c)) != held.end();
+  });
+  const int rows = TextRows(mode);
   add(fmt::format("' {}: {}; characters {}.", name, ModeWords(mode), RunsText(choice.ranges)));
+  // QB64 has no SCREEN 3, so a Hercules program names QuickBASIC alone.
+  auto addHercules = [&add] {
+    add("' QB64 has no SCREEN 3 and stops there with \"Illegal function call\".");
+    add("' SCREEN 3 is Hercules graphics: install MSHERC.COM before starting QuickBASIC.");
+  };
   if (images == nullptr) {
     add(fmt::format("' Loads the file and writes with its images at any pixel.  Run it in the"));
-    add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.", name));
+    if (hercules) {
+      add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 with the Hercules driver:", name));
+      addHercules();
+    } else {
+      add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.  A compiled QB64 program", name));
+      add("' starts in its executable's folder: make the executable beside the file");
+      add("' (\"Output EXE to Source Folder\", or qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM).");
+    }
   } else {
+    // The images travel in the program: no folder to run it in, for QB64 either.
     add("' Carries the file's images in DATA lines and writes with them at any pixel:");
-    add("' it needs no file beside it.  For QuickBASIC 4.5 or QB64.");
+    if (hercules) {
+      add("' it needs no file beside it.  For QuickBASIC 4.5 with the Hercules driver:");
+      addHercules();
+    } else {
+      add("' it needs no file beside it.  For QuickBASIC 4.5 or QB64.");
+    }
     if (images->only) {
       add(fmt::format("' Only {} of the file's {} characters are kept: {}.", layout.charCount,
                       fileLayout.charCount, RunsWords(runs)));
       add("' Their slots are renumbered: 0 to CHARCOUNT - 1, in ascending order.");
     }
   }
-  if (mode.code == '3')
-    add("' SCREEN 3 is Hercules graphics: install MSHERC.COM before starting QuickBASIC.");
   add("DECLARE SUB PutText (x%, y%, t$, layer%)");
+  add("DECLARE SUB NextPage (y%)");
+  add("DECLARE SUB WaitKey ()");
   add("DEFINT A-Z");
   add(fmt::format("CONST SLOTWORDS = {}, CHARCOUNT = {}, LAYERS = {}", layout.slotWords,
                   layout.charCount, layout.layers));
   add(fmt::format("CONST CELLW = {}, CELLH = {}, SCREENW = {}, SCREENH = {}", mode.BoxWidth(),
                   mode.BoxHeight(), screen.width, screen.height));
+  add(fmt::format("CONST TEXTROWS = {}, PAGEH = {}   ' images stay above the last text row", rows,
+                  (rows - 1) * mode.cellHeight));
   add("");
   add("' The colour layers, each CHARCOUNT images of SLOTWORDS words:");
   for (std::size_t k = 0; k < colours.size(); ++k)
@@ -157,7 +190,7 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
     add("NEXT i");
   }
   add("");
-  add("' Every character of the file in each colour, 32 to a line.");
+  add("' Every character of the file in each colour, 32 to a line, a screen at a time.");
   add("chars$ = \"\"");
   add("FOR c = 0 TO 255");
   add("  IF slot%(c) >= 0 THEN chars$ = chars$ + CHR$(c)");
@@ -165,16 +198,25 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("y = 4");
   add("FOR k = 0 TO LAYERS - 1");
   add("  FOR i = 1 TO LEN(chars$) STEP 32");
+  add("    IF y + CELLH > PAGEH THEN NextPage y");
   add("    PutText 4, y, MID$(chars$, i, 32), k");
   add("    y = y + CELLH + 2");
   add("  NEXT i");
   add("  y = y + 4");
   add("NEXT k");
-  add("' Images need no text cell: these stand between the rows and the columns.");
-  add("PutText 300 + 3, y + 5, \"Text at any pixel\", 0");
-  add("PutText 300 + 5, y + CELLH + 8, \"Text at any pixel\", LAYERS - 1");
-  add(fmt::format("LOCATE {}, 1: PRINT \"Press any key.\";", TextRows(mode)));
-  add("SLEEP");
+  if (letters) {
+    add("' Images need no text cell: these stand between the rows and the columns.");
+    add("IF y + 2 * CELLH + 8 > PAGEH THEN NextPage y");
+    add(fmt::format("PutText 300 + 3, y + 5, \"{}\", 0", kAnyPixelText));
+    add(fmt::format("PutText 300 + 5, y + CELLH + 8, \"{}\", LAYERS - 1", kAnyPixelText));
+    add("LOCATE TEXTROWS, 1: PRINT \"Press any key.\";");
+  } else {
+    add(only ? "' No letter is kept: no text at any pixel to show."
+             : "' The file holds no letters (range 2): no text at any pixel to show.");
+    add(fmt::format("LOCATE TEXTROWS, 1: PRINT \"No letters in this {} for text at any pixel.  Press any key.\";",
+                    only ? "program" : "file"));
+  }
+  add("WaitKey");
   add("SCREEN 0: WIDTH 80, 25");
   add("END");
   add("");
@@ -201,6 +243,20 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("      PUT (px%, y%), img%((layer% * CHARCOUNT + slot%(c%)) * SLOTWORDS), PSET");
   add("    END IF");
   add("  NEXT i%");
+  add("END SUB");
+  add("");
+  add("SUB NextPage (y%)");
+  add("' The screen is full: the next images go on a fresh one, from the top.");
+  add("  LOCATE TEXTROWS, 1: PRINT \"Press any key for the next page.\";");
+  add("  WaitKey");
+  add("  CLS");
+  add("  y% = 4");
+  add("END SUB");
+  add("");
+  add("SUB WaitKey");
+  add("' Waits for a key and takes it, so that the next wait waits again.");
+  add("  DO WHILE INKEY$ <> \"\": LOOP");
+  add("  DO: LOOP WHILE INKEY$ = \"\"");
   add("END SUB");
   return lines;
 }
@@ -268,7 +324,7 @@ int RunBasic(const BasicRequest& request, Streams io) {
     return kDone;
   }
   WriteResult(*request.output, program, io);
-  if (io.verbose) io.err << "glyforge: wrote " << request.output->string() << '\n';
+  if (io.verbose) io.err << "glyforge: wrote " << Escaped(request.output->string()) << '\n';
   return kDone;
 }
 

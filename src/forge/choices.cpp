@@ -109,6 +109,16 @@ int ColourNumber(std::string_view word) {
 
 }  // namespace
 
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) shown += fmt::format("\\x{:02X}", byte);
+    else shown += ch;
+  }
+  return shown;
+}
+
 std::string ModeWords(const imagefile::ModeEntry& mode) {
   if (mode.rowsText.empty()) return fmt::format("SCREEN {}", mode.modeNumberText);
   return fmt::format("SCREEN {}, {} rows", mode.modeNumberText, mode.rowsText);

@@ -83,8 +83,11 @@ constexpr std::string_view kSheetHelp =
     "\n"
     "  -o FILE.png    where the picture goes; - for standard output. A device or a FIFO\n"
     "                 is written directly; a file is replaced only once the picture is whole\n"
-    "  --scale N      screen pixels become N pixels wide (1 to 8, default 2); their height\n"
-    "                 follows the mode's pixel shape on a 4:3 screen\n"
+    "  --scale N      screen pixels become N pixels wide (1 to 8, default 2) and as many\n"
+    "                 whole pixels tall as the mode's pixel shape on a 4:3 screen comes\n"
+    "                 nearest to (at least one): at scale 1 the modes of 350 and 480 rows\n"
+    "                 come out with square pixels, flatter than 4:3; larger scales come\n"
+    "                 closer (--verbose tells the shape)\n"
     "\n"
     "The PNG carries a text chunk (keyword \"glyforge sheet\") with the file's mode, ranges,\n"
     "colours and the scale, for glyforge import.\n";
@@ -94,7 +97,9 @@ constexpr std::string_view kBasicHelp =
     "\n"
     "Prints a complete QuickBASIC / QB64 program for the file: the array it needs, the BLOAD\n"
     "that fills it, the slot of each character in each colour layer, and a PutText routine\n"
-    "that places a string at any pixel. Lines end in CR LF, as DOS editors expect.\n"
+    "that places a string at any pixel. Lines end in CR LF, as DOS editors expect. It loads\n"
+    "the file from the current folder: build a QB64 executable beside the file. QB64 has no\n"
+    "SCREEN 3: mode-3 programs need QuickBASIC with MSHERC.COM.\n"
     "\n"
     "  -o FILE.BAS    write the program into a file instead of standard output (- is\n"
     "                 standard output; a device or a FIFO is written directly; a file is\n"
@@ -214,7 +219,7 @@ Parsed Parse(int argc, char** argv) {
   const CommandHelp* command = FindCommand(p.command);
   if (!p.command.empty() && command == nullptr)
     throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic, import",
-                              p.command));
+                              Escaped(p.command)));
   // getopt_long reads from argv[1]; the command word is left out of what it sees.
   std::vector<char*> args{argv[0]};
   for (int i = first; i < argc; ++i) args.push_back(argv[i]);
@@ -223,12 +228,23 @@ Parsed Parse(int argc, char** argv) {
   opterr = 0;
   const int count = static_cast<int>(args.size()) - 1;
   for (;;) {
-    const int id = getopt_long(count, args.data(), "C:o:h", kOptions.data(), nullptr);
+    // The leading ':' tells a missing value (':') from an unknown option ('?').
+    const int id = getopt_long(count, args.data(), ":C:o:h", kOptions.data(), nullptr);
     if (id == -1) break;
-    if (id == '?' || id == ':') {
+    if (id == ':') {
+      // The option as it was written: -C or --directory.
+      const auto at = static_cast<std::size_t>(optind - 1);
+      const std::string written = at < static_cast<std::size_t>(count) ? args[at] : "";
+      const std::string shown = written.starts_with("-") ? written.substr(0, written.find('='))
+                                                         : fmt::format("--{}", OptionName(optopt));
+      throw Refusal(fmt::format("{} needs a value (see glyforge {}--help)", Escaped(shown),
+                                p.command.empty() ? "" : p.command + " "));
+    }
+    if (id == '?') {
       const std::string bad = optopt != 0 && optopt < 256 ? fmt::format("-{}", static_cast<char>(optopt))
                                                           : std::string(args[static_cast<std::size_t>(optind - 1)]);
-      throw Refusal(fmt::format("unknown option or missing value: {}", bad));
+      throw Refusal(fmt::format("unknown option {} (see glyforge {}--help)", Escaped(bad),
+                                p.command.empty() ? "" : p.command + " "));
     }
     if (id == kHelp || id == 'h') { p.help = true; continue; }
     if (id == kVersionOption) { p.version = true; continue; }
@@ -325,6 +341,8 @@ int RunCommand(int argc, char** argv, Streams io, bool& outputReported) {
       try {
         return Parse(argc, argv);
       } catch (const Refusal&) {
+        // Not for an unknown command: that stays a bad command line, help or not.
+        if (argc > 1 && argv[1][0] != '-' && FindCommand(argv[1]) == nullptr) throw;
         for (int i = 1; i < argc; ++i)
           if (std::string_view(argv[i]) == "--help") {
             Parsed help;
@@ -351,17 +369,17 @@ int RunCommand(int argc, char** argv, Streams io, bool& outputReported) {
     Streams streams{io.out, io.err, p.verbose};
     return Dispatch(p, streams);
   } catch (const Refusal& refusal) {
-    io.err << "glyforge: " << refusal.what() << '\n';
+    io.err << "glyforge: " << Escaped(refusal.what()) << '\n';
     return kRefused;
   } catch (const OutputFailure& failure) {
-    io.err << "glyforge: " << failure.what() << '\n';
+    io.err << "glyforge: " << Escaped(failure.what()) << '\n';
     outputReported = true;
     return kFailed;
   } catch (const Failure& failure) {
-    io.err << "glyforge: " << failure.what() << '\n';
+    io.err << "glyforge: " << Escaped(failure.what()) << '\n';
     return kFailed;
   } catch (const std::exception& e) {
-    io.err << "glyforge: " << e.what() << '\n';
+    io.err << "glyforge: " << Escaped(e.what()) << '\n';
     return kFailed;
   }
 }

@@ -50,6 +50,10 @@ struct Streams {
   bool verbose = false;
 };
 
+// Text from outside (a name, a path) as a message shows it: control characters and DEL as
+// \xNN, so that a name cannot move the cursor or change the terminal it is shown on.
+std::string Escaped(std::string_view text);
+
 // ---- the maker's choices in words (choices.cpp) ----
 
 // A mode by its code letter (2 3 9 P C S, any case) or its screen number, optionally with

@@ -18,7 +18,7 @@ std::string ColourText(int colour) {
 }
 
 void PrintText(const LoadedFile& r, std::ostream& out) {
-  out << r.path << '\n';
+  out << Escaped(r.path) << '\n';
   if (r.choice && r.layout) {
     const imagefile::ModeEntry& mode = *imagefile::FindMode(r.choice->modeCode);
     std::string colours;
@@ -36,7 +36,7 @@ void PrintText(const LoadedFile& r, std::ostream& out) {
                        r.layout->slotWords);
     out << fmt::format("  size        {} bytes\n", r.layout->FileBytes());
   }
-  out << "  check       " << (r.fault.empty() ? std::string("good") : r.fault) << '\n';
+  out << "  check       " << (r.fault.empty() ? std::string("good") : Escaped(r.fault)) << '\n';
 }
 
 nlohmann::json JsonOf(const LoadedFile& r) {
@@ -91,7 +91,7 @@ int RunInfo(const InfoRequest& request, Streams io) {
     const LoadedFile report = LoadImageFile(file);
     if (!report.fault.empty()) {
       status = kFailed;
-      io.err << "glyforge: " << report.path << ": " << report.fault << '\n';
+      io.err << "glyforge: " << Escaped(report.path) << ": " << Escaped(report.fault) << '\n';
     }
     if (request.json) all.push_back(JsonOf(report));
     else PrintText(report, io.out);

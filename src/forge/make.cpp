@@ -1,6 +1,8 @@
 // glyforge make: image files made by the maker's own capture on a headless PC, from their
 // names or from a mode, ranges and colours in words. Every choice is checked before anything
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -27,6 +29,7 @@ namespace {
 struct Job {
   imagefile::NameContents choice;
   std::filesystem::path folder;
+  std::string asked;  // the name as given, when it was given
 };
 
 constexpr std::size_t kMostWriters = 8;
@@ -54,6 +57,7 @@ std::vector<Job> JobsOf(const MakeRequest& request) {
     Job job;
     job.choice = ChoiceOfName(path.filename().string());
     job.folder = path.has_parent_path() ? request.directory / path.parent_path() : request.directory;
+    job.asked = path.filename().string();
     const std::string name = imagefile::BuildFileName(job.choice);
     const bool again = std::any_of(jobs.begin(), jobs.end(), [&](const Job& other) {
       return other.folder == job.folder && imagefile::BuildFileName(other.choice) == name;
@@ -119,13 +123,13 @@ void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, con
   if (font.widened && io.verbose)
     io.err << fmt::format("glyforge: {}: 8 x 14 glyphs widened to 9 x 14 (the ninth column blank, "
                           "repeating the eighth in 192-223)\n",
-                          request.font->string());
+                          Escaped(request.font->string()));
   if (lacking.empty()) return;
   const std::string message =
       fmt::format("{}: lacks {} of the {} chosen characters{}: {}", request.font->string(),
                   lacking.size(), drawn, request.strict ? "" : ", drawn blank", CodeRuns(lacking));
   if (request.strict) throw Failure(message + " (--strict: nothing is made)");
-  io.err << "glyforge: " << message << '\n';
+  io.err << "glyforge: " << Escaped(message) << '\n';
 }
 
 // Makes one file on a PC of its own; the reason it could not be written, if it could not.
@@ -185,6 +189,10 @@ std::string SignalName(int signal) {
 // What stands where the file should go, when that is why it could not be written: the
 // maker's error text alone ("Path/File access error") does not say.
 std::optional<std::string> InTheWay(const std::filesystem::path& target) {
+  // A read-only file system refuses every write with "Permission denied"; say what it is.
+  struct statvfs fs {};
+  if (::statvfs(Folder(target.parent_path()).c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0)
+    return "the file system is read-only";
   std::error_code ec;
   switch (std::filesystem::symlink_status(target, ec).type()) {
     case std::filesystem::file_type::directory: return "a folder of that name is in the way";
@@ -214,19 +222,23 @@ int RunMake(const MakeRequest& request, Streams io) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const std::filesystem::path shown = jobs[i].folder / imagefile::BuildFileName(jobs[i].choice);
     if (!outcomes[i].begun) {
-      notBegun.push_back(shown.string());
+      notBegun.push_back(Escaped(shown.string()));
       status = kFailed;
       continue;
     }
     if (outcomes[i].failure) {
-      io.err << fmt::format("glyforge: {}: cannot be written: {}\n", shown.string(),
+      io.err << fmt::format("glyforge: {}: cannot be written: {}\n", Escaped(shown.string()),
                             InTheWay(shown).value_or(*outcomes[i].failure));
       status = kFailed;
       continue;
     }
     if (request.mode) io.out << shown.string() << '\n';
+    const std::string name = imagefile::BuildFileName(jobs[i].choice);
+    if (io.verbose && !jobs[i].asked.empty() && jobs[i].asked != name)
+      io.err << fmt::format("glyforge: {} is written {}, as the maker spells it\n",
+                            Escaped(jobs[i].asked), name);
     if (io.verbose)
-      io.err << fmt::format("glyforge: wrote {} ({} bytes)\n", shown.string(),
+      io.err << fmt::format("glyforge: wrote {} ({} bytes)\n", Escaped(shown.string()),
                             imagefile::LayoutOf(jobs[i].choice)->FileBytes());
   }
   if (!notBegun.empty()) {

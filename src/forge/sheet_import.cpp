@@ -319,15 +319,16 @@ ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::str
               else if (choices.nearest) ++(Distance(rgb, ink) < Distance(rgb, clear) ? set : cleared);
               else
                 throw Failure(fmt::format("{} is {}; in this layer a pixel is {} (set) or {} "
-                                          "(clear), and --nearest takes the nearer of the two",
-                                          where(slot, x, y), Hex(rgb), Hex(ink), Hex(clear)));
+                                          "(clear), and {} takes the nearer of the two",
+                                          where(slot, x, y), Hex(rgb), Hex(ink), Hex(clear),
+                                          choices.nearestName));
             }
           if (set != 0 && cleared != 0 && !choices.nearest)
             throw Failure(fmt::format("{} is partly {} and partly {}: at scale {} a screen pixel "
                                       "is {} x {} pixels of the sheet, set or clear as a whole "
-                                      "(--nearest takes the greater part)",
+                                      "({} takes the greater part)",
                                       where(slot, x, y), Hex(ink), Hex(clear), found.scale,
-                                      s.pixelWidth, s.pixelHeight));
+                                      s.pixelWidth, s.pixelHeight, choices.nearestName));
           services::SetPixel(display, x, y, 2 * set > blockPixels ? fileInk : 0);
         }
       services::GetImage(display, 0, 0, mode.BoxWidth() - 1, mode.BoxHeight() - 1, result.body,

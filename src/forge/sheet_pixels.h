@@ -23,6 +23,10 @@ inline constexpr std::uint32_t kSheetLabelInk = 0xC0C0C0;
 inline constexpr int kSheetLabelCellWidth = 8;
 inline constexpr int kSheetLabelCellHeight = 16;
 
+// The largest sheet (SCREEN 9, 43 rows, seven layers of every character at scale 8) has
+// about 17 million pixels; a picture far beyond that is no sheet, and is not decoded.
+inline constexpr std::uint64_t kMostSheetPixels = 32'000'000;
+
 // What a sheet records beside its pixels (as a PNG text chunk under this keyword), so that
 // import need not read the title. A picture without it is read from its visible layout.
 inline constexpr std::string_view kSheetNoteKeyword = "glyforge sheet";
@@ -59,6 +63,7 @@ struct ImportedSheet {
 
 struct ImportChoices {
   bool nearest = false;  // a colour of neither kind counts as the nearer of the two
+  std::string nearestName = "--nearest";  // how the messages name that choice
   // Write the images under this choice instead of the sheet's: the same mode, characters
   // and number of layers, each layer's set pixels in this choice's colour.
   std::optional<imagefile::NameContents> as;

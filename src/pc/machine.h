@@ -133,8 +133,9 @@ class Machine {
   std::string GetBytes(int number, std::size_t count);
   void Kill(std::string_view pattern);      // KILL, with ? and *; 53 when nothing matches
   bool FileExists(std::string_view name) const;
-  // A name for a scratch file that nothing in the folder uses (FreeScratchName).
-  std::string ScratchName(std::string_view preferred) const;
+  // A name for a scratch file that nothing in the folder uses (FreeScratchName). A file
+  // created under it is the program's own: readable and writable by it whatever the umask.
+  std::string ScratchName(std::string_view preferred);
   // The line DIR pattern would list for one file ("QB2V3CGA AGI      5639 12-22-26  10:50a");
   // nothing when no regular file of that name is there or the pattern does not match it.
   std::optional<std::string> DirEntryOf(std::string_view pattern, std::string_view name) const;

@@ -88,8 +88,10 @@ void Machine::Kill(std::string_view pattern) {
 
 bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(disk_, name); }
 
-std::string Machine::ScratchName(std::string_view preferred) const {
-  return FreeScratchName(disk_, preferred);
+std::string Machine::ScratchName(std::string_view preferred) {
+  std::string name = FreeScratchName(disk_, preferred);
+  disk_.scratchNames.insert(DosUpper(name));
+  return name;
 }
 
 std::optional<std::string> Machine::DirEntryOf(std::string_view pattern,

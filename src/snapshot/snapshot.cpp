@@ -2,6 +2,7 @@
 #include "snapshot/snapshot.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -125,11 +126,32 @@ void WritePng(const Frame& frame, const std::filesystem::path& file) {
   }
 }
 
+std::error_code MakeOwnFolder(const std::filesystem::path& wanted) {
+  namespace fs = std::filesystem;
+  const fs::path folder = wanted.has_filename() ? wanted : wanted.parent_path();
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return {};
+  const fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder) {
+    if (const std::error_code failed = MakeOwnFolder(parent)) return failed;
+  }
+  if (::mkdir(folder.c_str(), 0777) != 0) {
+    const int failed = errno;
+    if (failed != EEXIST) return {failed, std::generic_category()};
+    if (fs::is_directory(folder, ec)) return {};  // made meanwhile
+    return std::make_error_code(std::errc::not_a_directory);
+  }
+  struct stat made {};
+  if (::stat(folder.c_str(), &made) == 0 && (made.st_mode & S_IRWXU) != S_IRWXU &&
+      ::chmod(folder.c_str(), (made.st_mode & 07777) | S_IRWXU) != 0) {
+    return {errno, std::generic_category()};
+  }
+  return {};
+}
+
 void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
                    const Display& display, const SnapshotInfo& info) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) CannotWrite(folder, ec.message());
+  if (const std::error_code ec = MakeOwnFolder(folder)) CannotWrite(folder, ec.message());
 
   Frame frame;
   RenderFrame(display, frame, /*cursorOn=*/false);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 #include "pc/display/display.h"
@@ -21,6 +22,11 @@ std::string EncodePng(const Frame& frame);
 
 // Write a frame as an 8-bit RGB PNG. Throws std::runtime_error naming the file on failure.
 void WritePng(const Frame& frame, const std::filesystem::path& file);
+
+// Makes `folder` and its missing parents. Each folder made here is readable, writable and
+// searchable by its owner whatever the umask (0277 would make it read-only, and then no
+// snapshot could go into it); folders that exist are left as they are.
+std::error_code MakeOwnFolder(const std::filesystem::path& folder);
 
 // NAME.png and NAME.json into the folder (created when missing). Throws std::runtime_error
 // with a message naming the file when it cannot be written.

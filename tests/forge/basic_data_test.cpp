@@ -127,6 +127,7 @@ TEST_P(DataProgram, ItIsTheLoadingProgramLessTheBload) {
   const std::vector<std::string> carrying = Lines(RunForge({"basic", file.string(), "--data"}).out);
   std::erase_if(loading, [](const std::string& line) {
     return line.starts_with("' Loads the file") || line.starts_with("' folder that holds") ||
+           line.starts_with("' starts in its executable's folder") || line.starts_with("' (\"Output EXE") ||
            line.starts_with("DEF SEG") || line.starts_with("BLOAD");
   });
   auto at = carrying.begin();
@@ -169,6 +170,24 @@ TEST(DataProgram, OnlyKeepsTheNamedCharactersRenumbered) {
   const std::vector<long> items = ReadData(lines, "Images");
   EXPECT_EQ(items.size(), expected.size());
   EXPECT_EQ(Words(items, expected.size()), expected);
+}
+
+// The words written at any pixel need letters: a program that keeps none says so instead.
+TEST(DataProgram, OnlyWithoutLettersSaysItHasNoTextAtAnyPixel) {
+  TempDir dir;
+  const std::string file = FileOf(dir, "QBS200GG.AGI").string();
+  const struct {
+    const char* only;
+    bool letters;
+  } cases[] = {{"123", false}, {"x", true}, {"  ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.only);
+    const ForgeResult result = RunForge({"basic", file, "--data", "--only", c.only});
+    ASSERT_EQ(result.status, kDone) << result.err;
+    EXPECT_EQ(result.out.find("\"Text at any pixel\", 0") != std::string::npos, c.letters);
+    EXPECT_EQ(result.out.find("No letters in this program for text at any pixel.") != std::string::npos,
+              !c.letters);
+  }
 }
 
 TEST(DataProgram, WhatOnlyCannotKeepIsRefused) {

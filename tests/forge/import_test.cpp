@@ -3,10 +3,12 @@
 // edited pixel by pixel; and every kind of sheet that is refused, with its message.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <functional>
 
 #include "forge/forge.h"
+#include "forge/sheet_chunks.h"
 #include "forge/sheet_pixels.h"
 #include "forge/sheet_png.h"
 #include "imagefile/file_layout.h"
@@ -116,6 +118,60 @@ TEST(Import, TheNoteNamesTheChoiceAndTheScale) {
   for (const char* damaged : {"", "mode 9\nranges 1\ncolours 10\n", "mode Q\nranges 1\ncolours 10\nscale 2\n",
                               "mode 9\nranges 1\ncolours 10\nscale 9\n", "mode 9\nranges 1\ncolours none\nscale 2\n"})
     EXPECT_FALSE(ReadSheetNote(damaged)) << damaged;
+}
+
+// A chunk as a PNG file holds it: length, type, data, CRC.
+std::string ChunkBytes(const std::string& type, const std::string& data) {
+  std::string chunk;
+  const auto put = [&chunk](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((v >> shift) & 0xFF);
+  };
+  put(static_cast<std::uint32_t>(data.size()));
+  chunk += type + data;
+  put(static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(chunk.data() + 4),
+                                       static_cast<uInt>(chunk.size() - 4))));
+  return chunk;
+}
+
+// The note among a PNG's chunks, as the command line's libpng and the page's canvas leave
+// them: put in right after the header with its CRC, found in a tEXt chunk or an uncompressed
+// iTXt one (as some paint programs rewrite it), and in nothing else.
+TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
+  services::Frame frame;
+  frame.width = 3;
+  frame.height = 2;
+  frame.pixels.assign(6, 0x123456);
+  const std::string plain = EncodeSheetPng(frame, "");
+  const std::string noted = WithSheetNote(plain, "mode 9\n");
+  const std::string keyword = "glyforge sheet";
+  EXPECT_EQ(noted, plain.substr(0, 33) + ChunkBytes("tEXt", keyword + '\0' + "mode 9\n") + plain.substr(33));
+  EXPECT_EQ(FindSheetNote(noted), "mode 9\n");
+  EXPECT_EQ(DecodeSheetPng(noted).note, "mode 9\n");
+  const std::optional<PngSize> size = PngHeaderSize(noted);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 3U);
+  EXPECT_EQ(size->height, 2U);
+
+  const auto with = [&](const std::string& chunk) { return plain.substr(0, 33) + chunk + plain.substr(33); };
+  struct Case {
+    const char* what;
+    std::string png;
+    std::optional<std::string> note;
+  };
+  const Case cases[] = {
+      {"no note", plain, std::nullopt},
+      {"an uncompressed iTXt", with(ChunkBytes("iTXt", keyword + std::string("\0\0\0en\0Bogen\0", 12) + "scale 2")), "scale 2"},
+      {"a compressed iTXt", with(ChunkBytes("iTXt", keyword + std::string("\0\1\0\0\0", 5) + "x")), std::nullopt},
+      {"another keyword", with(ChunkBytes("tEXt", std::string("Comment\0", 8) + "scale 2")), std::nullopt},
+      {"after the image's end", plain + ChunkBytes("tEXt", keyword + '\0' + "scale 2"), std::nullopt},
+      {"a chunk cut short", noted.substr(0, 40), std::nullopt},
+      {"no PNG", "GIF89a" + noted.substr(6), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindSheetNote(c.png), c.note) << c.what;
+  for (const std::string& bad : {std::string("GIF89a") + plain.substr(6), plain.substr(0, 20), std::string()}) {
+    EXPECT_FALSE(PngHeaderSize(bad));
+    EXPECT_THROW(WithSheetNote(bad, "x"), Failure);
+  }
 }
 
 // ---- edited sheets ----

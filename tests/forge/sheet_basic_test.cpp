@@ -170,11 +170,16 @@ TEST(SheetAndBasic, AnOutputInterruptedBySignalIsFinishedFirst) {
 constexpr std::string_view kProgramOfQBS200GG =
     "' QBS200GG.AGI: SCREEN 12, 60 rows; characters 32-127.\r\n"
     "' Loads the file and writes with its images at any pixel.  Run it in the\r\n"
-    "' folder that holds QBS200GG.AGI, in QuickBASIC 4.5 or QB64.\r\n"
+    "' folder that holds QBS200GG.AGI, in QuickBASIC 4.5 or QB64.  A compiled QB64 program\r\n"
+    "' starts in its executable's folder: make the executable beside the file\r\n"
+    "' (\"Output EXE to Source Folder\", or qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM).\r\n"
     "DECLARE SUB PutText (x%, y%, t$, layer%)\r\n"
+    "DECLARE SUB NextPage (y%)\r\n"
+    "DECLARE SUB WaitKey ()\r\n"
     "DEFINT A-Z\r\n"
     "CONST SLOTWORDS = 33, CHARCOUNT = 96, LAYERS = 2\r\n"
     "CONST CELLW = 8, CELLH = 8, SCREENW = 640, SCREENH = 480\r\n"
+    "CONST TEXTROWS = 60, PAGEH = 472   ' images stay above the last text row\r\n"
     "\r\n"
     "' The colour layers, each CHARCOUNT images of SLOTWORDS words:\r\n"
     "'   layer 0: colour 10 Bright Green\r\n"
@@ -201,7 +206,7 @@ constexpr std::string_view kProgramOfQBS200GG =
     "BLOAD \"QBS200GG.AGI\", VARPTR(img%(0))\r\n"
     "DEF SEG\r\n"
     "\r\n"
-    "' Every character of the file in each colour, 32 to a line.\r\n"
+    "' Every character of the file in each colour, 32 to a line, a screen at a time.\r\n"
     "chars$ = \"\"\r\n"
     "FOR c = 0 TO 255\r\n"
     "  IF slot%(c) >= 0 THEN chars$ = chars$ + CHR$(c)\r\n"
@@ -209,16 +214,18 @@ constexpr std::string_view kProgramOfQBS200GG =
     "y = 4\r\n"
     "FOR k = 0 TO LAYERS - 1\r\n"
     "  FOR i = 1 TO LEN(chars$) STEP 32\r\n"
+    "    IF y + CELLH > PAGEH THEN NextPage y\r\n"
     "    PutText 4, y, MID$(chars$, i, 32), k\r\n"
     "    y = y + CELLH + 2\r\n"
     "  NEXT i\r\n"
     "  y = y + 4\r\n"
     "NEXT k\r\n"
     "' Images need no text cell: these stand between the rows and the columns.\r\n"
+    "IF y + 2 * CELLH + 8 > PAGEH THEN NextPage y\r\n"
     "PutText 300 + 3, y + 5, \"Text at any pixel\", 0\r\n"
     "PutText 300 + 5, y + CELLH + 8, \"Text at any pixel\", LAYERS - 1\r\n"
-    "LOCATE 60, 1: PRINT \"Press any key.\";\r\n"
-    "SLEEP\r\n"
+    "LOCATE TEXTROWS, 1: PRINT \"Press any key.\";\r\n"
+    "WaitKey\r\n"
     "SCREEN 0: WIDTH 80, 25\r\n"
     "END\r\n"
     "\r\n"
@@ -239,6 +246,20 @@ constexpr std::string_view kProgramOfQBS200GG =
     "      PUT (px%, y%), img%((layer% * CHARCOUNT + slot%(c%)) * SLOTWORDS), PSET\r\n"
     "    END IF\r\n"
     "  NEXT i%\r\n"
+    "END SUB\r\n"
+    "\r\n"
+    "SUB NextPage (y%)\r\n"
+    "' The screen is full: the next images go on a fresh one, from the top.\r\n"
+    "  LOCATE TEXTROWS, 1: PRINT \"Press any key for the next page.\";\r\n"
+    "  WaitKey\r\n"
+    "  CLS\r\n"
+    "  y% = 4\r\n"
+    "END SUB\r\n"
+    "\r\n"
+    "SUB WaitKey\r\n"
+    "' Waits for a key and takes it, so that the next wait waits again.\r\n"
+    "  DO WHILE INKEY$ <> \"\": LOOP\r\n"
+    "  DO: LOOP WHILE INKEY$ = \"\"\r\n"
     "END SUB\r\n";
 
 TEST(Basic, TheProgramOfAKnownFile) {
@@ -269,6 +290,79 @@ TEST(Basic, EveryDemonstrationProgramDimensionsItsFilesBody) {
         << name;
     EXPECT_NE(program.find(std::string("BLOAD \"") + name + ".AGI\""), std::string::npos) << name;
   }
+}
+
+// The value of CONST `name` in a program.
+int ConstOf(const std::string& program, const std::string& name) {
+  const std::size_t at = program.find(" " + name + " = ");
+  EXPECT_NE(at, std::string::npos) << name;
+  return at == std::string::npos ? 0 : std::stoi(program.substr(at + name.size() + 4));
+}
+
+struct PagingCase {
+  const char* name;
+  int textRows, cellHeight;  // of the mode's text grid
+  int pages;                 // screens the demonstration takes
+  bool letters;
+};
+
+const PagingCase kPagingCases[] = {
+    {"QB9V3F00.AGI", 25, 14, 2, true},   // 3 layers of 256: 24 lines of 16 pixels
+    {"QBPV3V30.AGI", 43, 8, 2, true},    // 7 layers of 256: 56 lines of 10 pixels
+    {"QB9V3001.AGI", 25, 14, 1, true},
+    {"QB3V3HRC.AGI", 25, 14, 1, true},
+    {"QB2H0CGA.AGI", 25, 8, 1, false},   // ranges 1 and 5: no letters
+};
+
+// The program's own demonstration, followed line by line: every line of images lies above
+// the prompt row, on one screen or the next, and every layer is shown.
+TEST(Basic, TheDemonstrationShowsEveryLayerAScreenAtATime) {
+  for (const PagingCase& c : kPagingCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), c.name}).status, kDone);
+    const std::string program = RunForge({"basic", (dir.path() / c.name).string()}).out;
+    const int cellH = ConstOf(program, "CELLH");
+    const int pageH = ConstOf(program, "PAGEH");
+    const int chars = ConstOf(program, "CHARCOUNT");
+    const int layers = ConstOf(program, "LAYERS");
+    EXPECT_EQ(ConstOf(program, "TEXTROWS"), c.textRows);
+    EXPECT_EQ(pageH, (c.textRows - 1) * c.cellHeight);
+    EXPECT_NE(program.find("    IF y + CELLH > PAGEH THEN NextPage y\r\n"
+                           "    PutText 4, y, MID$(chars$, i, 32), k\r\n"),
+              std::string::npos);
+    int y = 4, pages = 1, lines = 0;
+    for (int k = 0; k < layers; ++k) {
+      for (int i = 0; i < chars; i += 32) {
+        if (y + cellH > pageH) ++pages, y = 4;
+        EXPECT_LE(y + cellH, pageH);
+        ++lines;
+        y += cellH + 2;
+      }
+      y += 4;
+    }
+    EXPECT_EQ(lines, layers * ((chars + 31) / 32));
+    const bool textLines = program.find("PutText 300 + 3, y + 5, \"Text at any pixel\", 0") != std::string::npos;
+    EXPECT_EQ(textLines, c.letters);
+    if (textLines) {
+      if (y + 2 * cellH + 8 > pageH) ++pages, y = 4;
+      EXPECT_LE(y + 2 * cellH + 8, pageH);
+    } else {
+      EXPECT_NE(program.find("No letters in this file for text at any pixel."), std::string::npos);
+    }
+    EXPECT_EQ(pages, c.pages);
+  }
+}
+
+TEST(Basic, AHerculesProgramSaysQb64HasNoScreen3) {
+  const std::string program =
+      support::ReadFile(fs::path(GLYFORGE_BINARY_DIR) / "disk" / "QB3V3HRC.BAS");
+  EXPECT_NE(program.find("in QuickBASIC 4.5 with the Hercules driver"), std::string::npos);
+  EXPECT_NE(program.find("QB64 has no SCREEN 3"), std::string::npos);
+  EXPECT_EQ(program.find("or QB64"), std::string::npos);
+  const std::string other =
+      support::ReadFile(fs::path(GLYFORGE_BINARY_DIR) / "disk" / "QB9V30G0.BAS");
+  EXPECT_NE(other.find("Output EXE to Source Folder"), std::string::npos);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BusyNotice{"Listing", 13, "Compiling a list of current QB______.AGI files.", "",
                    [](Maker& m) {
-                     int purpose = 2;
+                     ListPurpose purpose = ListPurpose::Delete;
                      ListImageFiles(m, purpose);
                    }},
         BusyNotice{"Review", 12, "One moment, please.", "\"Y\"",

@@ -495,12 +495,12 @@ TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
   const auto s = support::RunScenario(o, [&](services::Machine& pc) {
     pc.disk().failWrites = services::err::kDiskFull;
     Maker m{pc, {}, {}, {}};
-    int purpose = 2;
+    ListPurpose purpose = ListPurpose::Delete;
     ListImageFiles(m, purpose);
     g = m.manage;
     EXPECT_FALSE(m.shell.tempFileOk);
     EXPECT_FALSE(m.shell.proceed);
-    EXPECT_EQ(purpose, 2);
+    EXPECT_EQ(purpose, ListPurpose::Delete);
   });
   ASSERT_TRUE(s->ended);
   EXPECT_EQ(support::RowText(s->display(), 25).substr(0, 77), std::string(77, ' '));
@@ -530,7 +530,7 @@ TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
   const auto s = support::RunScenario(o, [&](services::Machine& pc) {
     EXPECT_EQ(MakeImageFile(pc, *imagefile::ReadFileName("QB980200.AGI")), "QB980200.AGI");
     Maker m{pc, {}, {}, {}};
-    int purpose = 2;
+    ListPurpose purpose = ListPurpose::Delete;
     ListImageFiles(m, purpose);
     g = m.manage;
   });
@@ -593,7 +593,7 @@ std::pair<Listing, Listing> AfterOutsideChanges(const TempDir& dir,
   options.directory = dir.path();
   services::Machine pc(host, options);
   Maker m{pc, {}, {}, {}};
-  int purpose = 0;
+  ListPurpose purpose = ListPurpose::Refresh;
   ListImageFiles(m, purpose);
   change();
   host.changes = std::move(told);

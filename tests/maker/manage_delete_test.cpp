@@ -2,6 +2,8 @@
 // any other key withdrawing, and files that vanished or cannot be deleted.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "maker/manage_scenario_test.h"
@@ -202,6 +204,57 @@ TEST(AnalyseCommand, TheBrowseListReturnsOnTheSameFile) {
   const auto left = RunMakerIn(dir2, "\"A\" Esc");
   EXPECT_TRUE(HasTextAt(left.display(), 10, 30, "ANALYZE A FILENAME"));
   EXPECT_EQ(left.display().At(10, 31).fg, 0);
+}
+
+// ---- under a strict umask ----
+
+// The process's umask while it lives; the one before comes back after.
+class UmaskSet {
+ public:
+  explicit UmaskSet(mode_t mask) : before_(::umask(mask)) {}
+  ~UmaskSet() { ::umask(before_); }
+  UmaskSet(const UmaskSet&) = delete;
+  UmaskSet& operator=(const UmaskSet&) = delete;
+
+ private:
+  mode_t before_;
+};
+
+// The program's probe and listing files are its own whatever the umask: with 0277 (every
+// new file read-only) the listing, the analysis and the deletion all work, no notice says
+// the disk is full, and nothing is left behind. The images were written before, as a user
+// with a normal umask would have.
+TEST(StrictUmask, ListingAnalysisAndDeletionWorkAndLeaveNoStrayFile) {
+  const auto run = [](const TempDir& dir, std::string keys) {
+    RunMakerIn(dir, "");  // the three files, made with the test's own umask
+    const UmaskSet strict(0277);
+    support::ScenarioOptions o;
+    o.directory = dir.path();
+    o.keys = std::string(kPastNotice) + std::move(keys);
+    return support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  };
+  const auto noDiskFullNotice = [](const services::Display& d) {
+    return support::RowText(d, 25).find("Disk is full") == std::string::npos;
+  };
+  const std::vector<std::string> allThree = {std::string(kFirst), std::string(kSecond),
+                                             std::string(kThird)};
+
+  TempDir analysed;
+  const auto analysis = run(analysed, "\"A\" Right Enter");
+  ASSERT_TRUE(analysis->waiting);
+  EXPECT_TRUE(HasTextAt(analysis->display(), 1, 17, "Contents of file QB900100.AGI"));
+  EXPECT_TRUE(noDiskFullNotice(analysis->display()));
+  EXPECT_EQ(support::FolderNames(analysed.path()), allThree);
+
+  TempDir deleted;
+  const auto deletion = run(deleted, "\"A\" Right Enter \"N\" Esc \"D\" Right Enter \"N\" Del \"D\"");
+  ASSERT_TRUE(deletion->waiting);
+  EXPECT_TRUE(HasTextAt(deletion->display(), 1, 5, "SELECT THE FILE TO BE DELETED"));
+  EXPECT_TRUE(HasTextAt(deletion->display(), 3, 20, "QB900100.AGI"));
+  EXPECT_TRUE(noDiskFullNotice(deletion->display()));
+  EXPECT_EQ(support::FolderNames(deleted.path()),
+            (std::vector<std::string>{std::string(kFirst), std::string(kSecond)}))
+      << "the browse list comes back on the analysed file, so Right deletes the third";
 }
 
 }  // namespace

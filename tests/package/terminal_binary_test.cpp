@@ -141,8 +141,13 @@ TEST_F(TerminalBinary, MakerMenuIsReadableCentredAndTheBarMoves) {
   EXPECT_NE(box.find("\u2551 CREATE AN .AGI FILE \u2551"), std::string::npos) << box;  // ║
   EXPECT_EQ(box.find("\u2551"), 37U) << box;
 
-  // The bar (black on cyan) is on the first item, and after Down on the second.
-  const auto barOn = [](const std::string& line) { return line.find("46m") != std::string::npos; };
+  // The bar (black on cyan) is on the first item, and after Down on the second. tmux's
+  // terminfo counts 256 colours, so cyan comes as the cube's nearest (37); 46 and 24-bit
+  // are the same bar in other terminals.
+  const auto barOn = [](const std::string& line) {
+    return line.find("46m") != std::string::npos || line.find("48;5;37m") != std::string::npos ||
+           line.find("48;2;0;170;170m") != std::string::npos;
+  };
   std::string coloured = terminal.WaitFor("UIT", true);
   EXPECT_TRUE(barOn(LineWith(coloured, "REATE AN .AGI FILE")));
   EXPECT_FALSE(barOn(LineWith(coloured, "NALYZE A FILENAME")));

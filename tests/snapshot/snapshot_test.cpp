@@ -1,6 +1,7 @@
 // Snapshots: the JSON fields a test reads and the PNG at the mode's native size.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -94,6 +95,32 @@ TEST(Snapshot, WritesPngAtTheNativeSizeAndJson) {
   EXPECT_EQ(png.height, static_cast<png_uint_32>(display.height));
   std::ifstream json(dir.path() / "shots" / "menu.json");
   EXPECT_EQ(nlohmann::json::parse(json)["rows"], display.rows);
+}
+
+// A folder the program makes itself (and its missing parents) takes its snapshots whatever
+// the umask: 0277 would make it read-only. A folder that exists keeps its permissions.
+TEST(Snapshot, FoldersMadeUnderAStrictUmaskAreTheOwnersToWrite) {
+  support::TempDir dir;
+  const auto kept = dir.path() / "kept";
+  std::filesystem::create_directory(kept);
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+  const mode_t before = ::umask(0277);
+  const std::error_code made = MakeOwnFolder(dir.path() / "new" / "shots/");
+  const std::error_code existing = MakeOwnFolder(kept);
+  WriteSnapshot(dir.path() / "other" / "shots", "menu", SmallDisplay(), {"glystart", 0});
+  ::umask(before);
+  EXPECT_FALSE(made) << made.message();
+  EXPECT_FALSE(existing) << existing.message();
+  using std::filesystem::perms;
+  const auto permsOf = [&](const char* a, const char* b = nullptr) {
+    const auto path = b != nullptr ? dir.path() / a / b : dir.path() / a;
+    return std::filesystem::status(path).permissions();
+  };
+  EXPECT_EQ(permsOf("new"), perms::owner_all);
+  EXPECT_EQ(permsOf("new", "shots"), perms::owner_all);
+  EXPECT_EQ(permsOf("other", "shots"), perms::owner_all);
+  EXPECT_EQ(permsOf("kept"), perms::owner_all | perms::group_read);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "other" / "shots" / "menu.png"));
 }
 
 TEST(Snapshot, UnwritableFolderIsAClearError) {

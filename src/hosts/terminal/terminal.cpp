@@ -71,12 +71,6 @@ std::string_view Env(const char* name) {
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-ColourDepth DepthFromEnvironment() {
-  const std::string_view colourTerm = Env("COLORTERM");
-  return colourTerm == "truecolor" || colourTerm == "24bit" ? ColourDepth::TrueColour
-                                                            : ColourDepth::Sixteen;
-}
-
 bool LinuxConsole() { return Env("TERM") == "linux"; }
 
 // Whether the kitty question may be asked. It is an APC string, which most terminals pass
@@ -197,7 +191,7 @@ enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
 class TerminalHost : public Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
-    screen_.depth = DepthFromEnvironment();
+    screen_.depth = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
     decoder_.sequences = TerminfoKeys(Env("TERM"));
     cursorShape_ = !LinuxConsole();
     leave_ = std::string(kLeave);

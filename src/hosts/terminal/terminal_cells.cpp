@@ -4,6 +4,7 @@
 #include "hosts/terminal/private/terminal_cells.h"
 
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 #include <fmt/format.h>
@@ -38,6 +39,30 @@ int NearestPcColour(std::uint32_t rgb) {
     if (distance < bestDistance) {
       best = i;
       bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// The six levels of each channel of the 256-colour cube, and the grey ramp's 24 steps.
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+constexpr int kGreyFirst = 8;
+constexpr int kGreyStep = 10;
+constexpr int kGreySteps = 24;
+
+int SquaredDistance(std::uint32_t rgb, int r, int g, int b) {
+  const int dr = Channel(rgb, 16) - r;
+  const int dg = Channel(rgb, 8) - g;
+  const int db = Channel(rgb, 0) - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+int NearestCubeLevel(int value) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (std::abs(value - kCubeLevels[static_cast<std::size_t>(i)]) <
+        std::abs(value - kCubeLevels[static_cast<std::size_t>(best)])) {
+      best = i;
     }
   }
   return best;
@@ -112,10 +137,32 @@ void BridgeGap(TermScreen& screen, int row, int column, std::string& out) {
 
 }  // namespace
 
+int Nearest256(std::uint32_t rgb) {
+  // The cube's distance is the sum of its channels', so each channel takes its own nearest.
+  const int r = NearestCubeLevel(Channel(rgb, 16));
+  const int g = NearestCubeLevel(Channel(rgb, 8));
+  const int b = NearestCubeLevel(Channel(rgb, 0));
+  const auto level = [](int i) { return kCubeLevels[static_cast<std::size_t>(i)]; };
+  int best = 16 + 36 * r + 6 * g + b;
+  int bestDistance = SquaredDistance(rgb, level(r), level(g), level(b));
+  for (int k = 0; k < kGreySteps; ++k) {
+    const int grey = kGreyFirst + kGreyStep * k;
+    const int distance = SquaredDistance(rgb, grey, grey, grey);
+    if (distance < bestDistance) {
+      best = 232 + k;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background) {
   if (depth == ColourDepth::TrueColour) {
     return fmt::format("{};2;{};{};{}", background ? 48 : 38, Channel(rgb, 16), Channel(rgb, 8),
                        Channel(rgb, 0));
+  }
+  if (depth == ColourDepth::Palette256) {
+    return fmt::format("{};5;{}", background ? 48 : 38, Nearest256(rgb));
   }
   const int ansi = kAnsiOfPc[static_cast<std::size_t>(NearestPcColour(rgb))];
   const int base = (ansi < 8 ? 30 : 90) + (background ? 10 : 0);

@@ -73,4 +73,22 @@ KeySequences TerminfoKeys(std::string_view name) {
   return keys;
 }
 
+ColourDepth TerminfoColourDepth(std::string_view name) {
+  if (!SafeName(name)) return ColourDepth::Sixteen;
+  const LoadedEntry entry{std::string(name)};
+  if (!entry.Loaded()) return ColourDepth::Sixteen;
+  // RGB is a flag in most entries, a number or a string in a few; Tc is tmux's own flag.
+  const char* rgbText = tigetstr("RGB");
+  const bool rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0 ||
+                   (rgbText != nullptr && rgbText != reinterpret_cast<const char*>(-1));
+  const int colours = tigetnum("colors");
+  if (rgb || colours >= 1 << 24) return ColourDepth::TrueColour;
+  return colours >= 256 ? ColourDepth::Palette256 : ColourDepth::Sixteen;
+}
+
+ColourDepth ChooseColourDepth(std::string_view colorTerm, std::string_view term) {
+  if (colorTerm == "truecolor" || colorTerm == "24bit") return ColourDepth::TrueColour;
+  return TerminfoColourDepth(term);
+}
+
 }  // namespace services

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "base/basic_error.h"
+#include "hosts/window/private/window_endings.h"
 #include "hosts/window/private/window_geometry.h"
 #include "hosts/window/private/window_keys.h"
 #include "pc/local_clock.h"
@@ -179,7 +180,8 @@ std::optional<std::string> StartVideo() {
 
 class WindowHost : public Host {
  public:
-  explicit WindowHost(SDL_Window* window) : window_(window) {
+  explicit WindowHost(SDL_Window* window)
+      : endings_(std::make_unique<WindowEndings>()), window_(window) {
     SDL_StartTextInput();
   }
   ~WindowHost() override { Restore(); }
@@ -251,10 +253,12 @@ class WindowHost : public Host {
     if (speaker_.device != 0) SDL_CloseAudioDevice(speaker_.device);
     picture_.reset();
     window_.reset();
+    endings_.reset();  // before SDL lets go of its signal handlers and of libX11
     SDL_Quit();
   }
 
  private:
+  std::unique_ptr<WindowEndings> endings_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Surface, SdlDeleter> picture_;  // the last frame, at its own size
   bool cursorOnly_ = false;   // what the window needs is the cursor's cell only

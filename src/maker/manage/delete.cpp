@@ -52,7 +52,7 @@ void ConfirmDelete(Maker& m) {
 
   DeleteFile(m, DiskFileName(m.create.currentFileName));
   m.manage.fileListReady = false;
-  int purpose = 0;
+  ListPurpose purpose = ListPurpose::Refresh;
   ListImageFiles(m, purpose);
   m.shell.proceed = false;
 }

@@ -23,8 +23,15 @@ constexpr std::string_view kTruncated =
 constexpr std::string_view kUnreadable =
     "Unable to read the list of files.  Press any key to continue.";
 
-// The purposes' words in the notice of an empty folder (purpose 1 and 2).
-constexpr std::array<std::string_view, 3> kPurposeWord = {"", "analyze.", "delete."};
+// The command's word in the notice of an empty folder.
+std::string_view PurposeWord(ListPurpose purpose) {
+  switch (purpose) {
+    case ListPurpose::Analyse: return "analyze.";
+    case ListPurpose::Delete: return "delete.";
+    case ListPurpose::Refresh: break;
+  }
+  return "";
+}
 
 // A fixed-length field of an item: `length` characters from 1-based column `column`.
 std::string Columns(std::string_view item, std::size_t column, std::size_t length) {
@@ -143,11 +150,11 @@ bool ReadListingFile(Maker& m, const ScratchFiles& scratch) {
   return readable;
 }
 
-void NoFilesNotice(Maker& m, int purpose) {
+void NoFilesNotice(Maker& m, ListPurpose purpose) {
   auto& pc = m.pc;
   if (m.shell.noGraphics) pc.Color(15, 0);
   const std::string text = std::string("There are no existing QB______.AGI files to ") +
-                           std::string(kPurposeWord.at(static_cast<std::size_t>(purpose))) +
+                           std::string(PurposeWord(purpose)) +
                            "  Press any key.";
   PrintCentred(pc, 13, text);
   AlertTone(m);
@@ -303,7 +310,7 @@ void TakeOutsideChanges(Maker& m) {
   if (entries.empty()) g.fileListReady = false;  // as a listing that found no files leaves it
 }
 
-void ListImageFiles(Maker& m, int& purpose) {
+void ListImageFiles(Maker& m, ListPurpose& purpose) {
   auto& pc = m.pc;
   Manage& g = m.manage;
   ListingScreen(m);
@@ -311,7 +318,7 @@ void ListImageFiles(Maker& m, int& purpose) {
   const ScratchFiles scratch(pc);
   MakeListingFile(m, scratch);
   if (!m.shell.tempFileOk) {
-    if (purpose != 0) m.shell.proceed = false;
+    if (purpose != ListPurpose::Refresh) m.shell.proceed = false;
     return;
   }
   const bool readable = ReadListingFile(m, scratch);
@@ -320,7 +327,7 @@ void ListImageFiles(Maker& m, int& purpose) {
   if (!readable) {
     g.fileListReady = false;
     ListingNotice(m, 25, kUnreadable);
-    if (purpose != 0) m.shell.proceed = false;
+    if (purpose != ListPurpose::Refresh) m.shell.proceed = false;
     return;
   }
   if (g.listTruncated) ListingNotice(m, 13, kTruncated);
@@ -329,9 +336,9 @@ void ListImageFiles(Maker& m, int& purpose) {
     g.fileListReady = true;
     return;
   }
-  if (purpose == 0) return;
+  if (purpose == ListPurpose::Refresh) return;
   NoFilesNotice(m, purpose);
-  purpose = 0;
+  purpose = ListPurpose::Refresh;
   m.shell.proceed = false;
 }
 

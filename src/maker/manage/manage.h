@@ -85,7 +85,12 @@ bool DecodeFileName(Manage& g, Create& c, std::string_view fileName);
 // ("QB12    .AGI" is the file QB12.AGI).
 std::string DiskFileName(std::string_view fileName);
 
-void ListImageFiles(Maker& m, int& purpose);
+// What the folder's image files are listed for. A refresh (at start-up, after a deletion)
+// passes over an empty folder in silence; Analyze and Delete say that there is nothing to
+// analyze or delete, withdraw (proceed false) and leave `purpose` a refresh, so that the
+// menu waits for the notice's key.
+enum class ListPurpose { Refresh, Analyse, Delete };
+void ListImageFiles(Maker& m, ListPurpose& purpose);
 // Files the world outside the maker added, replaced or removed in its folder (the web page's
 // upload, another tab of the page) reach a compiled list as a file the maker made would: a
 // new one is added in name order, a replaced one takes its new size and date, a removed one

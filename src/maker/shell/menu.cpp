@@ -61,48 +61,49 @@ void MoveBar(Maker& m, services::Scan scan) {
   if (s.curRow != s.prevRow) PaintItem(m, s.prevRow, true);
 }
 
-// After Analyse or Delete withdrew: the notice of an empty folder waits for its key here.
-void EndFileCommand(Maker& m, int menuRow) {
+// The menu takes `key` next, as if it had been pressed.
+void PressNext(Shell& s, char key) {
+  s.lastKey.assign(1, key);
+  s.keyPending = true;
+}
+
+// Analyze and Delete walk the same way: the folder's list, a file picked from it, then the
+// command's own step. They differ only in these.
+struct FileCommand {
+  ListPurpose purpose;
+  char hotKey;                 // pressed again after the step: straight back to the list
+  std::string_view objectWord;  // the list's title: "SELECT THE <object> TO BE <action>"
+  std::string_view actionWord;
+  void (*step)(Maker&);  // the review; or the review, then Del deletes
+  int menuRow;           // the row the menu's bar returns to once the command withdrew
+  bool startsListAnew;   // once withdrawn, the next list starts at its first file
+};
+
+constexpr FileCommand kAnalyse = {ListPurpose::Analyse, 'A', "FILENAME", "ANALYZED",
+                                  ReviewFile, 10, false};
+constexpr FileCommand kDelete = {ListPurpose::Delete, 'D', "FILE", "DELETED",
+                                 ConfirmDelete, 11, true};
+
+void RunFileCommand(Maker& m, const FileCommand& command) {
   Shell& s = m.shell;
+  s.listPurpose = command.purpose;
+  TakeOutsideChanges(m);
+  if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
+  if (s.proceed) BrowseFiles(m, command.objectWord, command.actionWord);
+  if (s.proceed) command.step(m);
+  if (s.proceed) {
+    PressNext(s, command.hotKey);
+    return;
+  }
   s.proceed = true;
-  if (s.listPurpose == 0) {
+  if (command.startsListAnew) BrowseFiles(m, "", "");  // only resets the list's remembered place
+  // The notice of an empty folder (the list left the purpose a refresh) waits for its key here.
+  if (s.listPurpose == ListPurpose::Refresh) {
     m.pc.Drain();
     m.pc.WaitKey();
   }
-  s.menuStart = menuRow;
+  s.menuStart = command.menuRow;
   s.redrawMenu = true;
-}
-
-void AnalyseCommand(Maker& m) {
-  Shell& s = m.shell;
-  s.listPurpose = 1;
-  TakeOutsideChanges(m);
-  if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
-  if (s.proceed) BrowseFiles(m, "FILENAME", "ANALYZED");
-  if (s.proceed) ReviewFile(m);
-  if (s.proceed) {
-    s.lastKey = "A";  // straight back to the browse list
-    s.keyPending = true;
-    return;
-  }
-  EndFileCommand(m, 10);
-}
-
-void DeleteCommand(Maker& m) {
-  Shell& s = m.shell;
-  s.listPurpose = 2;
-  TakeOutsideChanges(m);
-  if (!m.manage.fileListReady) ListImageFiles(m, s.listPurpose);
-  if (s.proceed) BrowseFiles(m, "FILE", "DELETED");
-  if (s.proceed) ConfirmDelete(m);
-  if (s.proceed) {
-    s.lastKey = "D";
-    s.keyPending = true;
-    return;
-  }
-  s.proceed = true;
-  BrowseFiles(m, "", "");  // only resets the browse list's remembered position
-  EndFileCommand(m, 11);
 }
 
 void DocumentCommand(Maker& m, int index) {
@@ -125,20 +126,14 @@ void DispatchCharacter(Maker& m, std::uint8_t code) {
   Shell& s = m.shell;
   switch (std::toupper(code)) {
     case 'C': CreateCommand(m); break;
-    case 'A': AnalyseCommand(m); break;
-    case 'D': DeleteCommand(m); break;
+    case 'A': RunFileCommand(m, kAnalyse); break;
+    case 'D': RunFileCommand(m, kDelete); break;
     case 'G': DocumentCommand(m, 0); break;
     case 'P': DocumentCommand(m, 1); break;
     case 'F': DocumentCommand(m, 2); break;
     case 'Q': QuitCommand(m); break;
-    case services::keycode::kEnter:
-      s.lastKey = std::string(1, ItemAt(s, s.curRow).hotKey);
-      s.keyPending = true;
-      break;
-    case services::keycode::kEsc:
-      s.lastKey = "Q";
-      s.keyPending = true;
-      break;
+    case services::keycode::kEnter: PressNext(s, ItemAt(s, s.curRow).hotKey); break;
+    case services::keycode::kEsc: PressNext(s, 'Q'); break;
     default: break;  // any other key is dropped
   }
 }

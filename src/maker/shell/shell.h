@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/basic_error.h"
+#include "maker/manage/manage.h"
 #include "pc/machine.h"
 
 namespace maker {
@@ -36,7 +37,7 @@ struct Shell {
   std::int16_t quitAnswer = 0;
   bool reviewRequested = false;
   std::int16_t reviewDeclined = 0;  // the flag CreateImageFile sets when the review is declined
-  int listPurpose = 0;
+  ListPurpose listPurpose = ListPurpose::Refresh;
 
   // the traps' flags and texts
   bool tempFileOk = true;

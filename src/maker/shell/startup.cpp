@@ -36,7 +36,7 @@ void StartUp(Maker& m) {
   ReadMenuItems(s);
   s.menuStart = 9;
   s.menuColumn = 29;
-  s.listPurpose = 0;
+  s.listPurpose = ListPurpose::Refresh;
   RunDocument(m, 0, services::ShellStart::Automatic);
   ListImageFiles(m, s.listPurpose);
   s.enterSymbol = "\x11\xC4\xD9";                   // ◄ ─ ┘

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "base/memory_image.h"
@@ -39,6 +40,9 @@ struct Disk {
   std::function<void(const std::filesystem::path&)> beforeOpen;
   double delaySeconds = 0;           // a test seam: every disk statement first waits this
                                      // long, as on a slow network folder
+  // The programs' own scratch files (upper-cased names): created readable and writable by
+  // their owner whatever the umask, so that they can always be written and deleted again.
+  std::set<std::string> scratchNames;
 };
 
 }  // namespace services

@@ -28,6 +28,22 @@ namespace fs = std::filesystem;
 // file elsewhere (a link is replaced by BSAVE and removed by KILL, never written through).
 constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
 
+// The programs' own scratch files are theirs to write and delete whatever the umask: a new
+// one is made readable and writable by its owner (a umask of 0277 would leave it read-only,
+// and then neither the listing nor the deletion of the probe could work).
+bool IsScratch(const Disk& disk, std::string_view name) {
+  return disk.scratchNames.contains(DosUpper(name));
+}
+
+// A new scratch file gets what the umask leaves, and read and write for its owner.
+void OwnerWritableIfNewScratch(const Disk& disk, int fd, bool wasNew, std::string_view name) {
+  if (!wasNew || !IsScratch(disk, name)) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) RaiseOsError(errno, name);
+  if ((st.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR)) return;
+  if (::fchmod(fd, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0) RaiseOsError(errno, name);
+}
+
 }  // namespace
 
 int WriteOpenFlags(bool append) { return kWriteFlags | (append ? O_APPEND : O_TRUNC); }
@@ -50,7 +66,10 @@ void RequireFolderWritable(const Disk& disk, std::string_view what) {
 void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
-  OpenFolderFile(disk, path, kWriteFlags, name);
+  std::error_code ec;
+  const bool wasNew = !fs::exists(path, ec);
+  const FileDescriptor fd = OpenFolderFile(disk, path, kWriteFlags, name);
+  OwnerWritableIfNewScratch(disk, fd.get(), wasNew, name);
 }
 
 StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name,
@@ -64,6 +83,7 @@ StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view n
     throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
   CheckWritable(disk, name);
   FileDescriptor fd = OpenFolderFile(disk, path, WriteOpenFlags(append), name);
+  OwnerWritableIfNewScratch(disk, fd.get(), !exists, name);
   StreamHandle out(::fdopen(fd.get(), append ? "ab" : "wb"));
   if (!out) RaiseOsError(errno, name);
   fd.Release();  // the stream owns it now
@@ -108,7 +128,7 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
   try {
-    ReplaceWholeFile(target, contents, ReplaceOptions{modified});
+    ReplaceWholeFile(target, contents, ReplaceOptions{modified, IsScratch(disk, name)});
   } catch (const std::system_error& e) {
     RaiseOsError(e.code().value(), name);
   }

@@ -89,7 +89,9 @@ void ReplaceWholeFile(const fs::path& target, const ContentWriter& write,
                       const ReplaceOptions& options) {
   TemporaryFile temp(target.parent_path(), target);
   write(temp.fd());
-  if (::fchmod(temp.fd(), kNewFileMode & ~CurrentUmask()) != 0) Fail(errno, target);
+  const mode_t mode = (kNewFileMode & ~CurrentUmask()) |
+                      (options.ownerWritable ? S_IRUSR | S_IWUSR : mode_t{0});
+  if (::fchmod(temp.fd(), mode) != 0) Fail(errno, target);
   // Stamped through the new file's own descriptor: no other file's times can change.
   if (options.modified) {
     const std::array<timespec, 2> times{timespec{*options.modified, 0}, timespec{*options.modified, 0}};

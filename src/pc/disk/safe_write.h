@@ -14,6 +14,9 @@ namespace services {
 
 struct ReplaceOptions {
   std::optional<std::time_t> modified;  // the new file's time stamp; the time of writing if none
+  // At least readable and writable by its owner whatever the umask (a program's own scratch
+  // file, which it must be able to write and delete again).
+  bool ownerWritable = false;
 };
 
 // Puts a new file of `contents` in place of `target` (which need not exist): permissions as

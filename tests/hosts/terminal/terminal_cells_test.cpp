@@ -8,88 +8,12 @@
 
 #include "pc/display/display.h"
 #include "hosts/terminal/private/terminal_cells.h"
+#include "support/model_terminal.h"
 
 namespace services {
 namespace {
 
-// Just enough of a terminal to read the writer's output: cursor moves, colours, the cursor's
-// visibility, clearing, and UTF-8 text.
-struct ModelTerminal {
-  int rows, columns;
-  std::vector<std::u32string> text;
-  std::vector<std::vector<std::string>> colours;  // "fg/bg" parameters as written
-  int row = 0, column = 0;
-  std::string fg = "default", bg = "default";
-  bool underline = false;
-  bool cursorShown = true;
-
-  ModelTerminal(int r, int c)
-      : rows(r), columns(c), text(r, std::u32string(c, U' ')),
-        colours(r, std::vector<std::string>(c, "default/default")) {}
-
-  void Feed(const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-      if (bytes[i] == '\x1B') {
-        ASSERT_EQ(bytes[i + 1], '[');
-        std::size_t end = i + 2;
-        while (end < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[end]))) ++end;
-        Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
-        i = end + 1;
-        continue;
-      }
-      const auto lead = static_cast<unsigned char>(bytes[i]);
-      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      char32_t c = length == 1 ? lead : lead & (0x7FU >> length);
-      for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
-      i += length;
-      ASSERT_LT(row, rows);
-      ASSERT_LT(column, columns);
-      text[row][column] = c;
-      colours[row][column] = fg + "/" + bg + (underline ? "/underlined" : "");
-      if (column + 1 < columns) ++column;
-    }
-  }
-
-  void Control(const std::string& parameters, char final) {
-    if (final == 'H') {
-      const auto semicolon = parameters.find(';');
-      row = std::stoi(parameters.substr(0, semicolon)) - 1;
-      column = std::stoi(parameters.substr(semicolon + 1)) - 1;
-    } else if (final == 'm') {
-      Colours(parameters);
-    } else if (parameters == "?25" && (final == 'h' || final == 'l')) {
-      cursorShown = final == 'h';
-    } else if (parameters == "2" && final == 'J') {
-      for (auto& line : text) line.assign(static_cast<std::size_t>(columns), U' ');
-    }
-  }
-
-  void Colours(const std::string& parameters) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0;;) {
-      const auto end = parameters.find(';', start);
-      parts.push_back(parameters.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-      const int n = std::stoi(parts[k]);
-      if (n == 0) {
-        fg = bg = "default";
-        underline = false;
-      } else if (n == 4 || n == 24) {
-        underline = n == 4;
-      } else if (n == 38 || n == 48) {
-        (n == 38 ? fg : bg) = parts[k + 2] + "," + parts[k + 3] + "," + parts[k + 4];
-        k += 4;
-      } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
-        fg = parts[k];
-      } else {
-        bg = parts[k];
-      }
-    }
-  }
-};
+using support::ModelTerminal;
 
 Display TextScreen() {
   Display display;
@@ -164,6 +88,65 @@ TEST(TerminalCells, BrightBackgroundShowsAsItsLowThreeBits) {
     ModelTerminal terminal(25, 80);
     terminal.Feed(Write(screen, display));
     EXPECT_EQ(terminal.colours[0][0], expected);
+  }
+}
+
+// Each colour depth, read back by the model terminal: the 16 colours by their ANSI numbers
+// (the terminal's palette decides their looks), the 256-colour palette's cube and grey ramp,
+// which show the same in every terminal, and exact 24-bit colours. In 256 colours the PC's
+// 16 stay 16 different colours, none from the terminal's own first 16.
+TEST(TerminalCells, EveryDepthShowsThePcsColours) {
+  struct DepthCase {
+    ColourDepth depth;
+    std::vector<std::string> shown;  // "fg/bg" of colours 0-15 on colour 1, in that order
+  };
+  const std::vector<DepthCase> cases = {
+      {ColourDepth::Sixteen,
+       {"30/44", "34/44", "32/44", "36/44", "31/44", "35/44", "33/44", "37/44", "90/44", "94/44",
+        "92/44", "96/44", "91/44", "95/44", "93/44", "97/44"}},
+      {ColourDepth::Palette256,
+       {"256:16/256:19", "256:19/256:19", "256:34/256:19", "256:37/256:19", "256:124/256:19",
+        "256:127/256:19", "256:130/256:19", "256:248/256:19", "256:240/256:19", "256:63/256:19",
+        "256:83/256:19", "256:87/256:19", "256:203/256:19", "256:207/256:19", "256:227/256:19",
+        "256:231/256:19"}},
+      {ColourDepth::TrueColour,
+       {"0,0,0/0,0,170", "0,0,170/0,0,170", "0,170,0/0,0,170", "0,170,170/0,0,170",
+        "170,0,0/0,0,170", "170,0,170/0,0,170", "170,85,0/0,0,170", "170,170,170/0,0,170",
+        "85,85,85/0,0,170", "85,85,255/0,0,170", "85,255,85/0,0,170", "85,255,255/0,0,170",
+        "255,85,85/0,0,170", "255,85,255/0,0,170", "255,255,85/0,0,170",
+        "255,255,255/0,0,170"}},
+  };
+  Display display = TextScreen();
+  for (int colour = 0; colour < 16; ++colour) Print(display, 3, 1 + colour, "#", colour, 1);
+  for (const DepthCase& c : cases) {
+    TermScreen screen;
+    screen.depth = c.depth;
+    ResetScreen(screen, 25, 80);
+    ModelTerminal terminal(25, 80);
+    terminal.Feed(Write(screen, display));
+    std::vector<std::string> shown;
+    for (int colour = 0; colour < 16; ++colour) shown.push_back(terminal.ColoursAt(2, colour));
+    EXPECT_EQ(shown, c.shown) << static_cast<int>(c.depth);
+  }
+}
+
+// The nearest of colours 16-255: the cube's levels 0, 95, 135, 175, 215, 255 and the grey
+// ramp 8, 18, ... 238.
+TEST(TerminalCells, Nearest256TakesTheCubeOrTheGreyRamp) {
+  struct NearCase {
+    std::uint32_t rgb;
+    int colour;
+  };
+  for (const auto& [rgb, colour] : std::vector<NearCase>{{0x000000, 16},
+                                                          {0xFFFFFF, 231},
+                                                          {0xFF0000, 196},
+                                                          {0x5F87AF, 67},
+                                                          {0x080808, 232},
+                                                          {0xEEEEEE, 255},
+                                                          {0x7F7F7F, 244},
+                                                          {0xAA5500, 130},
+                                                          {0x60606A, 241}}) {
+    EXPECT_EQ(Nearest256(rgb), colour) << std::hex << rgb;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "support/scenario.h"
@@ -53,6 +54,16 @@ class Terminfo : public testing::Test {
     std::ofstream(dir / name, std::ios::binary) << entry;
   }
 
+  // Compiles terminfo source with the system's tic (extended capabilities kept) into the
+  // folder; false when tic is not there.
+  bool Compile(const std::string& source) {
+    const std::filesystem::path file = folder_.path() / "entries.src";
+    std::ofstream(file) << source;
+    const std::string command =
+        "tic -x -o '" + folder_.path().string() + "' '" + file.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+
  private:
   support::TempDir folder_;
 };
@@ -94,6 +105,38 @@ TEST_F(Terminfo, DamagedEntriesGiveNoKeysAndNoTrouble) {
   Install("glyforge-offset", wrongOffset);
   TerminfoKeys("glyforge-offset");
   EXPECT_TRUE(TerminfoKeys("glyforge-missing").empty());
+}
+
+// The depth the host sends colours in: COLORTERM's word first, then the entry's RGB (or
+// tmux's Tc) or its count of colours; the system's xterm and xterm-256color entries too.
+TEST_F(Terminfo, ColourDepthFromColortermAndTheEntry) {
+  if (!Compile("glytest-8|eight colours,\n\tcolors#8,\n"
+               "glytest-256|two hundred and fifty-six colours,\n\tcolors#256,\n"
+               "glytest-rgb|direct colours,\n\tcolors#0x1000000, RGB,\n"
+               "glytest-tc|tmux's flag,\n\tcolors#256, Tc,\n")) {
+    GTEST_SKIP() << "no tic to compile the test's entries";
+  }
+  struct DepthCase {
+    const char* colorTerm;
+    const char* term;
+    ColourDepth depth;
+  };
+  for (const auto& [colorTerm, term, depth] : std::vector<DepthCase>{
+           {"truecolor", "glytest-8", ColourDepth::TrueColour},
+           {"24bit", "", ColourDepth::TrueColour},
+           {"", "glytest-rgb", ColourDepth::TrueColour},
+           {"", "glytest-tc", ColourDepth::TrueColour},
+           {"", "glytest-256", ColourDepth::Palette256},
+           {"yes", "glytest-256", ColourDepth::Palette256},
+           {"", "xterm-256color", ColourDepth::Palette256},
+           {"", "glytest-8", ColourDepth::Sixteen},
+           {"", "xterm", ColourDepth::Sixteen},
+           {"", "glytest-missing", ColourDepth::Sixteen},
+           {"", "../glytest-256", ColourDepth::Sixteen},
+           {"", "", ColourDepth::Sixteen},
+       }) {
+    EXPECT_EQ(ChooseColourDepth(colorTerm, term), depth) << colorTerm << " " << term;
+  }
 }
 
 TEST_F(Terminfo, NamesThatCouldLeaveTheFoldersAreNotLookedUp) {

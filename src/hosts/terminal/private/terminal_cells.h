@@ -11,8 +11,10 @@
 
 namespace services {
 
-// How colours reach the terminal: its 16 standard colours, or exact 24-bit ones.
-enum class ColourDepth { Sixteen, TrueColour };
+// How colours reach the terminal: its 16 standard colours (whose looks its palette decides),
+// the nearest of the 256-colour palette's cube and grey ramp (colours 16-255, the same in
+// every terminal), or exact 24-bit ones.
+enum class ColourDepth { Sixteen, Palette256, TrueColour };
 
 struct TermCell {
   char32_t ch = U' ';
@@ -63,7 +65,10 @@ void PlaceCursor(TermScreen& screen, std::optional<std::pair<int, int>> at, std:
 // Clear the terminal to its default colours (the pen is reset first).
 void ClearTerminal(TermScreen& screen, std::string& out);
 
-// The SGR parameters of a colour as this depth writes it ("38;2;r;g;b" or "91").
+// The colour of the 256-colour palette's cube (16-231) or grey ramp (232-255) nearest to rgb.
+int Nearest256(std::uint32_t rgb);
+
+// The SGR parameters of a colour as this depth writes it ("38;2;r;g;b", "38;5;n" or "91").
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background);
 
 }  // namespace services
