@@ -201,7 +201,8 @@ def main():
     web = os.path.join(BUILD, "web")
     wasm = compressed_size(os.path.join(web, "glyforge.wasm"))
     script = compressed_size(os.path.join(web, "glyforge.js")) + \
-        compressed_size(os.path.join(web, "page.js")) + compressed_size(os.path.join(web, "index.html"))
+        compressed_size(os.path.join(web, "page.js")) + compressed_size(os.path.join(web, "sheets.js")) + \
+        compressed_size(os.path.join(web, "index.html"))
     server = PageServer()
     try:
         native = NativeRun("glystart", "snap:document Esc snap:menu")

@@ -180,7 +180,9 @@ var GlySheets = (function () {
       }, function () {
         return named('not added, the browser cannot decode it as a picture.');
       });
-    }, function () { return named('could not be read.'); });
+    }, function () { return named('could not be read.'); }).catch(function (error) {
+      return named('not added, ' + (error && error.message ? error.message : error) + '.');
+    });
   }
 
   return {
@@ -188,6 +190,5 @@ var GlySheets = (function () {
     importSheet: importSheet,  // (file, addFile) -> Promise of a note
     sheetButton: sheetButton,  // (name) -> the list's control for its sheet
     sheetPng: sheetPng,        // (name) -> Promise of the PNG's bytes
-    pngName: pngName,
   };
 })();

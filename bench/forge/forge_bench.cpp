@@ -1,7 +1,7 @@
 // glyforge's figures, each through the whole command line in one process, wall time:
 // making the ten demonstration files (target under 50 ms), checking 1,000 files with info
-// (under 1 s), drawing one sheet of 256 images (under 20 ms), importing the largest sheet
-// back into its file, and the size of the programs `basic --data` writes against the files
+// (under 1 s), drawing one sheet of 256 images (under 20 ms) and the sheet of the largest
+// file, importing the largest sheet back into its file, and the size of the programs `basic --data` writes against the files
 // they carry (as counters: file bytes, program bytes and their ratio).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -82,6 +82,22 @@ void BM_ForgeSheetOfOneFile(benchmark::State& state) {
     if (Forge(args) != forge::kDone) state.SkipWithError("sheet failed");
 }
 BENCHMARK(BM_ForgeSheetOfOneFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sheet of the largest file: SCREEN 9 with 43 rows, all 256 characters in seven colours
+// (64,519 bytes, as large as the mode-12 file of two layers and with the most images, 1,792),
+// at the default scale.
+void BM_ForgeSheetOfTheLargestFile(benchmark::State& state) {
+  Folder folder;
+  const std::string name = "QBPV3V30.AGI";
+  if (Forge({"make", "-C", folder.path.string(), name}) != forge::kDone)
+    state.SkipWithError("make failed");
+  const std::vector<std::string> args{"sheet", (folder.path / name).string(), "-o",
+                                      (folder.path / "sheet.png").string()};
+  for (auto _ : state)
+    if (Forge(args) != forge::kDone) state.SkipWithError("sheet failed");
+  state.counters["sheet_bytes"] = static_cast<double>(fs::file_size(folder.path / "sheet.png"));
+}
+BENCHMARK(BM_ForgeSheetOfTheLargestFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The largest sheet there is: SCREEN 9 with 43 rows, all 256 characters in seven colours
 // (the most one file holds), at scale 8 (1328 x 12,528 pixels) and at the default scale 2;

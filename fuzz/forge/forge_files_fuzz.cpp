@@ -1,7 +1,11 @@
-// The command line's readers of outside files: a font for --font (console fonts, and whatever
-// FreeType reads) and an image file checked by info. Each either gives a font of the asked
-// cell size, or an image file's report, or refuses with a message; it never reads or writes
-// out of bounds. The first input byte picks the cell size and which reader runs.
+// The command line's readers of outside files: a font for --font (PSF 1 and 2, and whatever
+// FreeType reads: BDF, PCF, ...) and an image file checked by info. Each either gives a font
+// of the asked cell size, or an image file's report, or refuses with a message; it never
+// reads or writes out of bounds. The first input byte picks which reader runs, the cell size,
+// and whether the font is gzipped first (whole, or cut short) so that every format is also
+// read through the decompression, as a .psf.gz or .pcf.gz is.
+#include <zlib.h>
+
 #include <sstream>
 
 #include "forge/font_file.h"
@@ -14,6 +18,26 @@ struct Cell {
   int width, height;
 };
 constexpr Cell kCells[] = {{8, 8}, {9, 14}, {8, 14}, {8, 16}};
+
+// The bits of the first byte.
+constexpr std::uint8_t kImageFile = 0x80;  // an image file for info, not a font
+constexpr std::uint8_t kGzipped = 0x04;    // the font gzipped
+constexpr std::uint8_t kCutShort = 0x08;   // ... and the compressed stream cut in half
+
+// The bytes as a gzip stream, as gzip writes one.
+std::string Gzipped(std::string_view bytes) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) std::abort();
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
 
 void ReadFont(std::string_view bytes, Cell cell) {
   fuzzing::PutFile("FONT.PSF", bytes);
@@ -41,7 +65,18 @@ void CheckImage(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view bytes = fuzzing::AsText(data + 1, size - 1);
-  if ((data[0] & 0x80) != 0) CheckImage(bytes);
-  else ReadFont(bytes, kCells[data[0] % std::size(kCells)]);
+  const std::uint8_t pick = data[0];
+  if ((pick & kImageFile) != 0) {
+    CheckImage(bytes);
+    return 0;
+  }
+  const Cell cell = kCells[pick % std::size(kCells)];
+  if ((pick & kGzipped) == 0) {
+    ReadFont(bytes, cell);
+    return 0;
+  }
+  std::string gz = Gzipped(bytes);
+  if ((pick & kCutShort) != 0) gz.resize(gz.size() / 2);
+  ReadFont(gz, cell);
   return 0;
 }

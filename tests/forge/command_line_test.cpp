@@ -21,9 +21,9 @@ struct LineCase {
 
 const LineCase kLineCases[] = {
     {"UnknownCommand", {"frob"}, kRefused,
-     "glyforge: no command \"frob\": the commands are make, info, sheet, basic\n"},
+     "glyforge: no command \"frob\": the commands are make, info, sheet, basic, import\n"},
     {"UnknownCommandWithHelp", {"frob", "--help"}, kRefused,
-     "glyforge: no command \"frob\": the commands are make, info, sheet, basic\n"},
+     "glyforge: no command \"frob\": the commands are make, info, sheet, basic, import\n"},
     {"UnknownOption", {"make", "--frob", "QB9V30G0.AGI"}, kRefused,
      "glyforge: unknown option --frob (see glyforge make --help)\n"},
     {"UnknownShortOption", {"info", "-x", "QB9V30G0.AGI"}, kRefused,

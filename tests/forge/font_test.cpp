@@ -1,5 +1,5 @@
 // glyforge make --font: the images of another font, from a console font (PSF 1 and 2, also
-// gzipped) or a bitmap font FreeType reads (BDF); a font of another cell size is refused with
+// gzipped) or a bitmap font FreeType reads (BDF, PCF); a font of another cell size is refused with
 // the sizes it has. The small fonts are made here, byte by byte.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -75,6 +75,96 @@ std::string Bdf(int width, int height, std::string_view registry = "ISO10646",
   return f + "ENDFONT\n";
 }
 
+void Put16(std::string& out, std::uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+
+// A PCF (the X server's compiled form of a BDF) of the characters `first` to `last` in one
+// character set, at most 8 pixels wide: the five tables FreeType needs, little-endian, rows
+// of one byte, most significant bit first. Glyph 0 is a blank no code names.
+std::string Pcf(int width, int height, std::string_view registry = "ISO10646",
+                std::string_view encoding = "1", int first = 33, int last = 126) {
+  const int glyphs = last - first + 2;
+  const auto metric = [&](std::string& t) {
+    for (const int v : {0, width, width, height - 1, 1, 0}) Put16(t, static_cast<std::uint16_t>(v));
+  };
+  // PCF_PROPERTIES: name, whether a string, value; then the strings they point into.
+  std::string properties, strings;
+  const auto text = [&strings](std::string_view s) {
+    const auto at = static_cast<std::uint32_t>(strings.size());
+    strings += std::string(s) + '\0';
+    return at;
+  };
+  struct Property {
+    std::string_view name;
+    bool isString;
+    std::uint32_t value;
+  };
+  const Property props[] = {
+      {"FONT_ASCENT", false, static_cast<std::uint32_t>(height - 1)},
+      {"FONT_DESCENT", false, 1},
+      {"PIXEL_SIZE", false, static_cast<std::uint32_t>(height)},
+      {"CHARSET_REGISTRY", true, text(registry)},
+      {"CHARSET_ENCODING", true, text(encoding)},
+  };
+  Put32(properties, 0);
+  Put32(properties, std::size(props));
+  for (const Property& p : props) {
+    Put32(properties, text(p.name));
+    properties += static_cast<char>(p.isString ? 1 : 0);
+    Put32(properties, p.value);
+  }
+  properties += std::string(4 - std::size(props) % 4, '\0');
+  Put32(properties, static_cast<std::uint32_t>(strings.size()));
+  properties += strings;
+  // PCF_ACCELERATORS: constant metrics, the ascent and descent, the bounds.
+  std::string accelerators;
+  Put32(accelerators, 0);
+  accelerators += std::string{1, 1, 1, 1, 1, 0, 0, 0};
+  for (const int v : {height - 1, 1, 0}) Put32(accelerators, static_cast<std::uint32_t>(v));
+  metric(accelerators);
+  metric(accelerators);
+  // PCF_METRICS: every glyph the same box.
+  std::string metrics;
+  Put32(metrics, 0);
+  Put32(metrics, static_cast<std::uint32_t>(glyphs));
+  for (int g = 0; g < glyphs; ++g) metric(metrics);
+  // PCF_BITMAPS: rows padded to one byte, bits most significant first (format bit 3).
+  std::string bitmaps;
+  Put32(bitmaps, 8);
+  Put32(bitmaps, static_cast<std::uint32_t>(glyphs));
+  for (int g = 0; g < glyphs; ++g) Put32(bitmaps, static_cast<std::uint32_t>(g * height));
+  for (const int pad : {1, 2, 4, 8}) Put32(bitmaps, static_cast<std::uint32_t>(glyphs * height * pad));
+  bitmaps += std::string(static_cast<std::size_t>(height), '\0');
+  for (int c = first; c <= last; ++c)
+    for (int y = 0; y < height; ++y)
+      bitmaps += static_cast<char>(Row(c, y) & (0xFF << (8 - width)));
+  // PCF_BDF_ENCODINGS: one row of codes, each naming its glyph.
+  std::string encodings;
+  Put32(encodings, 0);
+  for (const int v : {first, last, 0, 0, first}) Put16(encodings, static_cast<std::uint16_t>(v));
+  for (int c = first; c <= last; ++c) Put16(encodings, static_cast<std::uint16_t>(c - first + 1));
+
+  // The table of contents: each table's type, its format (as its first word), size and place.
+  const std::pair<std::uint32_t, const std::string*> tables[] = {
+      {1, &properties}, {2, &accelerators}, {4, &metrics}, {8, &bitmaps}, {32, &encodings}};
+  std::string f = "\x01" "fcp";
+  Put32(f, std::size(tables));
+  std::uint32_t offset = 8 + 16 * std::size(tables);
+  std::string body;
+  for (const auto& [type, table] : tables) {
+    Put32(f, type);
+    f += table->substr(0, 4);
+    Put32(f, static_cast<std::uint32_t>(table->size()));
+    Put32(f, offset);
+    const std::string padded = *table + std::string((4 - table->size() % 4) % 4, '\0');
+    body += padded;
+    offset += static_cast<std::uint32_t>(padded.size());
+  }
+  return f + body;
+}
+
 void WriteGzipped(const fs::path& file, const std::string& bytes) {
   gzFile out = gzopen(file.c_str(), "wb");
   ASSERT_NE(out, nullptr);
@@ -123,6 +213,22 @@ TEST(MakeWithFont, APsf1FontsUnicodeTableChoosesTheGlyphs) {
   for (int y = 0; y < 8; ++y) {
     EXPECT_EQ(ImageRow(file, 22, 1, 0, 1, y), Row(33, y)) << y;
     EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;
+  }
+}
+
+TEST(MakeWithFont, APcfFontThroughFreeType) {
+  TempDir dir;
+  support::WriteFile(dir.path() / "t88.pcf", Pcf(8, 8));
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                     (dir.path() / "t88.pcf").string(), "QB220CGA.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  EXPECT_EQ(made.err, "glyforge: " + (dir.path() / "t88.pcf").string() +
+                          ": lacks 1 of the 95 chosen characters, drawn blank: 127\n");
+  const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
+  for (int y = 0; y < 8; ++y) {
+    EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;  // "A"
+    EXPECT_EQ(ImageRow(file, 22, 1, 0, 94, y), Row(126, y)) << y;  // "~"
+    EXPECT_EQ(ImageRow(file, 22, 1, 0, 0, y), 0) << y;  // the blank: the space
   }
 }
 
@@ -267,6 +373,10 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
        "QB9V30G0.AGI", "is cut short inside its Unicode table, at glyph 25 of 256"},
       {"BdfOfLatin2", "f.bdf", [] { return Bdf(8, 8, "ISO8859", "2", 33, 255); }, "QB2V3CGA.AGI",
        "is encoded in ISO8859-2: only Unicode and code page 437 fonts are read"},
+      {"PcfOfKoi8", "f.pcf", [] { return Pcf(8, 8, "KOI8", "R", 33, 255); }, "QB2V3CGA.AGI",
+       "is encoded in KOI8-R: only Unicode and code page 437 fonts are read"},
+      {"PcfCutShort", "f.pcf", [] { return Pcf(8, 8).substr(0, 600); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
   };
   return cases;
 }
@@ -287,7 +397,7 @@ TEST_P(DamagedFontTest, IsAnErrorNamingTheFileAndWritesNothing) {
   EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::Range<std::size_t>(0, 9),
+INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::Range<std::size_t>(0, DamagedFonts().size()),
                          [](const auto& info) { return std::string(DamagedFonts()[info.param].label); });
 
 TEST(MakeWithFont, AFolderIsNamedAsOne) {
@@ -298,17 +408,26 @@ TEST(MakeWithFont, AFolderIsNamedAsOne) {
   EXPECT_EQ(made.err, "glyforge: " + dir.path().string() + ": is a folder, not a font\n");
 }
 
-// A font of code page 437 (as X11 names it: IBM-437) is read code to code.
-TEST(MakeWithFont, ACodePage437BdfIsReadCodeToCode) {
-  TempDir dir;
-  support::WriteFile(dir.path() / "cp437.bdf", Bdf(8, 8, "IBM", "437", 1, 254));
-  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                     (dir.path() / "cp437.bdf").string(), "QB2V3CGA.AGI"});
-  ASSERT_EQ(made.status, kDone) << made.err;
-  EXPECT_EQ(made.err, "");
-  const std::string file = support::ReadFile(dir.path() / "QB2V3CGA.AGI");
-  for (const int code : {1, 65, 176, 200, 254})
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, code, y), Row(code, y)) << code;
+// A font of code page 437 (as X11 names it: IBM-437) is read code to code, BDF or PCF.
+TEST(MakeWithFont, ACodePage437FontIsReadCodeToCode) {
+  const struct {
+    const char* name;
+    std::string font;
+  } cases[] = {{"cp437.bdf", Bdf(8, 8, "IBM", "437", 1, 254)},
+               {"cp437.pcf", Pcf(8, 8, "IBM", "437", 1, 254)},
+               {"cp437.pcf.gz", Gzipped(Pcf(8, 8, "IBM", "437", 1, 254))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    support::WriteFile(dir.path() / c.name, c.font);
+    const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
+                                       (dir.path() / c.name).string(), "QB2V3CGA.AGI"});
+    ASSERT_EQ(made.status, kDone) << made.err;
+    EXPECT_EQ(made.err, "");
+    const std::string file = support::ReadFile(dir.path() / "QB2V3CGA.AGI");
+    for (const int code : {1, 65, 176, 200, 254})
+      for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, code, y), Row(code, y)) << code;
+  }
 }
 
 // The characters a font lacks are named as runs, always; --strict refuses to make the file.

@@ -237,6 +237,8 @@ class SheetTest(unittest.TestCase):
             ("red.png", png_bytes(red), refused("red.png", png_bytes(red))),
             ("cropped.png", png_bytes(cropped), refused("cropped.png", png_bytes(cropped))),
             ("notes.png", b"hello, no picture", "notes.png is not a PNG picture. Not added."),
+            ("cut.png", png_bytes(original)[:2000],
+             "cut.png: not added, the browser cannot decode it as a picture."),
             ("huge.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452") +
              (40000).to_bytes(4, "big") * 2 + bytes(5) + bytes(4),
              "huge.png is 40000 x 40000 pixels, far larger than any sheet. Not added."),
