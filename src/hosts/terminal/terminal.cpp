@@ -469,8 +469,10 @@ class TerminalHost : public Host {
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
+      const std::vector<PlacedCharacter> characters = PlacedCharacters(shown_, area.rows, area.columns);
+      EraseCharacters(shown_, characters, frame_);
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
-      OverlayPrintedText(shown_, grid_);
+      OverlayPrintedText(shown_, grid_, characters);
       WriteCells(screen_, grid_, area.top, area.left, outBuffer_);
       PlaceCursor(screen_, std::nullopt, outBuffer_);
       return;

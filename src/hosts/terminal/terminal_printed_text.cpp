@@ -2,7 +2,9 @@
 // what PRINT wrote; a cell counts as text only while its pixels are still that glyph, so a
 // picture drawn over text wins. A cell whose pixels are exactly some glyph in one colour
 // (a character image PUT on the grid) reads as that character too: the terminal's font then
-// draws what the pixels show.
+// draws what the pixels show. The display also notes where PUT placed cell-sized images; one
+// that still shows a glyph, wherever it stands, is shown as its character in the cell under
+// most of its pixels, and its pixels are left out of the symbols around it.
 #include "hosts/terminal/private/terminal_printed_text.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "pc/display/adapters.h"
 #include "base/cp437.h"
@@ -84,6 +87,64 @@ std::optional<Cell> CellText(const Display& d, int row, int column) {
   return Cell{*code, fg, 0};
 }
 
+// The font whose glyphs are `width` x `height`: the graphics font where it has that size,
+// else the ROM font of that size, else none.
+const Font* FontOfSize(const Display& d, int width, int height) {
+  if (d.graphicsFont && d.graphicsFont->width == width && d.graphicsFont->height == height) {
+    return &*d.graphicsFont;
+  }
+  const Font& rom = FontFor(width, height);
+  return rom.width == width && rom.height == height ? &rom : nullptr;
+}
+
+// What a placed image shows, if it is a character: the glyph of one attribute's pixels on
+// the other's (attribute 0 taken as the background first, then the more common one).
+std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place) {
+  const Font* font = FontOfSize(d, place.width, place.height);
+  if (font == nullptr || place.x < 0 || place.y < 0 || place.x + place.width > d.width ||
+      place.y + place.height > d.height) {
+    return std::nullopt;
+  }
+  std::array<std::uint8_t, 2> seen{};
+  std::array<int, 2> counts{};
+  int kinds = 0;
+  for (int y = 0; y < place.height; ++y) {
+    const std::uint8_t* pixel = d.pixels.data() +
+                                static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
+                                static_cast<std::size_t>(place.x);
+    for (int x = 0; x < place.width; ++x) {
+      int k = 0;
+      while (k < kinds && seen[static_cast<std::size_t>(k)] != pixel[x]) ++k;
+      if (k == kinds) {
+        if (kinds == 2) return std::nullopt;  // three colours: a picture
+        seen[static_cast<std::size_t>(kinds++)] = pixel[x];
+      }
+      ++counts[static_cast<std::size_t>(k)];
+    }
+  }
+  if (kinds == 1) {  // all one colour: a blank character
+    return PlacedCharacter{place, ' ', seen[0], seen[0]};
+  }
+  std::array<int, 2> order{0, 1};  // which of the two is tried as the background first
+  if (seen[1] == 0 || (seen[0] != 0 && counts[1] > counts[0])) order = {1, 0};
+  for (const int b : order) {
+    const std::uint8_t bg = seen[static_cast<std::size_t>(b)];
+    const std::uint8_t fg = seen[static_cast<std::size_t>(1 - b)];
+    std::array<std::uint16_t, 16> bits{};
+    for (int y = 0; y < place.height; ++y) {
+      const std::uint8_t* pixel = d.pixels.data() +
+                                  static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
+                                  static_cast<std::size_t>(place.x);
+      for (int x = 0; x < place.width; ++x) {
+        if (pixel[x] == fg) bits[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1U << (font->width - 1 - x));
+      }
+    }
+    const auto code = GlyphWithRows(*font, std::span(bits).first(static_cast<std::size_t>(place.height)));
+    if (code) return PlacedCharacter{place, *code, fg, bg};
+  }
+  return std::nullopt;
+}
+
 bool HoldsVisibleText(const Display& d, int row) {  // 1-based
   for (int column = 1; column <= d.columns; ++column) {
     const auto text = CellText(d, row, column);
@@ -131,7 +192,42 @@ bool ShowsPrintedText(const Display& d, int row, int column) {
   return true;
 }
 
-void OverlayPrintedText(const Display& d, CellGrid& symbols) {
+std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int columns) {
+  std::vector<PlacedCharacter> shown;
+  if (!d.Graphics() || d.pixels.empty() || rows <= 0 || columns <= 0) return shown;
+  std::vector<int> holder(static_cast<std::size_t>(rows * columns), -1);  // index in `shown`
+  for (const PlacedImage& place : d.placed) {
+    std::optional<PlacedCharacter> character = ReadPlaced(d, place);
+    if (!character) continue;
+    // The cell under the image's centre is the one under most of its pixels.
+    const int cx = place.x + place.width / 2;
+    const int cy = place.y + place.height / 2;
+    const int textRow = std::clamp(cy / d.cellHeight + 1, 1, d.rows);
+    const int textColumn = std::clamp(cx / d.cellWidth + 1, 1, d.columns);
+    if (ShowsPrintedText(d, textRow, textColumn) && d.At(textRow, textColumn).ch != ' ') continue;
+    character->row = std::clamp(cy * rows / d.height, 0, rows - 1);
+    character->column = std::clamp(cx * columns / d.width, 0, columns - 1);
+    int& at = holder[static_cast<std::size_t>(character->row * columns + character->column)];
+    if (at >= 0) shown[static_cast<std::size_t>(at)].place.width = 0;  // drawn over: dropped
+    at = static_cast<int>(shown.size());
+    shown.push_back(*character);
+  }
+  std::erase_if(shown, [](const PlacedCharacter& c) { return c.place.width == 0; });
+  return shown;
+}
+
+void EraseCharacters(const Display& d, std::span<const PlacedCharacter> characters, Frame& frame) {
+  if (frame.width != d.width || frame.height != d.height) return;
+  for (const PlacedCharacter& c : characters) {
+    for (int y = c.place.y; y < c.place.y + c.place.height; ++y) {
+      std::uint32_t* row = frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+      std::fill(row + c.place.x, row + c.place.x + c.place.width, d.rgb[c.bg & 15U]);
+    }
+  }
+}
+
+void OverlayPrintedText(const Display& d, CellGrid& symbols,
+                        std::span<const PlacedCharacter> characters) {
   if (!d.Graphics() || symbols.rows <= 0 || symbols.columns <= 0) return;
   for (int r = 0; r < symbols.rows; ++r) {
     const int row = RowShown(d, r, symbols.rows);
@@ -143,6 +239,11 @@ void OverlayPrintedText(const Display& d, CellGrid& symbols) {
       symbols.cells[static_cast<std::size_t>(r * symbols.columns + c)] =
           TermCell{Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
     }
+  }
+  for (const PlacedCharacter& c : characters) {
+    if (c.row < 0 || c.row >= symbols.rows || c.column < 0 || c.column >= symbols.columns) continue;
+    symbols.cells[static_cast<std::size_t>(c.row * symbols.columns + c.column)] =
+        TermCell{Cp437ToUnicode(c.ch), d.rgb[c.fg & 15U], d.rgb[c.bg & 15U]};
   }
 }
 

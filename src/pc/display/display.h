@@ -24,6 +24,19 @@ struct Cell {
   constexpr bool operator==(const Cell&) const = default;
 };
 
+// Where a PUT placed an image of at most one character cell's size (x, y its top-left
+// pixel). Hosts that show no pixels read those that still show a glyph as characters.
+struct PlacedImage {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  constexpr bool operator==(const PlacedImage&) const = default;
+};
+
+// The most places a display keeps: the oldest go first (a screen of 80 x 60 cells has 4800).
+inline constexpr std::size_t kPlacedImagesKept = 6000;
+
 struct Display {
   Adapter adapter = Adapter::All;
   bool monochrome = false;  // a Hercules or MDA monitor: text shows black, normal and bright
@@ -55,6 +68,10 @@ struct Display {
   // 65536 * blue + 256 * green + red with 6-bit channels (SCREEN 12).
   std::array<std::uint32_t, 16> paletteMap{};
   std::array<std::uint32_t, 16> rgb{};  // each attribute as 0xRRGGBB now
+
+  // The cell-sized images PUT placed since the screen was last cleared, in PUT's order (a
+  // PUT at a place already recorded moves that record to the end).
+  std::vector<PlacedImage> placed;
 
   std::uint64_t version = 0;    // advances with every change a viewer could see
 

@@ -108,6 +108,21 @@ std::uint64_t Combine(Verb verb, std::uint64_t screen, std::uint64_t image, std:
   return image;
 }
 
+
+// The largest image that can be one character cell: the fonts' cells are at most 16 x 16.
+constexpr int kLargestCell = 16;
+
+// Notes where a cell-sized image went; the same place again only moves to the end.
+void RecordPlace(Display& display, const PlacedImage& place) {
+  if (place.width > kLargestCell || place.height > kLargestCell) return;
+  auto& placed = display.placed;
+  std::erase(placed, place);
+  if (placed.size() >= kPlacedImagesKept) {
+    placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(kPlacedImagesKept / 4));
+  }
+  placed.push_back(place);
+}
+
 }  // namespace
 
 std::size_t ImageWords(const Display& display, int boxWidth, int boxHeight) {
@@ -189,6 +204,7 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
       StoreGroup(px, count, Combine(verb, LoadGroup(px, count), groups[b], mask));
     }
   }
+  RecordPlace(display, PlacedImage{x, y, width, height});
   ++display.version;
 }
 

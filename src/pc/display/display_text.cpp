@@ -177,6 +177,7 @@ void LocateCursor(Display& display, std::optional<int> row, std::optional<int> c
 void ClearScreen(Display& display) {
   std::fill(display.text.begin(), display.text.end(), CellOf(display, ' '));
   std::fill(display.pixels.begin(), display.pixels.end(), std::uint8_t{0});
+  display.placed.clear();
   display.cursorRow = 1;
   display.cursorColumn = 1;
   display.pendingWrap = false;

@@ -3,7 +3,12 @@
 // and the picture is drawn in symbols around it.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "pc/display/display.h"
+#include "pc/display/render.h"
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_picture.h"
 
@@ -19,10 +24,34 @@ PictureArea SymbolArea(int rows, int columns, const Display& display);
 // over it since then makes it part of the picture.
 bool ShowsPrintedText(const Display& display, int row, int column);
 
+// A character image that PUT placed anywhere on the screen and that still shows the glyph
+// of its character, in one attribute on another; and the cell of the symbols it is shown in.
+struct PlacedCharacter {
+  PlacedImage place;
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 0;  // attributes
+  std::uint8_t bg = 0;
+  int row = 0;          // the cell of a `rows` x `columns` area under most of its pixels
+  int column = 0;
+  constexpr bool operator==(const PlacedCharacter&) const = default;
+};
+
+// The placed images that the symbols of a `rows` x `columns` area show as their characters:
+// those whose pixels are still a glyph of the font of their size (the graphics font, else
+// the ROM font) in one attribute on another, in a cell where no printed text shows. Where
+// two fall in one cell, the later PUT's is kept, as it would be drawn over the other.
+std::vector<PlacedCharacter> PlacedCharacters(const Display& display, int rows, int columns);
+
+// Paints each character's image in `frame` (the display rendered at its own size) in its
+// background colour, so that the symbols around the character show nothing of it.
+void EraseCharacters(const Display& display, std::span<const PlacedCharacter> characters,
+                     Frame& frame);
+
 // Puts the printed text over `symbols`, the whole screen drawn in block symbols, and the
 // characters whose glyphs cells show exactly, in one colour on attribute 0 (character images
-// PUT on the grid). Where the grid is squeezed, each terminal row shows the first of its
-// screen rows that holds text.
-void OverlayPrintedText(const Display& display, CellGrid& symbols);
+// PUT on the grid), then `characters` in their cells. Where the grid is squeezed, each
+// terminal row shows the first of its screen rows that holds text.
+void OverlayPrintedText(const Display& display, CellGrid& symbols,
+                        std::span<const PlacedCharacter> characters = {});
 
 }  // namespace services

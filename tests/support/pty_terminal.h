@@ -1,0 +1,84 @@
+// A pseudo-terminal for a host to run on: everything the host writes is collected, and the
+// host's start-up questions are answered once, as a chosen terminal would answer them.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace support {
+
+class PtyTerminal {
+ public:
+  // `answer` is written when the device-attributes question ("\x1B[c") arrives: "\x1B[?62;22c"
+  // for a terminal of text only, with ";4" for sixels, after other answers for other images.
+  PtyTerminal(int rows, int columns, std::string answer) : answer_(std::move(answer)) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~PtyTerminal() {
+    done_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  int Slave() const { return slave_; }
+
+  // What the host wrote since the last Take, once nothing more has come for a while.
+  std::string Take() {
+    std::size_t seen = 0;
+    for (int quiet = 0; quiet < 5;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const std::lock_guard<std::mutex> hold(lock_);
+      quiet = written_.size() == seen ? quiet + 1 : 0;
+      seen = written_.size();
+    }
+    const std::lock_guard<std::mutex> hold(lock_);
+    return std::exchange(written_, std::string());
+  }
+
+ private:
+  void Read() {
+    bool answered = false;
+    std::string buffer(65536, '\0');
+    while (!done_) {
+      pollfd fd{master_, POLLIN, 0};
+      if (::poll(&fd, 1, 10) <= 0) continue;
+      const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+      if (n <= 0) break;
+      const std::lock_guard<std::mutex> hold(lock_);
+      written_.append(buffer.data(), static_cast<std::size_t>(n));
+      if (!answered && written_.find("\x1B[c") != std::string::npos) {
+        answered = true;
+        [[maybe_unused]] const ssize_t w = ::write(master_, answer_.data(), answer_.size());
+      }
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string answer_;
+  std::mutex lock_;
+  std::string written_;
+  std::atomic<bool> done_{false};
+  std::thread reader_;
+};
+
+}  // namespace support
