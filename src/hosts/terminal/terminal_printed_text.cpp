@@ -104,50 +104,111 @@ const Font* FontOfSize(const Display& d, int width, int height) {
   return rom.width == width && rom.height == height ? &rom : nullptr;
 }
 
+// The character of the font whose glyph has these rows where `rowUsed` and `columnMask`
+// look, if one has; a blank glyph counts only when all is looked at.
+std::optional<std::uint8_t> GlyphLike(const Font& font, std::span<const std::uint16_t> rows,
+                                      std::span<const bool> rowUsed, std::uint16_t columnMask,
+                                      bool partial) {
+  if (!partial) return GlyphWithRows(font, rows);
+  for (const auto& [first, last] : kReadingOrder) {
+    for (int code = first; code <= last; ++code) {
+      const auto glyph = font.rows.subspan(static_cast<std::size_t>(code * font.height), rows.size());
+      bool same = true;
+      bool lit = false;
+      for (std::size_t y = 0; same && y < rows.size(); ++y) {
+        if (!rowUsed[y]) continue;
+        same = (glyph[y] & columnMask) == rows[y];
+        lit = lit || rows[y] != 0;
+      }
+      if (same && lit) return static_cast<std::uint8_t>(code);
+    }
+  }
+  return std::nullopt;
+}
+
 // What a placed image shows, if it is a character: the glyph of one attribute's pixels on
-// the other's (attribute 0 taken as the background first, then the more common one).
+// another's (attribute 0 taken as the background first, then the more common one). A rule
+// drawn across it afterwards (one row, one column, or one of each, all in one colour
+// unlike the background) is looked past: the row label under a rule still reads.
 std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place) {
   const Font* font = FontOfSize(d, place.width, place.height);
   if (font == nullptr || place.x < 0 || place.y < 0 || place.x + place.width > d.width ||
       place.y + place.height > d.height) {
     return std::nullopt;
   }
-  std::array<std::uint8_t, 2> seen{};
-  std::array<int, 2> counts{};
-  int kinds = 0;
+  const auto at = [&](int x, int y) {
+    return d.pixels[static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
+                    static_cast<std::size_t>(place.x + x)];
+  };
+  std::array<int, 256> counts{};
   for (int y = 0; y < place.height; ++y) {
-    const std::uint8_t* pixel = d.pixels.data() +
-                                static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
-                                static_cast<std::size_t>(place.x);
-    for (int x = 0; x < place.width; ++x) {
-      int k = 0;
-      while (k < kinds && seen[static_cast<std::size_t>(k)] != pixel[x]) ++k;
-      if (k == kinds) {
-        if (kinds == 2) return std::nullopt;  // three colours: a picture
-        seen[static_cast<std::size_t>(kinds++)] = pixel[x];
+    for (int x = 0; x < place.width; ++x) ++counts[at(x, y)];
+  }
+  std::vector<std::uint8_t> colours;
+  for (int c = 0; c < 256; ++c) {
+    if (counts[static_cast<std::size_t>(c)] > 0) colours.push_back(static_cast<std::uint8_t>(c));
+  }
+  if (colours.size() == 1) return PlacedCharacter{place, ' ', colours[0], colours[0]};  // blank
+  // The backgrounds to try: attribute 0, then the more common colour, then the other.
+  std::ranges::stable_sort(colours, [&](std::uint8_t a, std::uint8_t b) {
+    if ((a == 0) != (b == 0)) return a == 0;
+    return counts[a] > counts[b];
+  });
+  std::array<bool, 16> rowUsed{};
+  std::array<std::uint16_t, 16> bits{};
+  for (const std::uint8_t bg : std::span(colours).first(std::min<std::size_t>(colours.size(), 2))) {
+    // The rules: rows and columns all of one colour that is not the background.
+    const auto uniform = [&](int x0, int y0, int dx, int dy, int n) {
+      for (int k = 1; k < n; ++k) {
+        if (at(x0 + k * dx, y0 + k * dy) != at(x0, y0)) return false;
       }
-      ++counts[static_cast<std::size_t>(k)];
-    }
-  }
-  if (kinds == 1) {  // all one colour: a blank character
-    return PlacedCharacter{place, ' ', seen[0], seen[0]};
-  }
-  std::array<int, 2> order{0, 1};  // which of the two is tried as the background first
-  if (seen[1] == 0 || (seen[0] != 0 && counts[1] > counts[0])) order = {1, 0};
-  for (const int b : order) {
-    const std::uint8_t bg = seen[static_cast<std::size_t>(b)];
-    const std::uint8_t fg = seen[static_cast<std::size_t>(1 - b)];
-    std::array<std::uint16_t, 16> bits{};
+      return at(x0, y0) != bg;
+    };
+    std::vector<int> ruleRows, ruleColumns;
     for (int y = 0; y < place.height; ++y) {
-      const std::uint8_t* pixel = d.pixels.data() +
-                                  static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
-                                  static_cast<std::size_t>(place.x);
-      for (int x = 0; x < place.width; ++x) {
-        if (pixel[x] == fg) bits[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1U << (font->width - 1 - x));
-      }
+      if (uniform(0, y, 1, 0, place.width)) ruleRows.push_back(y);
     }
-    const auto code = GlyphWithRows(*font, std::span(bits).first(static_cast<std::size_t>(place.height)));
-    if (code) return PlacedCharacter{place, *code, fg, bg};
+    for (int x = 0; x < place.width; ++x) {
+      if (uniform(x, 0, 0, 1, place.height)) ruleColumns.push_back(x);
+    }
+    const bool exact = colours.size() == 2;
+    const bool ruled = ruleRows.size() <= 1 && ruleColumns.size() <= 1 && !(ruleRows.empty() && ruleColumns.empty());
+    if (!exact && !ruled) continue;
+    // Try the whole image first; then, with rules, what is left of it.
+    for (const bool partial : {false, true}) {
+      if (partial ? !ruled : !exact) continue;
+      std::optional<std::uint8_t> fg;
+      bool oneColour = true;
+      std::uint16_t columnMask = static_cast<std::uint16_t>((1U << font->width) - 1U);
+      if (partial && !ruleColumns.empty()) {
+        columnMask = static_cast<std::uint16_t>(columnMask & ~(1U << (font->width - 1 - ruleColumns[0])));
+      }
+      for (int y = 0; y < place.height; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        rowUsed[row] = !partial || ruleRows.empty() || ruleRows[0] != y;
+        bits[row] = 0;
+        if (!rowUsed[row]) continue;
+        for (int x = 0; x < place.width; ++x) {
+          const std::uint16_t bit = static_cast<std::uint16_t>(1U << (font->width - 1 - x));
+          const std::uint8_t pixel = at(x, y);
+          if ((columnMask & bit) == 0 || pixel == bg) continue;
+          if (fg && *fg != pixel) oneColour = false;
+          fg = pixel;
+          bits[row] |= bit;
+        }
+      }
+      if (!oneColour || !fg) continue;
+      const auto height = static_cast<std::size_t>(place.height);
+      const auto code = GlyphLike(*font, std::span(bits).first(height), std::span(rowUsed).first(height),
+                                  columnMask, partial);
+      if (!code) continue;
+      PlacedCharacter character{place, *code, *fg, bg};
+      if (partial) {
+        character.ruleRow = ruleRows.empty() ? -1 : ruleRows[0];
+        character.ruleColumn = ruleColumns.empty() ? -1 : ruleColumns[0];
+      }
+      return character;
+    }
   }
   return std::nullopt;
 }
@@ -226,9 +287,14 @@ std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int co
 void EraseCharacters(const Display& d, std::span<const PlacedCharacter> characters, Frame& frame) {
   if (frame.width != d.width || frame.height != d.height) return;
   for (const PlacedCharacter& c : characters) {
-    for (int y = c.place.y; y < c.place.y + c.place.height; ++y) {
-      std::uint32_t* row = frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
-      std::fill(row + c.place.x, row + c.place.x + c.place.width, d.rgb[c.bg & 15U]);
+    for (int y = 0; y < c.place.height; ++y) {
+      if (y == c.ruleRow) continue;  // a rule across the image stays picture
+      std::uint32_t* row = frame.pixels.data() +
+                           static_cast<std::size_t>(c.place.y + y) * static_cast<std::size_t>(frame.width) +
+                           static_cast<std::size_t>(c.place.x);
+      for (int x = 0; x < c.place.width; ++x) {
+        if (x != c.ruleColumn) row[x] = d.rgb[c.bg & 15U];
+      }
     }
   }
 }

@@ -173,10 +173,11 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
   SetColor(d, 13, std::nullopt);
   LocateCursor(d, 10, 11, std::nullopt);
   PrintText(d, "Hi");
-  // A reversed image at row 6, column 21, and one at row 7 crossed by a line afterwards.
+  // A reversed image at row 6, column 21, and one at row 7 crossed by a slanting line
+  // afterwards.
   PutImage(d, 160 + 2, 70 + 2, a, 0, Verb::Preset);
   PutImage(d, 160 + 2, 84 + 2, b, 0, Verb::Pset);
-  DrawLine(d, 160, 90, 175, 90, 1);
+  DrawLine(d, 160, 86, 175, 99, 1);
 
   const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
   CellGrid grid;
@@ -191,6 +192,51 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
   EXPECT_EQ(grid.At(5, 20), (TermCell{U'A', d.rgb[15 - 14], d.rgb[15]}));
   EXPECT_EQ(grid.At(6, 20).ch, U'\u2596');
   for (const PlacedCharacter& shown : characters) EXPECT_NE(shown.ch, 'B');
+}
+
+// Labels under rules drawn afterwards, as a ruler and row rules are: a rule across the
+// bottom row of "R" (in another colour), one down the left column of "7" (in its own colour)
+// and one of each across "x" leave them their characters; the rules stay in the picture.
+// Two rows across an image, or a rule across a blank one, make no character.
+TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
+  Display d;
+  InitDisplay(d, Adapter::All);
+  SetScreen(d, 12);
+  const std::vector<std::int16_t> r = CharacterImage(d, 'R', 10);
+  const std::vector<std::int16_t> seven = CharacterImage(d, '7', 10);
+  const std::vector<std::int16_t> x = CharacterImage(d, 'x', 10);
+  const std::vector<std::int16_t> blank = CharacterImage(d, ' ', 10);
+  PutImage(d, 3, 50, r, 0, Verb::Pset);
+  DrawLine(d, 0, 65, 639, 65, 5);  // the bottom row of R
+  PutImage(d, 84, 100, seven, 0, Verb::Pset);
+  DrawLine(d, 84, 90, 84, 130, 10);
+  PutImage(d, 164, 100, x, 0, Verb::Pset);
+  DrawLine(d, 160, 110, 180, 110, 5);
+  DrawLine(d, 170, 90, 170, 130, 5);
+  PutImage(d, 244, 100, r, 0, Verb::Pset);
+  DrawLine(d, 240, 103, 260, 103, 5);
+  DrawLine(d, 240, 107, 260, 107, 5);
+  PutImage(d, 324, 100, blank, 0, Verb::Pset);
+  DrawLine(d, 320, 110, 340, 110, 5);
+
+  std::vector<char> read;
+  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns)) read.push_back(static_cast<char>(c.ch));
+  EXPECT_EQ(std::string(read.begin(), read.end()), "R7x");
+  const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
+  ASSERT_EQ(characters.size(), 3U);
+  EXPECT_EQ(characters[0].fg, 10);
+  EXPECT_EQ(characters[0].ruleRow, 15);
+  EXPECT_EQ(characters[1].ruleColumn, 0);
+  Frame frame;
+  RenderFrame(d, frame, false);
+  EraseCharacters(d, characters, frame);
+  const auto pixel = [&](int px, int py) { return frame.pixels[static_cast<std::size_t>(py * frame.width + px)]; };
+  EXPECT_EQ(pixel(5, 65), d.rgb[5]);    // the rule under R stays
+  EXPECT_EQ(pixel(84, 105), d.rgb[10]);  // the rule down 7's left
+  EXPECT_EQ(pixel(170, 104), d.rgb[5]);
+  for (int py = 50; py < 65; ++py) {
+    for (int px = 3; px < 11; ++px) EXPECT_EQ(pixel(px, py), d.rgb[0]) << px << ", " << py;
+  }
 }
 
 }  // namespace

@@ -33,12 +33,15 @@ struct PlacedCharacter {
   std::uint8_t bg = 0;
   int row = 0;          // the cell of a `rows` x `columns` area under most of its pixels
   int column = 0;
+  int ruleRow = -1;     // a row and a column of the image that a rule drawn over it took
+  int ruleColumn = -1;
   constexpr bool operator==(const PlacedCharacter&) const = default;
 };
 
 // The placed images that the symbols of a `rows` x `columns` area show as their characters:
 // those whose pixels are still a glyph of the font of their size (the graphics font, else
-// the ROM font) in one attribute on another, in a cell where no printed text shows. Where
+// the ROM font) in one attribute on another, or would be but for a rule drawn across them
+// (a row or a column of one colour), in a cell where no printed text shows. Where
 // two fall in one cell, the later PUT's is kept, as it would be drawn over the other.
 std::vector<PlacedCharacter> PlacedCharacters(const Display& display, int rows, int columns);
 
