@@ -52,8 +52,7 @@ constexpr std::array<std::pair<int, int>, 4> kReadingOrder = {
 std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std::uint16_t> rows) {
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
-      const auto glyph = font.rows.subspan(
-          static_cast<std::size_t>(code) * static_cast<std::size_t>(font.height), rows.size());
+      const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
       if (std::equal(rows.begin(), rows.end(), glyph.begin())) return static_cast<std::uint8_t>(code);
     }
   }
@@ -112,7 +111,7 @@ std::optional<std::uint8_t> GlyphLike(const Font& font, std::span<const std::uin
   if (!partial) return GlyphWithRows(font, rows);
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
-      const auto glyph = font.rows.subspan(static_cast<std::size_t>(code * font.height), rows.size());
+      const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
       bool same = true;
       bool lit = false;
       for (std::size_t y = 0; same && y < rows.size(); ++y) {
