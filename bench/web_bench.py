@@ -1,16 +1,19 @@
 """Figures of the web page, in a real headless Chromium:
 
 - size of the WebAssembly module and the script, gzip-compressed as a server sends them;
-- page load to the maker's menu, pauses skipped (the start-up document left by a key script
-  and the clock jumping over the logo's pauses): the time from the start of navigation to
-  the drawing of the menu;
+- page load to the first drawn screen (the time from the start of navigation to the first
+  picture on the canvas), and to the maker's menu with pauses skipped (the start-up document
+  left by a key script and the clock jumping over the logo's pauses);
 - a key to a changed canvas: a key event sent to the page at the menu until the canvas is
   drawn anew, median and worst of many;
-- CPU while the page waits for a key, on three screens: the maker's menu, the viewer's menu
-  (its text cursor blinking) and the viewer's SCREEN 9 demonstration waiting at its exit
-  prompt (the prompt's first sweep, 2 s after the drawing, falls in the measured time): of
-  the page's renderer process (as Chromium counts it), and of the whole browser (all its
-  processes) beside the same browser showing about:blank.
+- CPU while the page waits for a key, on four screens: the maker's menu, the maker's
+  creation grid (its text cursor blinking), the viewer's menu (blinking too) and the viewer's
+  SCREEN 9 demonstration waiting at its exit prompt (the prompt's first sweep, 2 s after the
+  drawing, falls in the measured time): of the page's renderer process (as Chromium counts
+  it), of the browser's GPU process (which composes and shows every frame; software
+  compositing in a headless browser), and of the whole browser (all its processes) beside the
+  same browser showing about:blank. The goal is under 1 % of a core for renderer and GPU
+  process together.
 
 Run: /usr/bin/python3 bench/web_bench.py [BUILD_DIR]   (default build)
 """
@@ -72,17 +75,45 @@ def page_process_seconds(browser):
     return next(m["value"] for m in metrics if m["name"] == "ProcessTime")
 
 
+def gpu_processes(pids):
+    """Those of the pids that are the browser's GPU process."""
+    found = []
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"--type=gpu-process" in f.read():
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
 def idle_cpu(browser):
-    """Shares of a core over IDLE_SECONDS: the page's renderer process and the whole
-    browser."""
+    """Shares of a core over IDLE_SECONDS: the page's renderer process, the GPU process and
+    the whole browser."""
     browser.driver.execute_cdp_cmd("Performance.enable", {})
     pids = process_tree(browser.driver.service.process.pid)
+    gpu = gpu_processes(pids)
     start = time.monotonic()
-    page, everything = page_process_seconds(browser), cpu_seconds(pids)
+    page, composing, everything = page_process_seconds(browser), cpu_seconds(gpu), cpu_seconds(pids)
     time.sleep(IDLE_SECONDS)
     elapsed = time.monotonic() - start
     return ((page_process_seconds(browser) - page) / elapsed,
+            (cpu_seconds(gpu) - composing) / elapsed,
             (cpu_seconds(pids) - everything) / elapsed)
+
+
+def load_to_first_screen(server):
+    """Navigation start to the first picture on the canvas, in seconds, in a fresh browser
+    (nothing cached, no service worker yet)."""
+    browser = Browser()
+    try:
+        browser.driver.get(server.url("?program=glystart"))
+        browser.wait_for(lambda: browser.js("return typeof GlyPage !== 'undefined' && "
+                                            "GlyPage.draws > 0"), what="the page")
+        return browser.js("return GlyPage.firstDrawAt") / 1000
+    finally:
+        browser.close()
 
 
 def load_to_menu(server, menu):
@@ -106,7 +137,8 @@ def key_latencies(browser):
             const done = arguments[arguments.length - 1];
             const draws = GlyPage.draws;
             const sent = performance.now();
-            window.dispatchEvent(new KeyboardEvent('keydown', {key: arguments[0], code: arguments[0]}));
+            document.getElementById('monitor').dispatchEvent(
+                new KeyboardEvent('keydown', {key: arguments[0], code: arguments[0], bubbles: true}));
             (function check() {
               if (GlyPage.draws > draws) return done(GlyPage.lastDrawAt - sent);
               setTimeout(check, 0);
@@ -137,12 +169,16 @@ def at_menu(server, program, first):
 
 
 def maker_screens(server):
-    """Key latencies at the maker's menu, then its idle shares there."""
+    """Key latencies at the maker's menu, then its idle shares there and in the creation
+    grid."""
     browser = at_menu(server, "glystart", "document")
     try:
         latencies = key_latencies(browser)
         time.sleep(1)
-        return latencies, idle_cpu(browser)
+        menu = idle_cpu(browser)
+        browser.type("c")
+        time.sleep(1)
+        return latencies, menu, idle_cpu(browser)
     finally:
         browser.close()
 
@@ -154,7 +190,7 @@ def viewer_screens(server):
         time.sleep(1)
         menu = idle_cpu(browser)
         before = browser.draws()
-        browser.driver.find_element("tag name", "body").send_keys("c")
+        browser.type("c")
         browser.settle(before, quiet=1)  # drawn; the exit prompt waits for its first sweep
         return menu, idle_cpu(browser)
     finally:
@@ -171,33 +207,37 @@ def main():
     try:
         native = NativeRun("glystart", "snap:document Esc snap:menu")
         try:
+            first = min(load_to_first_screen(server) for _ in range(3))
             load = min(load_to_menu(server, native.snapshot("menu")) for _ in range(3))
         finally:
             native.close()
-        latencies, maker_idle = maker_screens(server)
+        latencies, maker_idle, grid_idle = maker_screens(server)
         viewer_menu_idle, viewer_demo_idle = viewer_screens(server)
         blank = Browser()
         try:
             blank.driver.get("about:blank")
             time.sleep(1)
-            _, blank_idle = idle_cpu(blank)
+            _, _, blank_idle = idle_cpu(blank)
         finally:
             blank.close()
     finally:
         server.close()
 
     def idle_row(screen, shares):
-        page, everything = shares
-        return (f"idle, {screen}", f"page {page * 100:.2f} %, whole browser "
+        page, gpu, everything = shares
+        return (f"idle, {screen}", f"page {page * 100:.2f} % + GPU process {gpu * 100:.2f} % "
+                                   f"= {(page + gpu) * 100:.2f} %, whole browser "
                                    f"{everything * 100:.2f} % of a core")
 
     rows = [
         ("wasm + script, gzip -9", f"{(wasm + script) / 1024:.0f} KiB "
                                    f"(wasm {wasm / 1024:.0f} KiB, scripts and page {script / 1024:.0f} KiB)"),
+        ("page load to the first drawn screen", f"{first * 1000:.0f} ms (best of 3)"),
         ("page load to the maker's menu, pauses skipped", f"{load * 1000:.0f} ms (best of 3)"),
         ("key to a changed canvas", f"median {statistics.median(latencies) * 1000:.1f} ms, "
                                     f"worst {max(latencies) * 1000:.1f} ms ({KEY_PRESSES} keys)"),
         idle_row("the maker's menu", maker_idle),
+        idle_row("the maker's creation grid", grid_idle),
         idle_row("the viewer's menu", viewer_menu_idle),
         idle_row("the viewer's exit wait", viewer_demo_idle),
         ("idle, about:blank", f"whole browser {blank_idle * 100:.2f} % of a core"),

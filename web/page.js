@@ -64,7 +64,11 @@ var GlyPage = (function () {
     channel: null,
     known: null,   // name -> {size, mtime} of the files as last written or read
     pending: 0,    // writes not finished
-    saves: 0,
+    saves: 0,      // writes finished
+    failing: false,  // the last write failed: it is tried again
+    retry: null,     // the timer of that
+    retryAfter: 2000,
+    askedToPersist: false,
   };
   var imageName = /^[^/]+\.AGI$/i;
 
@@ -80,12 +84,23 @@ var GlyPage = (function () {
     return state;
   }
 
+  // Opens the database; `done(db, reason)` is called once, with the database or with why
+  // there is none. A database that opens only after the page gave up on it is closed again.
   function openDatabase(done) {
+    var answered = false;
+    var answer = function (db, reason) {
+      if (answered) {
+        if (db) db.close();
+        return;
+      }
+      answered = true;
+      done(db, reason);
+    };
     var factory;
     try { factory = window.indexedDB; } catch (e) { factory = null; }
-    if (!factory) return done(null, 'this browser gives the page no IndexedDB');
+    if (!factory) return answer(null, 'this browser gives the page no IndexedDB');
     var request;
-    try { request = factory.open(folder, 21); } catch (e) { return done(null, String(e)); }
+    try { request = factory.open(folder, 21); } catch (e) { return answer(null, plainError(e)); }
     request.onupgradeneeded = function () {
       var db = request.result;
       var files = db.objectStoreNames.contains('FILE_DATA')
@@ -94,11 +109,26 @@ var GlyPage = (function () {
         files.createIndex('timestamp', 'timestamp', { unique: false });
       }
     };
-    request.onsuccess = function () { done(request.result, null); };
-    request.onerror = function () {
-      done(null, request.error ? request.error.message : 'the database could not be opened');
+    request.onsuccess = function () { answer(request.result, null); };
+    request.onerror = function (event) {
+      event.preventDefault();
+      answer(null, request.error ? plainError(request.error) : 'the database could not be opened');
     };
-    request.onblocked = function () { done(null, 'the database is in use by an older page'); };
+    request.onblocked = function () {
+      answer(null, 'an older copy of this page, open in another tab, holds the files');
+    };
+  }
+
+  // What went wrong with the database, in words a user can act on.
+  function plainError(error) {
+    var name = error && error.name;
+    if (name === 'QuotaExceededError') return 'the browser\'s storage for this page is full';
+    if (name === 'SecurityError') return 'the browser does not allow this page to keep data';
+    if (name === 'InvalidStateError') return 'the files were taken over by a newer copy of this page: open it again';
+    if (name === 'VersionError') return 'the files were kept by a newer copy of this page: open it again';
+    var text = error && error.message ? error.message : String(error);
+    if (/denied|permission/i.test(text)) return 'the browser\'s settings do not let this site keep data';
+    return text.replace(/\.$/, '');
   }
 
   // The image files kept in the database into the folder.
@@ -116,14 +146,24 @@ var GlyPage = (function () {
       at.continue();
     };
     transaction.oncomplete = function () { done(null); };
-    transaction.onerror = function () { done(transaction.error || 'unreadable'); };
+    transaction.onerror = function () { done(plainError(transaction.error || 'unreadable')); };
+  }
+
+  function recordTime(record) {
+    return record.timestamp instanceof Date ? record.timestamp.getTime() : 0;
   }
 
   function writeFromRecord(name, record) {
     var path = folder + '/' + name;
     FS.writeFile(path, new Uint8Array(record.contents));
-    var time = record.timestamp instanceof Date ? record.timestamp.getTime() : Date.now();
+    var time = recordTime(record) || Date.now();
     FS.utime(path, time, time);
+  }
+
+  // Whether the database's record is the file as this tab last knew it ({size, mtime}).
+  function recordIs(record, state) {
+    return !!record && !!record.contents && !!state &&
+           record.contents.byteLength === state.size && recordTime(record) === state.mtime;
   }
 
   function startStore(done) {
@@ -137,9 +177,9 @@ var GlyPage = (function () {
     openDatabase(function (db, reason) {
       if (!db) {
         store.mode = 'memory';
-        storeNote('This browser does not let the page keep files (' + reason + '; so it is ' +
-                  'in some private windows): the files you make or add last only until ' +
-                  'this page is closed. Download the ones you want to keep.');
+        storeNote('This browser does not let the page keep files: ' + reason + '. The ' +
+                  'files you make or add last only until this page is closed (as in some ' +
+                  'private windows): download the ones you want to keep.');
         return done();
       }
       store.db = db;
@@ -156,51 +196,123 @@ var GlyPage = (function () {
   }
 
   // Writes the changes of the folder since the last look, each as its own record, then
-  // tells the other tabs their names.
+  // tells the other tabs their names. A file is taken out of the database only while its
+  // record there is the one this tab knew: one written meanwhile by another tab (which this
+  // tab has not heard of yet) stays, and comes back into this folder.
   function keepChanges() {
     if (!store.known) return;
-    var now = folderState(), changed = [], name;
+    var now = folderState(), changes = [], name;
     for (name in now) {
       var before = store.known[name];
       if (!before || before.size !== now[name].size || before.mtime !== now[name].mtime) {
-        changed.push(name);
+        changes.push({ name: name, base: before || null });
       }
     }
-    for (name in store.known) if (!now[name]) changed.push(name);
+    for (name in store.known) {
+      if (!now[name]) changes.push({ name: name, base: store.known[name] });
+    }
     store.known = now;
-    if (changed.length === 0) return;
+    if (changes.length === 0) return;
     listFiles();
     if (!store.db) return;
     var transaction;
     try {
       transaction = store.db.transaction(['FILE_DATA'], 'readwrite');
     } catch (error) {
-      return keepFailed(changed, error);
+      return keepFailed(changes, error);
     }
-    var files = transaction.objectStore('FILE_DATA');
-    changed.forEach(function (name) {
-      if (!now[name]) return files.delete(recordKey(name));
-      var path = folder + '/' + name;
-      files.put({ timestamp: new Date(now[name].mtime), mode: FS.stat(path).mode,
-                  contents: FS.readFile(path) }, recordKey(name));
+    var files = transaction.objectStore('FILE_DATA'), kept = [];
+    changes.forEach(function (change) {
+      var key = recordKey(change.name);
+      if (now[change.name]) {
+        var path = folder + '/' + change.name;
+        files.put({ timestamp: new Date(now[change.name].mtime), mode: FS.stat(path).mode,
+                    contents: FS.readFile(path) }, key);
+        return;
+      }
+      var look = files.get(key);
+      look.onsuccess = function () {
+        var record = look.result;
+        if (!record || recordIs(record, change.base)) {
+          files.delete(key);
+        } else {
+          kept.push({ name: change.name, record: record });
+        }
+      };
     });
     store.pending += 1;
     transaction.oncomplete = function () {
       store.pending -= 1;
       store.saves += 1;
-      if (store.channel) store.channel.postMessage({ names: changed });
+      keptAgain();
+      kept.forEach(function (newer) { takeRecord(newer.name, newer.record); });
+      if (kept.length > 0) {
+        listFiles();
+        storeNote(kept.map(function (newer) { return newer.name; }).join(', ') +
+                  ': not deleted, another tab of this page had replaced it meanwhile ' +
+                  '(that file is here again).');
+      }
+      if (store.channel) {
+        store.channel.postMessage({ names: changes.map(function (c) { return c.name; }) });
+      }
+      askToPersist();
     };
     transaction.onabort = function () {
       store.pending -= 1;
-      keepFailed(changed, transaction.error);
+      keepFailed(changes, transaction.error);
     };
   }
 
-  // A change not kept is tried again at the next look.
-  function keepFailed(changed, error) {
-    changed.forEach(function (name) { if (store.known) delete store.known[name]; });
-    storeNote('Not kept in this browser: ' + changed.join(', ') + ' (' +
-              (error && error.message ? error.message : error) + '). Download it to keep it.');
+  // A change not kept is tried again later: the file's state goes back to what the
+  // database had, so the next look finds it changed.
+  function keepFailed(changes, error) {
+    changes.forEach(function (change) {
+      if (!store.known) return;
+      if (change.base) store.known[change.name] = change.base; else delete store.known[change.name];
+    });
+    store.failing = true;
+    storeNote('Not kept in this browser: ' +
+              changes.map(function (c) { return c.name; }).join(', ') + ' (' +
+              plainError(error) + '). The page tries again; download the files you want ' +
+              'to keep meanwhile.');
+    if (store.retry === null) {
+      store.retry = setTimeout(function () {
+        store.retry = null;
+        keepChanges();
+      }, store.retryAfter);
+      store.retryAfter = Math.min(store.retryAfter * 2, 60000);
+    }
+  }
+
+  function keptAgain() {
+    if (!store.failing) return;
+    store.failing = false;
+    store.retryAfter = 2000;
+    storeNote('');
+  }
+
+  // The browser may clear a page's data when the disk runs short unless the page asked it
+  // to keep them: asked once files were kept (some browsers ask the user then).
+  function askToPersist() {
+    if (store.askedToPersist) return;
+    store.askedToPersist = true;
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  }
+
+  // A record of the database into the folder (or, when there is none, the file out of it);
+  // the program hears of it.
+  function takeRecord(name, record) {
+    var path = folder + '/' + name;
+    if (record && record.contents) {
+      writeFromRecord(name, record);
+    } else if (FS.analyzePath(path).exists) {
+      FS.unlink(path);
+    } else {
+      return;
+    }
+    var state = folderState();
+    if (state[name]) store.known[name] = state[name]; else delete store.known[name];
+    toldProgram(name);
   }
 
   // Another tab changed these files: the folder takes each record as the database now has it
@@ -208,24 +320,17 @@ var GlyPage = (function () {
   function takeOthersChanges(message) {
     if (!message || !Array.isArray(message.names) || !store.db) return;
     keepChanges();
-    var transaction = store.db.transaction(['FILE_DATA'], 'readonly');
+    var transaction;
+    try {
+      transaction = store.db.transaction(['FILE_DATA'], 'readonly');
+    } catch (error) {
+      return storeNote('Changes made in another tab could not be read (' + plainError(error) + ').');
+    }
     var files = transaction.objectStore('FILE_DATA');
     message.names.forEach(function (name) {
       if (typeof name !== 'string' || !imageName.test(name)) return;
       var request = files.get(recordKey(name));
-      request.onsuccess = function () {
-        var record = request.result, path = folder + '/' + name;
-        if (record && record.contents) {
-          writeFromRecord(name, record);
-        } else if (FS.analyzePath(path).exists) {
-          FS.unlink(path);
-        } else {
-          return;
-        }
-        var state = folderState();
-        if (state[name]) store.known[name] = state[name]; else delete store.known[name];
-        toldProgram(name);
-      };
+      request.onsuccess = function () { takeRecord(name, request.result); };
     });
     transaction.oncomplete = listFiles;
   }
@@ -370,7 +475,19 @@ var GlyPage = (function () {
   // ---- adding the user's own files ----
 
   // A DOS name: up to eight characters, the extension AGI; kept in capitals as DOS would.
+  // A device's name (CON, PRN, ...) is none: DOS opens the device whatever the extension.
   var dosName = /^[A-Z0-9_!#$%&'()@^`{}~-]{1,8}\.AGI$/i;
+  var deviceName = /^(CON|PRN|AUX|NUL|CLOCK\$|COM[1-9]|LPT[1-9])\./i;
+
+  // Why `name` cannot be a file of the folder, or null when it can.
+  function nameFault(name) {
+    if (!dosName.test(name)) {
+      return 'the name must be a DOS name (up to 8 letters, digits or !#$%&\'()-@^_`{}~) ' +
+             'ending in .AGI';
+    }
+    if (deviceName.test(name)) return 'DOS keeps that name for a device';
+    return null;
+  }
   var largestImageFile = 7 + 65535;  // a BSAVE header and one segment
 
   // Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`.
@@ -396,29 +513,40 @@ var GlyPage = (function () {
   // replaced only when the user says yes. Resolves to a note for the user.
   function addFile(name, bytes) {
     var step = adding.then(function () {
-      if (!dosName.test(name)) return name + ': not added, the name must be a DOS name ending in .AGI.';
+      var wrong = nameFault(name);
+      if (wrong) return name + ': not added, ' + wrong + '.';
       if (bytes.length > largestImageFile) return name + ': not added, larger than any image file.';
-      var upper = name.toUpperCase(), path = folder + '/' + upper;
-      var here = FS.analyzePath(path).exists ? FS.readFile(path) : null;
-      if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
-      var asked = here ? askReplace(upper, here, bytes) : Promise.resolve(true);
-      return asked.then(function (yes) {
-        if (!yes) return upper + ': not added, the file here is kept.';
-        FS.writeFile(path, bytes);
-        keepChanges();
-        toldProgram(upper);
-        listFiles();
-        return upper + (here ? ' replaced.' : ' added.');
-      });
+      return addChecked(name.toUpperCase(), bytes);
     });
     adding = step.catch(function () {});
     return step;
   }
 
+  // `name` (in capitals) into the folder, asking first when a file of that name is here. A
+  // file changed here while the user was asked (by another tab) is asked about anew.
+  function addChecked(upper, bytes) {
+    var path = folder + '/' + upper;
+    var here = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+    if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
+    if (!here) return put();
+    return askReplace(upper, here, bytes).then(function (yes) {
+      var now = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+      if (!now || !sameBytes(now, here)) return addChecked(upper, bytes);
+      return yes ? put() : upper + ': not added, the file here is kept.';
+    });
+    function put() {
+      FS.writeFile(path, bytes);
+      keepChanges();
+      toldProgram(upper);
+      listFiles();
+      return upper + (here ? ' replaced.' : ' added.');
+    }
+  }
+
   function addChosenFiles(files) {
     var notes = Array.prototype.map.call(files, function (file) {
       if (window.GlySheets && GlySheets.isSheet(file)) return GlySheets.importSheet(file, addFile);
-      if (file.size > largestImageFile || !dosName.test(file.name)) {
+      if (file.size > largestImageFile || nameFault(file.name)) {
         return addFile(file.name, { length: file.size });
       }
       return file.arrayBuffer().then(function (buffer) {

@@ -83,15 +83,20 @@ PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 "
 
 class Browser:
     """A headless Chromium with a fresh profile (so a fresh IndexedDB). `device`: a phone's
-    metrics to emulate; `before_load`: a script run in every page before its own."""
+    metrics to emulate; `before_load`: a script run in every page before its own;
+    `javascript`, `site_data`: whether the user allows the site scripts and keeping data."""
 
-    def __init__(self, device=None, before_load=None, javascript=True):
+    def __init__(self, device=None, before_load=None, javascript=True, site_data=True):
         self.profile = tempfile.mkdtemp(prefix="glyforge-chromium-")
         self.downloads = os.path.join(self.profile, "downloads")
         options = webdriver.ChromeOptions()
+        blocked = {}  # content settings the user turned off
         if not javascript:
-            options.add_experimental_option(
-                "prefs", {"profile.managed_default_content_settings.javascript": 2})
+            blocked["profile.managed_default_content_settings.javascript"] = 2
+        if not site_data:
+            blocked["profile.default_content_setting_values.cookies"] = 2
+        if blocked:
+            options.add_experimental_option("prefs", blocked)
         if device:
             options.add_experimental_option(
                 "mobileEmulation", {"deviceMetrics": device, "userAgent": PHONE_AGENT})
@@ -221,6 +226,12 @@ class Browser:
             return None
         return {name: base64.b64decode(data) for name, data in records.items()
                 if name.upper().endswith(".AGI")}
+
+    def origin(self):
+        return self.js("return location.origin")
+
+    def store_note(self):
+        return self.driver.find_element("id", "store-note").text
 
     def settled_store(self):
         """Wait until every change of the folder is written to IndexedDB."""

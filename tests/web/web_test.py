@@ -78,6 +78,12 @@ class PageTest(unittest.TestCase):
         self.browser.type("Esc")
         self.shows(native.snapshot("menu"), "the menu")
 
+    def answer(self, answer):
+        """Answer the page's question whether to replace a file: replace or keep."""
+        self.browser.wait_for(lambda: self.browser.js("return document.getElementById('replace').open"),
+                              what="the question")
+        self.browser.driver.find_element("css selector", f"#replace button[value={answer}]").click()
+
     def wait_until_ended(self):
         ended = self.browser.wait_for(lambda: self.browser.js("return GlyPage.ended"),
                                       what="the program's end")
@@ -93,7 +99,8 @@ class PageTest(unittest.TestCase):
         made = native.file("QB9V30G0.AGI")
         self.start_maker(native)
         shipped_at = self.browser.js("return FS.stat('/disk/QB9V30G0.AGI').mtime.getTime()")
-        time.sleep(0.01)  # the file made now has a later time than the shipped copy
+        self.browser.wait_for(lambda: self.browser.js("return Date.now()") > shipped_at,
+                              what="a later time than the shipped copy's")
         self.browser.type(*CREATE_QB9V30G0)
         self.wait_until_ended()
         self.assertGreater(self.browser.js("return FS.stat('/disk/QB9V30G0.AGI').mtime.getTime()"),
@@ -169,7 +176,9 @@ class PageTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, True)
         with open(os.path.join(BUILD, "disk", "QB2V3CGA.AGI"), "rb") as f:
             image = f.read()
-        files = {"qbmine.agi": image, "a-name-too-long.agi": image, "notes.txt": b"hello"}
+        bad = ["a-name-too-long.agi", "notes.txt", "con.agi", "Lpt1.AGI", "two words.agi",
+               "\u00c9t\u00e9.agi", "qb.agi.agi", "qb.agix"]
+        files = dict({"qbmine.agi": image}, **{name: image for name in bad})
         for name, data in files.items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
@@ -180,9 +189,11 @@ class PageTest(unittest.TestCase):
                               what="the uploaded file in the list")
         self.assertEqual(self.browser.download("QBMINE.AGI"), image)
         note = self.browser.driver.find_element("id", "upload-note").text
-        self.assertIn("a-name-too-long.agi: not added", note)
-        self.assertIn("notes.txt: not added", note)
-        self.assertEqual(self.browser.js("return FS.readdir('/disk').filter(n => /TOO-LONG|NOTES/i.test(n))"), [])
+        for name in bad:
+            self.assertIn(f"{name}: not added", note)
+        self.assertIn("DOS keeps that name for a device", note)
+        self.assertEqual(self.browser.js("return FS.readdir('/disk').filter(n => !/^QB/.test(n) && /AGI/i.test(n))"), [])
+        self.assertEqual([n for n in self.browser.listed_files() if not n.startswith("QB")], [])
         self.browser.wait_for(lambda: self.browser.js("return GlyPage.saves > 0 && !GlyPage.saving()"),
                               what="the folder to be kept")
 
@@ -194,7 +205,9 @@ class PageTest(unittest.TestCase):
         self.browser.type("Esc")
         self.shows(native.snapshot("menu"), "the viewer's menu")
         self.browser.type("c")
-        time.sleep(2)  # the mode 9 demonstration, its exit prompt moving on
+        drawn = self.browser.draws()
+        self.browser.wait_for(lambda: self.browser.draws() > drawn, timeout=10,
+                              what="the mode 9 demonstration's exit prompt moving on")
         self.browser.type("Space", "e")  # back to the menu, then SCREEN 12
         self.shows(native.snapshot("mode12"), "the SCREEN 12 demonstration", timeout=60)
 
@@ -237,6 +250,150 @@ class PageTest(unittest.TestCase):
         self.assertEqual(stored["QB92000G.AGI"], native.file("QB92000G.AGI"))
         self.assertEqual(stored["QB9V30G0.AGI"], other.file("QB9V30G0.AGI"))
         self.assertEqual(stored["QBMINE.AGI"], mine)
+
+    def test_two_tabs_deleting_and_replacing_the_same_file_at_once_lose_no_file(self):
+        # Each tab acts before it hears of the other's change: the messages between tabs
+        # are held back until both have acted.
+        hold = """(() => {
+            const Real = window.BroadcastChannel;
+            window.heldMessages = null;  // while a list, messages wait in it
+            window.BroadcastChannel = function (name) {
+              const channel = new Real(name);
+              let handler = null;
+              channel.onmessage = event => {
+                const deliver = () => handler && handler(event);
+                if (window.heldMessages) window.heldMessages.push(deliver); else deliver();
+              };
+              Object.defineProperty(channel, 'onmessage', {get: () => handler, set: h => { handler = h; }});
+              return channel;
+            };
+            window.releaseMessages = () => {
+              const held = window.heldMessages || [];
+              window.heldMessages = null;
+              held.forEach(deliver => deliver());
+            };
+          })();"""
+        native = self.native("glystart", "snap:document Esc snap:menu")
+        shipped = demo_file("QB2V3CGA.AGI")
+        mine, theirs = shipped + b"\x1a", shipped + b"\x1a\x1a"
+        name = "QB2V3CGA.AGI"  # first in the maker's Delete list
+        delete = ["d", "Enter", "n", "Del"]
+        # (first, then): what each tab does; what the folder then holds (None: the
+        # user's files of that name are gone, the demonstration file comes back)
+        cases = [((("b", "replace"), ("a", "delete")), theirs),
+                 ((("a", "delete"), ("b", "replace")), theirs),
+                 ((("a", "delete"), ("b", "delete")), None)]
+        for steps, outcome in cases:
+            with self.subTest(steps=steps):
+                self.browser.close()
+                self.browser = Browser(before_load=hold)
+                tabs = {"a": self.browser.driver.current_window_handle}
+                self.start_maker(native)
+                self.browser.upload(*self.files_to_add({name: mine}))
+                self.answer("replace")
+                self.browser.wait_for(lambda: self.browser.stored_files().get(name) == mine,
+                                      what="the user's file kept")
+                tabs["b"] = self.browser.new_tab()
+                self.start_maker(native)
+                for tab in tabs.values():
+                    self.browser.switch_to_tab(tab)
+                    self.browser.js("window.heldMessages = []")
+                for tab, action in steps:
+                    self.browser.switch_to_tab(tabs[tab])
+                    saves = self.browser.js("return GlyPage.saves")
+                    if action == "delete":
+                        self.browser.type(*delete)
+                    else:
+                        self.browser.upload(*self.files_to_add({name: theirs}))
+                        self.answer("replace")
+                    self.browser.wait_for(lambda: self.browser.js(
+                        "return GlyPage.saves > arguments[0] && !GlyPage.saving()", saves),
+                        what=f"tab {tab}'s {action} kept")
+                for tab in tabs.values():
+                    self.browser.switch_to_tab(tab)
+                    self.browser.js("window.releaseMessages()")
+                for key, tab in tabs.items():
+                    self.browser.switch_to_tab(tab)
+                    self.browser.wait_for(lambda: self.browser.download(name) == (outcome or None),
+                                          what=f"the file in tab {key}")
+                    self.browser.settled_store()
+                self.assertEqual(self.browser.stored_files().get(name), outcome)
+                self.browser.new_tab()
+                self.browser.open(self.server.url("?program=glystart"))
+                self.assertEqual(self.browser.download(name), outcome or shipped)
+                if steps[0] == ("b", "replace"):  # tab A was told why the file is still there
+                    self.browser.switch_to_tab(tabs["a"])
+                    self.assertIn(f"{name}: not deleted", self.browser.store_note())
+
+    def test_an_upload_asks_again_when_another_tab_replaced_the_file_while_it_asked(self):
+        shipped = demo_file("QB2V3CGA.AGI")
+        mine, theirs = shipped + b"\x1a", shipped + b"\x1a\x1a"
+        name = "QB2V3CGA.AGI"
+        first = self.browser.driver.current_window_handle
+        self.browser.open(self.server.url("?program=glystart"))
+        self.browser.upload(*self.files_to_add({name: mine}))
+        question = lambda: self.browser.driver.find_element("id", "replace-text").text  # noqa: E731
+        self.browser.wait_for(lambda: f"({len(shipped):,} bytes" in question(), what="the question")
+        self.browser.new_tab()
+        self.browser.open(self.server.url("?program=glyviewr"))
+        self.browser.upload(*self.files_to_add({name: theirs}))
+        self.answer("replace")
+        self.browser.wait_for(lambda: self.browser.stored_files().get(name) == theirs, what="theirs kept")
+        self.browser.switch_to_tab(first)
+        self.browser.wait_for(lambda: self.browser.download(name) == theirs, what="theirs in this tab")
+        self.browser.driver.find_element("css selector", "#replace button[value=replace]").click()
+        self.browser.wait_for(lambda: f"({len(theirs):,} bytes" in question(),
+                              what="the question about the file now here")
+        self.answer("keep")
+        self.browser.wait_for(lambda: "the file here is kept" in
+                              self.browser.driver.find_element("id", "upload-note").text, what="the note")
+        self.assertEqual(self.browser.download(name), theirs)
+        self.assertEqual(self.browser.stored_files().get(name), theirs)
+
+    def test_a_full_storage_keeps_the_file_in_the_page_says_so_and_keeps_it_once_there_is_room(self):
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        self.start_maker(native)
+        quota = {"origin": self.browser.origin()}
+        self.browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", dict(quota, quotaSize=1))
+        self.browser.type(*CREATE_QB92000G[:-2])  # made, the review declined: the menu waits
+        self.browser.wait_for(lambda: "storage for this page is full" in self.browser.store_note(),
+                              what="the note")
+        self.assertIn("QB92000G.AGI", self.browser.store_note())
+        self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
+        self.assertNotIn("QB92000G.AGI", self.browser.stored_files())
+        self.browser.driver.execute_cdp_cmd("Storage.overrideQuotaForOrigin", quota)
+        self.browser.wait_for(lambda: self.browser.store_note() == "", timeout=30,
+                              what="the file kept once there is room")
+        self.assertEqual(self.browser.stored_files()["QB92000G.AGI"], native.file("QB92000G.AGI"))
+        self.browser.type(*CREATE_QB92000G[-2:])
+        self.wait_until_ended()
+
+    def test_a_database_refused_or_held_by_an_older_page_runs_the_maker_without_keeping_files(self):
+        hold_old = """
+            const request = indexedDB.open('/disk', 20);  // an older page, never letting go
+            request.onsuccess = () => { window.oldDatabase = request.result; };"""
+        cases = [("site data blocked", {"site_data": False}, None, "do not let this site keep data"),
+                 ("an older page", {}, hold_old, "an older copy of this page")]
+        native = self.native("glystart", "snap:document Esc snap:menu " + script(CREATE_QB92000G),
+                             with_demo_files=False)
+        for what, options, before, reason in cases:
+            with self.subTest(what):
+                self.browser.close()
+                self.browser = Browser(**options)
+                if before:
+                    self.browser.driver.get(self.server.url("icon.svg"))
+                    self.browser.js(before)
+                    self.browser.wait_for(lambda: self.browser.js("return !!window.oldDatabase"),
+                                          what="the older page's database")
+                    self.browser.new_tab()
+                self.start_maker(native)
+                self.assertEqual(self.browser.js("return GlyPage.store()"), "memory")
+                self.assertIn(reason, self.browser.store_note())
+                self.assertIn("last only until this page is closed", self.browser.store_note())
+                self.browser.type(*CREATE_QB92000G)
+                self.wait_until_ended()
+                self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
 
     def test_a_file_added_at_the_menu_is_in_the_makers_next_browse_list(self):
         added = {"QB9V3002.AGI": demo_file("QB9V300G.AGI")}
@@ -297,10 +454,14 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for(lambda: self.browser.js(
             "return typeof GlyPage !== 'undefined' && GlyPage.draws > 0 && "
             "!FS.analyzePath('/disk/QB2V3CGA.AGI').exists"), what="the script's deletion")
+        # the page's list follows the folder when it looks at its changes, where it would
+        # keep them
+        self.browser.wait_for(lambda: "QB2V3CGA.AGI" not in self.browser.listed_files(),
+                              what="the deletion seen by the page")
         self.assertEqual(self.browser.js("return GlyPage.store()"), "scripted")
+        self.assertEqual(self.browser.js("return [GlyPage.saves, GlyPage.saving()]"), [0, False])
         self.assertIn("scripted run", self.browser.driver.find_element("id", "banner").text)
         self.assertNotIn("QBMINE.AGI", self.browser.listed_files(), "a fresh demonstration folder")
-        time.sleep(1)  # the page would have written by now
         self.assertEqual(self.browser.stored_files(), stored)
         self.browser.open(self.server.url("?program=glystart"))
         self.assertEqual(self.browser.download("QB2V3CGA.AGI"), mine)
