@@ -44,6 +44,12 @@ constexpr std::size_t kPsf2HeaderBytes = 32;
 constexpr int kFirstLineDrawing = 192;
 constexpr int kLastLineDrawing = 223;
 
+// Where row `y` of character `code` sits in LoadedFont::rows.
+std::size_t RowIndex(int code, int height, int y) {
+  return static_cast<std::size_t>(code) * static_cast<std::size_t>(height) +
+         static_cast<std::size_t>(y);
+}
+
 [[noreturn]] void Bad(const std::filesystem::path& file, std::string_view what) {
   throw Failure(fmt::format("{}: {}", file.string(), what));
 }
@@ -295,7 +301,7 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
       const std::size_t row = f.firstGlyph + *glyph * f.glyphBytes + static_cast<std::size_t>(y) * rowBytes;
       for (std::size_t i = 0; i < rowBytes; ++i) bits = bits << 8 | static_cast<std::uint8_t>(b[row + i]);
       bits >>= rowBytes * 8 - static_cast<std::size_t>(width);  // the leftmost pixel in bit width - 1
-      font.rows[static_cast<std::size_t>(code * height + y)] = static_cast<std::uint16_t>(bits);
+      font.rows[RowIndex(code, height, y)] = static_cast<std::uint16_t>(bits);
     }
   }
   return font;
@@ -431,7 +437,7 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
         std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
     services::DrawMonoBitmap(mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
-                             std::span(font.rows).subspan(static_cast<std::size_t>(code * height),
+                             std::span(font.rows).subspan(RowIndex(code, height, 0),
                                                           static_cast<std::size_t>(height)));
   }
   return font;
@@ -445,7 +451,7 @@ LoadedFont WidenToNineColumns(const LoadedFont& font) {
   wide.widened = true;
   for (int code = 0; code < 256; ++code)
     for (int y = 0; y < font.height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(code * font.height + y);
+      const std::size_t at = RowIndex(code, font.height, y);
       const auto row = static_cast<unsigned>(font.rows[at]);
       const bool repeats = code >= kFirstLineDrawing && code <= kLastLineDrawing;
       wide.rows[at] = static_cast<std::uint16_t>(row << 1 | (repeats ? row & 1U : 0U));
