@@ -107,7 +107,7 @@ bool RasterizeFont(FT_Library lib, const char* path, const CellFont& cell, Raste
               << " cells, not the " << cell.width << "x" << cell.height << " expected here\n";
     return false;
   }
-  out.rows.assign(256U * static_cast<unsigned>(cell.height), 0);
+  out.rows.assign(std::size_t{256} * static_cast<std::size_t>(cell.height), 0);
   for (int code = 0; code < 256; ++code) {
     if (!DrawGlyph(face.get(), cell, ascent, static_cast<std::uint8_t>(code), out)) {
       std::cerr << "glyphgen: " << path << ": cannot render code " << code << "\n";

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "forge/forge.h"
+#include "forge/sheet_chunks.h"
 #include "forge/sheet_pixels.h"
 #include "forge/sheet_png.h"
 #include "fuzz_support.h"
@@ -60,8 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool nearest = (data[0] & 1) != 0;
   if ((data[0] & 0x80) != 0) {
+    const std::string_view png = fuzzing::AsText(data + 1, size - 1);
+    // The web page looks at the chunks of any file the user chose before the browser
+    // decodes it: the header's size and the note, with no decoder's checks before.
+    const std::optional<forge::PngSize> header = forge::PngHeaderSize(png);
+    const std::optional<std::string> note = forge::FindSheetNote(png);
+    if (note && note->size() > png.size()) fuzzing::Fault("a note longer than the file");
+    if (header) {
+      const std::string noted = forge::WithSheetNote(png, "scale 2\n");
+      if (forge::FindSheetNote(noted) != "scale 2\n") fuzzing::Fault("a note put in and not found");
+    }
     try {
-      const forge::DecodedSheet decoded = forge::DecodeSheetPng(fuzzing::AsText(data + 1, size - 1));
+      const forge::DecodedSheet decoded = forge::DecodeSheetPng(png);
       Check(decoded.frame, decoded.note, nearest);
     } catch (const forge::Failure&) {
     }

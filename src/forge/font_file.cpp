@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -42,6 +43,12 @@ constexpr std::size_t kPsf2HeaderBytes = 32;
 // ninth, so that their lines join across cells.
 constexpr int kFirstLineDrawing = 192;
 constexpr int kLastLineDrawing = 223;
+
+// Where row `y` of character `code` sits in LoadedFont::rows.
+std::size_t RowIndex(int code, int height, int y) {
+  return static_cast<std::size_t>(code) * static_cast<std::size_t>(height) +
+         static_cast<std::size_t>(y);
+}
 
 [[noreturn]] void Bad(const std::filesystem::path& file, std::string_view what) {
   throw Failure(fmt::format("{}: {}", file.string(), what));
@@ -91,6 +98,68 @@ struct Cell {
   Bad(file, fmt::format("has cells of {} pixels; the mode needs {}{}", has,
                         SizeText(cell.width, cell.height),
                         cell.width == 9 && cell.height == 14 ? " (or 8 x 14, widened)" : ""));
+}
+
+// ---- BDF ----
+
+// The whole number after `skip` words of a BDF line; -1 when there is none.
+long BdfNumber(std::string_view line, int skip) {
+  for (int i = 0; i < skip; ++i) {
+    const std::size_t next = line.find_first_not_of(' ', line.find(' '));
+    if (next == std::string_view::npos) return -1;
+    line.remove_prefix(next);
+  }
+  long value = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+  return error == std::errc() && end != line.data() ? value : -1;
+}
+
+// What FreeType's BDF reader lets pass: a glyph of more or fewer bitmap rows than its box
+// says (it would draw the missing rows blank), a CHARS count that is not the number of glyphs
+// (a file cut between glyphs), a file cut inside a glyph. A glyph with no bitmap rows at all
+// is a blank one, as some tools write them.
+void CheckBdf(const std::filesystem::path& file, std::string_view b) {
+  if (!b.starts_with("STARTFONT")) return;
+  long declared = -1;
+  long glyphs = 0;
+  std::string glyph;  // the glyph being read; empty between glyphs
+  long height = -1;
+  long rows = -1;     // the bitmap rows so far, inside a BITMAP
+  bool ended = false;
+  for (std::size_t at = 0, number = 1; at < b.size() && !ended; ++number) {
+    const std::size_t end = std::min(b.find('\n', at), b.size());
+    std::string_view line = b.substr(at, end - at);
+    at = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string_view word = line.substr(0, line.find(' '));
+    if (word == "ENDCHAR") {
+      if (rows > 0 && rows != height)
+        Bad(file, fmt::format("has a glyph (STARTCHAR {}) of {} bitmap rows where its BBX says {}, "
+                              "at line {}",
+                              glyph, rows, height, number));
+      glyph.clear();
+      rows = -1;
+    } else if (rows >= 0) {
+      ++rows;
+    } else if (word == "CHARS") {
+      declared = BdfNumber(line, 1);
+    } else if (word == "STARTCHAR") {
+      ++glyphs;
+      glyph = line.substr(std::min(line.size(), word.size() + 1), 40);
+      if (glyph.empty()) glyph = "?";
+      height = -1;
+    } else if (word == "BBX") {
+      height = BdfNumber(line, 2);
+    } else if (word == "BITMAP") {
+      rows = 0;
+    } else if (word == "ENDFONT") {
+      ended = true;
+    }
+  }
+  if (!glyph.empty()) Bad(file, fmt::format("is cut short inside a glyph (STARTCHAR {})", glyph));
+  if (!ended) Bad(file, "is cut short: it has no ENDFONT line");
+  if (declared >= 0 && declared != glyphs)
+    Bad(file, fmt::format("says CHARS {} but holds {} glyphs", declared, glyphs));
 }
 
 // ---- PC screen fonts ----
@@ -232,7 +301,7 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
       const std::size_t row = f.firstGlyph + *glyph * f.glyphBytes + static_cast<std::size_t>(y) * rowBytes;
       for (std::size_t i = 0; i < rowBytes; ++i) bits = bits << 8 | static_cast<std::uint8_t>(b[row + i]);
       bits >>= rowBytes * 8 - static_cast<std::size_t>(width);  // the leftmost pixel in bit width - 1
-      font.rows[static_cast<std::size_t>(code * height + y)] = static_cast<std::uint16_t>(bits);
+      font.rows[RowIndex(code, height, y)] = static_cast<std::uint16_t>(bits);
     }
   }
   return font;
@@ -368,7 +437,7 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
         std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
     services::DrawMonoBitmap(mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
-                             std::span(font.rows).subspan(static_cast<std::size_t>(code * height),
+                             std::span(font.rows).subspan(RowIndex(code, height, 0),
                                                           static_cast<std::size_t>(height)));
   }
   return font;
@@ -382,7 +451,7 @@ LoadedFont WidenToNineColumns(const LoadedFont& font) {
   wide.widened = true;
   for (int code = 0; code < 256; ++code)
     for (int y = 0; y < font.height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(code * font.height + y);
+      const std::size_t at = RowIndex(code, font.height, y);
       const auto row = static_cast<unsigned>(font.rows[at]);
       const bool repeats = code >= kFirstLineDrawing && code <= kLastLineDrawing;
       wide.rows[at] = static_cast<std::uint16_t>(row << 1 | (repeats ? row & 1U : 0U));
@@ -396,6 +465,7 @@ LoadedFont LoadFontFile(const std::filesystem::path& file, int width, int height
   const std::string bytes = Bytes(file);
   std::optional<ScreenFont> psf = ReadPsf1(file, bytes);
   if (!psf) psf = ReadPsf2(file, bytes);
+  if (!psf) CheckBdf(file, bytes);
   LoadedFont font = psf ? FromScreenFont(file, bytes, *psf, cell) : FromFreeType(file, bytes, cell);
   return cell.Widens(font.width, font.height) ? WidenToNineColumns(font) : font;
 }

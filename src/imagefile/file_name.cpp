@@ -14,6 +14,11 @@ constexpr int kRangesInFirstDigit = 5;
 constexpr int kColoursPerDigit = 5;
 constexpr int kColourDigits = 3;
 
+// The index in ImageFileContents::colours of bit `bit` of colour digit `digit`.
+constexpr std::size_t ColourAt(int digit, int bit) {
+  return static_cast<std::size_t>(digit) * kColoursPerDigit + static_cast<std::size_t>(bit) + 1;
+}
+
 std::string_view FixedColourPart(char modeCode) {
   if (modeCode == '2') return "CGA";
   if (modeCode == '3') return "HRC";
@@ -72,8 +77,7 @@ std::string BuildFileName(const NameContents& contents) {
     for (int d = 0; d < kColourDigits; ++d) {
       int bits = 0;
       for (int k = 0; k < kColoursPerDigit; ++k)
-        if (contents.colours[static_cast<std::size_t>(d * kColoursPerDigit + k + 1)])
-          bits |= 1 << k;
+        if (contents.colours[ColourAt(d, k)]) bits |= 1 << k;
       name += Base32Digit(bits);
     }
   }
@@ -98,8 +102,7 @@ NameContents ReadNameDigits(std::string_view name) {
     for (int d = 0; d < kColourDigits; ++d) {
       const int bits = DigitValue(part[static_cast<std::size_t>(d)]);
       for (int k = 0; k < kColoursPerDigit; ++k)
-        contents.colours[static_cast<std::size_t>(d * kColoursPerDigit + k + 1)] =
-            (bits & (1 << k)) != 0;
+        contents.colours[ColourAt(d, k)] = (bits & (1 << k)) != 0;
     }
   }
   return contents;
@@ -115,7 +118,7 @@ bool NameDigitsInScheme(std::string_view name) {
     return false;
   if (!FixedColourPart(upper[2]).empty()) return true;
   for (int d = 0; d < kColourDigits; ++d)
-    if (!inScheme(static_cast<std::size_t>(5 + d), kColoursPerDigit)) return false;
+    if (!inScheme(5 + static_cast<std::size_t>(d), kColoursPerDigit)) return false;
   return true;
 }
 

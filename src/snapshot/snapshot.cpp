@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -25,8 +26,10 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 // A cell of the text grid; a grid shorter than its rows and columns reads as blanks.
 Cell CellAt(const Display& display, int row, int column) {
-  const auto index = static_cast<std::size_t>((row - 1) * display.columns + (column - 1));
-  return index < display.text.size() ? display.text[index] : Cell{};
+  const std::int64_t index = std::int64_t{row - 1} * display.columns + (column - 1);
+  return index >= 0 && index < std::ssize(display.text)
+             ? display.text[static_cast<std::size_t>(index)]
+             : Cell{};
 }
 
 // Each cell's attribute, as the monitor shows it, of one row as a string of hex digits.

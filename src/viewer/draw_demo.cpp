@@ -145,8 +145,9 @@ void PrintRow24Sentence(Viewer& v) {
 void DrawCharacterTable(Viewer& v) {
   Demo& d = v.demo;
   for (int c = 0; c <= 255; ++c) {
-    d.penX = X(d, 8 * (c % 32) + 104);
-    d.penY = Y(d, 8 * (c / 32) + 32);
+    const int row = c / 32, column = c % 32;  // 8 rows of 32 characters
+    d.penX = X(d, 8 * column + 104);
+    d.penY = Y(d, 8 * row + 32);
     PutImageCode(v, static_cast<std::uint8_t>(c), Verb::Pset);
   }
 
@@ -192,7 +193,9 @@ void DrawExplanation(Viewer& v) {
   for (int line = 3; line <= 20; ++line) {
     if (line == 3) {
       const std::string a = ReadText(v), b = ReadText(v);
-      d.workText = a + d.imageFile + b;
+      d.workText = a;
+      d.workText += d.imageFile;
+      d.workText += b;
     } else if (line == 17) {
       d.lineGap = 0;
       d.workText = std::string(kDividerLength, static_cast<char>(kDivision));

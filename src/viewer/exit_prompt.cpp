@@ -46,7 +46,8 @@ void SweepPrompt(Viewer& v) {
   for (d.charIndex = 1; d.charIndex <= static_cast<int>(d.workText.size()); ++d.charIndex) {
     const int x = 7 * d.charIndex + 121;
     d.penX = x;
-    d.penY = (x / 3 + e.promptBaseY) * d.yScale;
+    const int drop = x / 3;  // the slope in whole pixels: one down for every three across
+    d.penY = (drop + e.promptBaseY) * d.yScale;
     PutImageChar(v, services::Verb::Preset);
     PauseWithEcho(v, 0, 0, "", kSweepStepSeconds);
     if (e.promptCountdown > 0) PutImageChar(v, services::Verb::Pset);

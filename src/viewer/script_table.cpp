@@ -21,6 +21,8 @@ constexpr std::string_view kColumnMark = "\xA8";  // inverted question mark
 // The tab and row items carry their number after the code character.
 #define TAB(n) "\x0F" #n
 #define ROW(n) "\x10" #n
+// Each TAB() and ROW() item is two joined literals, not a missing comma.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 
 constexpr std::string_view kStartNotes[] = {
     kNormal,
@@ -119,6 +121,7 @@ constexpr std::string_view kHerculesScript[] = {
     kEnd,
 };
 
+// NOLINTEND(bugprone-suspicious-missing-comma)
 #undef TAB
 #undef ROW
 

@@ -35,10 +35,10 @@ void ReadLogoFile(Viewer& v) {
   const int number = pc.FreeFile();
   pc.Open(imagefile::kLogoFileName, services::FileMode::Binary, number);
   for (int r = 0; r < kLogoTopRecords; ++r)
-    l.viewerLogoTop[static_cast<std::size_t>(kTopFirstRow + r)] =
+    l.viewerLogoTop[kTopFirstRow + static_cast<std::size_t>(r)] =
         ReadRecord(pc, number, kLogoTopLength);
   for (int r = 0; r < kLogoBottomRecords; ++r)
-    l.viewerLogoBottom[static_cast<std::size_t>(kBottomFirstRow + r)] =
+    l.viewerLogoBottom[kBottomFirstRow + static_cast<std::size_t>(r)] =
         ReadRecord(pc, number, kLogoBottomLength);
   pc.Close(number);
 }
@@ -83,9 +83,9 @@ void Overwrite(std::string& record, std::size_t offset, std::string_view text) {
 // The picture gone: only the name and the notice are left to be dissolved in.
 void PrepareClosingTexts(Logo& l) {
   for (int r = 0; r < kLogoTopRecords; ++r)
-    l.viewerLogoTop[static_cast<std::size_t>(kTopFirstRow + r)].assign(kLogoTopLength, ' ');
+    l.viewerLogoTop[kTopFirstRow + static_cast<std::size_t>(r)].assign(kLogoTopLength, ' ');
   for (int r = 0; r < kLogoBottomRecords; ++r)
-    l.viewerLogoBottom[static_cast<std::size_t>(kBottomFirstRow + r)].assign(kLogoBottomLength,
+    l.viewerLogoBottom[kBottomFirstRow + static_cast<std::size_t>(r)].assign(kLogoBottomLength,
                                                                              ' ');
   Overwrite(l.viewerLogoTop[kTitleRow], kTitleOffset, kLogoTitle);
   Overwrite(l.viewerLogoBottom[kNotice1Row], kNotice1Offset, kLogoNotice1);

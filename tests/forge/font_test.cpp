@@ -373,6 +373,25 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
        "QB9V30G0.AGI", "is cut short inside its Unicode table, at glyph 25 of 256"},
       {"BdfOfLatin2", "f.bdf", [] { return Bdf(8, 8, "ISO8859", "2", 33, 255); }, "QB2V3CGA.AGI",
        "is encoded in ISO8859-2: only Unicode and code page 437 fonts are read"},
+      {"BdfGlyphOfTooFewRows", "f.bdf",
+       [] {
+         std::string f = Bdf(8, 8);
+         const std::size_t bitmap = f.find("BITMAP\n", f.find("STARTCHAR c65\n"));
+         return f.erase(bitmap + 7, 3 * 3);  // 5 of its 8 rows of "XX\n"
+       },
+       "QB2V3CGA.AGI", "has a glyph (STARTCHAR c65) of 5 bitmap rows where its BBX says 8, at line"},
+      {"BdfCharsCountDisagrees", "f.bdf",
+       [] {
+         std::string f = Bdf(8, 8);
+         return f.replace(f.find("CHARS 94"), 8, "CHARS 200");
+       },
+       "QB2V3CGA.AGI", "says CHARS 200 but holds 94 glyphs"},
+      {"BdfCutInsideAGlyph", "f.bdf",
+       [] {
+         const std::string f = Bdf(8, 8);
+         return f.substr(0, f.find("BITMAP\n", f.find("STARTCHAR c65\n")) + 10);
+       },
+       "QB2V3CGA.AGI", "is cut short inside a glyph (STARTCHAR c65)"},
       {"PcfOfKoi8", "f.pcf", [] { return Pcf(8, 8, "KOI8", "R", 33, 255); }, "QB2V3CGA.AGI",
        "is encoded in KOI8-R: only Unicode and code page 437 fonts are read"},
       {"PcfCutShort", "f.pcf", [] { return Pcf(8, 8).substr(0, 600); }, "QB2V3CGA.AGI",

@@ -289,11 +289,16 @@ TEST_F(TerminalBinary, MakersQuestionAndReviewOnGraphicsScreensReadAsText) {
   EXPECT_NE(review.find("Press any key."), std::string::npos) << review;
 }
 
+// SCREEN 9 with 43 rows in a terminal of 30: the terminal is asked for 43 rows, and once it
+// has them the question reads on its own row.
 TEST_F(TerminalBinary, TallGraphicsGridInAShorterTerminalKeepsItsQuestion) {
   if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
-  // SCREEN 9 with 43 rows in a terminal of 30.
   TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Down Space Enter Space Enter"),
                         100, 30);
+  const std::string notice = terminal.WaitFor("by 43 rows");
+  EXPECT_NE(notice.find("Please make the terminal at least 80 columns by 43 rows."), std::string::npos)
+      << notice;
+  terminal.Resize(100, 45);
   const std::string question = terminal.WaitFor("for sure?");
   EXPECT_NE(question.find("Create file QBP2000G.AGI for sure? (Y/N)"), std::string::npos) << question;
 }

@@ -1,5 +1,6 @@
 // A pseudo-terminal for a host to run on: everything the host writes is collected, and the
-// host's start-up questions are answered once, as a chosen terminal would answer them.
+// host's start-up questions are answered once, as a chosen terminal would answer them. And
+// the terminal host on one, read back by a model terminal.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +10,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
+
+#include "hosts/terminal/terminal.h"
+#include "pc/display/display.h"
+#include "support/model_terminal.h"
 
 namespace support {
 
@@ -79,6 +86,41 @@ class PtyTerminal {
   std::string written_;
   std::atomic<bool> done_{false};
   std::thread reader_;
+};
+
+// The terminal host on a pseudo-terminal of `rows` x `columns` that answers `answer` (by
+// default a terminal of text only), in 24-bit colour; what it writes is read by a model
+// terminal.
+class HostOnPty {
+ public:
+  HostOnPty(int rows, int columns, std::string answer = "\x1B[?62;22c")
+      : pty_(rows, columns, std::move(answer)), model_(rows, columns) {
+    ::setenv("COLORTERM", "truecolor", 1);
+    host_ = std::move(services::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
+    EXPECT_NE(host_, nullptr);
+    pty_.Take();  // the set-up and the questions
+  }
+  ~HostOnPty() {
+    if (host_) host_->Restore();
+  }
+  HostOnPty(const HostOnPty&) = delete;
+  HostOnPty& operator=(const HostOnPty&) = delete;
+
+  // What the host writes to show `display`, as it wrote it.
+  std::string Written(const services::Display& display) {
+    host_->PresentNow(display);
+    return pty_.Take();
+  }
+  // The model terminal once it has read that.
+  const ModelTerminal& Show(const services::Display& display) {
+    model_.Feed(Written(display));
+    return model_;
+  }
+
+ private:
+  PtyTerminal pty_;
+  ModelTerminal model_;
+  std::unique_ptr<services::Host> host_;
 };
 
 }  // namespace support

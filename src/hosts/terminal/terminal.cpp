@@ -18,6 +18,8 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <poll.h>
@@ -59,12 +61,38 @@ constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x
 constexpr std::string_view kCellSizeQuery = "\x1B[16t";
 constexpr std::string_view kAttributesQuery = "\x1B[c";
 
-// The lines asking for a larger terminal.
+// The lines asking for a larger terminal: the screen's size ({0} x {1}), then the terminal's.
 constexpr std::array<std::string_view, 3> kTooSmall = {
-    "This program shows an 80 x 25 screen.",
-    "Please make the terminal at least 80 columns by 25 rows.",
-    "(It is now {} x {}.)",
+    "This program shows an {0} x {1} screen.",
+    "Please make the terminal at least {0} columns by {1} rows.",
+    "(It is now {2} x {3}.)",
 };
+
+// `text` in lines of at most `width` columns, broken at blanks (a word longer than a line
+// is cut).
+std::vector<std::string> Wrap(std::string_view text, int width) {
+  const auto limit = static_cast<std::size_t>(std::max(1, width));
+  std::vector<std::string> lines;
+  std::string line;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    std::string_view word = text.substr(0, blank);
+    text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    while (word.size() > limit) {
+      if (!line.empty()) lines.push_back(std::exchange(line, std::string()));
+      lines.emplace_back(word.substr(0, limit));
+      word.remove_prefix(limit);
+    }
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(std::exchange(line, std::string()));
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 std::string_view Env(const char* name) {
   const char* value = std::getenv(name);
@@ -292,6 +320,7 @@ class TerminalHost : public Host {
 
   TermScreen screen_;
   Showing showing_ = Showing::Nothing;
+  std::pair<int, int> tooSmallFor_;  // the size the notice shown asks for
   PixelMode pixelMode_ = PixelMode::Symbols;
   int probedCellWidth_ = 0;
   int probedCellHeight_ = 0;
@@ -404,7 +433,17 @@ class TerminalHost : public Host {
 
   // ---- the screen ----
 
-  bool Fits() const { return screen_.rows >= kPcRows && screen_.columns >= kPcColumns; }
+  // The terminal size the screen shown needs: 80 x 25 at least, and one cell for each cell
+  // of a text grid drawn as cells (text, or graphics in symbols); a pixel image scales.
+  std::pair<int, int> Needed() const {
+    if (shown_.Graphics() && pixelMode_ != PixelMode::Symbols) return {kPcColumns, kPcRows};
+    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, shown_.rows)};
+  }
+
+  bool Fits() const {
+    const auto [columns, rows] = Needed();
+    return screen_.rows >= rows && screen_.columns >= columns;
+  }
 
   // A changed screen is drawn at once, a graphics picture once its interval has passed (or
   // at once when asked).
@@ -436,17 +475,30 @@ class TerminalHost : public Host {
     showing_ = what;
   }
 
+  // The notice, centred and wrapped to the terminal's width; drawn again when the size the
+  // screen needs changes.
   void DrawTooSmall() {
-    if (showing_ == Showing::TooSmall) return;
+    const std::pair<int, int> needed = Needed();
+    if (showing_ == Showing::TooSmall && needed == tooSmallFor_) return;
+    if (showing_ == Showing::TooSmall) showing_ = Showing::Nothing;  // another size: anew
     Show(Showing::TooSmall);
+    tooSmallFor_ = needed;
     PlaceCursor(screen_, std::nullopt, outBuffer_);
-    for (std::size_t i = 0; i < kTooSmall.size(); ++i) {
-      const std::string line = fmt::format(fmt::runtime(kTooSmall[i]), screen_.columns, screen_.rows);
-      const int row = std::max(0, screen_.rows / 2 - 1 + static_cast<int>(i));
-      const int column = std::max(0, (screen_.columns - static_cast<int>(line.size())) / 2);
+    std::vector<std::string> lines;
+    for (const std::string_view text : kTooSmall) {
+      for (std::string& line : Wrap(fmt::format(fmt::runtime(text), needed.first, needed.second,
+                                                screen_.columns, screen_.rows),
+                                    screen_.columns)) {
+        lines.push_back(std::move(line));
+      }
+    }
+    const int top = std::max(0, (screen_.rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int row = top + static_cast<int>(i);
       if (row >= screen_.rows) break;
+      const int column = std::max(0, (screen_.columns - static_cast<int>(lines[i].size())) / 2);
       outBuffer_ += fmt::format("\x1B[{};{}H", row + 1, column + 1);
-      outBuffer_ += line.substr(0, static_cast<std::size_t>(screen_.columns));
+      outBuffer_ += lines[i];
     }
     screen_.cursorRow = screen_.cursorColumn = -1;
   }

@@ -69,7 +69,8 @@ int NearestCubeLevel(int value) {
 }
 
 std::size_t Index(const TermScreen& screen, int row, int column) {
-  return static_cast<std::size_t>(row * screen.columns + column);
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(screen.columns) +
+         static_cast<std::size_t>(column);
 }
 
 void MoveTo(TermScreen& screen, int row, int column, std::string& out) {
@@ -172,7 +173,8 @@ std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool backgrou
 void TextModeCells(const Display& display, CellGrid& out) {
   out.rows = display.rows;
   out.columns = display.columns;
-  out.cells.resize(static_cast<std::size_t>(display.rows * display.columns));
+  out.cells.resize(static_cast<std::size_t>(display.rows) *
+                   static_cast<std::size_t>(display.columns));
   for (std::size_t i = 0; i < out.cells.size() && i < display.text.size(); ++i) {
     const Cell& cell = display.text[i];
     const CellLook look = LookOf(display, cell);
@@ -184,7 +186,8 @@ void TextModeCells(const Display& display, CellGrid& out) {
 void ResetScreen(TermScreen& screen, int rows, int columns) {
   screen.rows = rows;
   screen.columns = columns;
-  screen.shown.assign(static_cast<std::size_t>(rows * columns), std::nullopt);
+  screen.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                      std::nullopt);
   screen.penFg.reset();
   screen.penBg.reset();
   screen.penUnderline.reset();

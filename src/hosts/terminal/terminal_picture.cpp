@@ -3,6 +3,7 @@
 #include "hosts/terminal/private/terminal_picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -46,10 +47,11 @@ PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, Pix
   const double cellAspect = static_cast<double>(std::max(1, cellHeight)) / std::max(1, cellWidth);
   // Fill the height, unless the width runs out first.
   int pictureRows = usableRows;
-  int pictureColumns = static_cast<int>(pictureRows * cellAspect * kScreenAspect + 0.5);
+  int pictureColumns = static_cast<int>(std::lround(pictureRows * cellAspect * kScreenAspect));
   if (pictureColumns > columns) {
     pictureColumns = columns;
-    pictureRows = std::max(1, static_cast<int>(columns / (cellAspect * kScreenAspect) + 0.5));
+    pictureRows =
+        std::max(1, static_cast<int>(std::lround(columns / (cellAspect * kScreenAspect))));
     pictureRows = std::min(pictureRows, usableRows);
   }
   pictureColumns = std::max(1, pictureColumns);
@@ -143,7 +145,9 @@ struct PicturePainter::Chafa {
         gint fg = 0;
         gint bg = 0;
         chafa_canvas_get_colors_at(target, c - drawn.left, r - drawn.top, &fg, &bg);
-        TermCell& cell = cells.cells[static_cast<std::size_t>(r * cells.columns + c)];
+        TermCell& cell =
+            cells.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cells.columns) +
+                        static_cast<std::size_t>(c)];
         cell.ch = static_cast<char32_t>(chafa_canvas_get_char_at(target, c - drawn.left, r - drawn.top));
         cell.fg = static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFFU;
         cell.bg = static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFFU;
@@ -221,7 +225,7 @@ void PicturePainter::Symbols(const Frame& frame, int rows, int columns, CellGrid
     }
     cells.rows = rows;
     cells.columns = columns;
-    cells.cells.resize(static_cast<std::size_t>(rows * columns));
+    cells.cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     c.DrawSymbols(frame, *box, cells);
     c.symbolsFrame = frame;
   }

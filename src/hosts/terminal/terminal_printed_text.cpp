@@ -21,6 +21,12 @@
 namespace services {
 namespace {
 
+// Where (row, column), both from 0, sits in a grid of `columns` columns kept row by row.
+std::size_t GridIndex(int row, int column, int columns) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(column);
+}
+
 std::uint8_t AttributeMask(const Display& d) {
   const ModeTraits* mode = FindScreenMode(d.mode);
   return mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
@@ -46,7 +52,7 @@ constexpr std::array<std::pair<int, int>, 4> kReadingOrder = {
 std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std::uint16_t> rows) {
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
-      const auto glyph = font.rows.subspan(static_cast<std::size_t>(code * font.height), rows.size());
+      const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
       if (std::equal(rows.begin(), rows.end(), glyph.begin())) return static_cast<std::uint8_t>(code);
     }
   }
@@ -105,7 +111,7 @@ std::optional<std::uint8_t> GlyphLike(const Font& font, std::span<const std::uin
   if (!partial) return GlyphWithRows(font, rows);
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
-      const auto glyph = font.rows.subspan(static_cast<std::size_t>(code * font.height), rows.size());
+      const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
       bool same = true;
       bool lit = false;
       for (std::size_t y = 0; same && y < rows.size(); ++y) {
@@ -268,7 +274,7 @@ std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int co
     if (ShowsPrintedText(d, textRow, textColumn) && d.At(textRow, textColumn).ch != ' ') continue;
     character->row = std::clamp(cy * rows / d.height, 0, rows - 1);
     character->column = std::clamp(cx * columns / d.width, 0, columns - 1);
-    int& at = holder[static_cast<std::size_t>(character->row * columns + character->column)];
+    int& at = holder[GridIndex(character->row, character->column, columns)];
     if (at >= 0) shown[static_cast<std::size_t>(at)].place.width = 0;  // drawn over: dropped
     at = static_cast<int>(shown.size());
     shown.push_back(*character);
@@ -302,13 +308,13 @@ void OverlayPrintedText(const Display& d, CellGrid& symbols,
       const int column = Covered(c, symbols.columns, d.columns).first + 1;
       const auto cell = CellText(d, row, column);
       if (!cell) continue;
-      symbols.cells[static_cast<std::size_t>(r * symbols.columns + c)] =
+      symbols.cells[GridIndex(r, c, symbols.columns)] =
           TermCell{Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
     }
   }
   for (const PlacedCharacter& c : characters) {
     if (c.row < 0 || c.row >= symbols.rows || c.column < 0 || c.column >= symbols.columns) continue;
-    symbols.cells[static_cast<std::size_t>(c.row * symbols.columns + c.column)] =
+    symbols.cells[GridIndex(c.row, c.column, symbols.columns)] =
         TermCell{Cp437ToUnicode(c.ch), d.rgb[c.fg & 15U], d.rgb[c.bg & 15U]};
   }
 }

@@ -3,7 +3,9 @@
 #include "hosts/terminal/private/terminal_terminfo.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <term.h>
 
@@ -55,6 +57,15 @@ class LoadedEntry {
   bool loaded_ = false;
 };
 
+// The entry's string capability `name`, if it has one: tigetstr answers (char*)-1 for a name
+// that is no string capability, and null for one the entry lacks.
+std::optional<std::string_view> StringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
+  return std::string_view(value);
+}
+
 }  // namespace
 
 KeySequences TerminfoKeys(std::string_view name) {
@@ -63,9 +74,9 @@ KeySequences TerminfoKeys(std::string_view name) {
   const LoadedEntry entry{std::string(name)};
   if (!entry.Loaded()) return keys;
   for (const KeyCapability& capability : kKeyCapabilities) {
-    const char* value = tigetstr(capability.name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) continue;
-    const std::string_view sequence(value);
+    const auto found = StringCapability(capability.name);
+    if (!found) continue;
+    const std::string_view sequence = *found;
     if (sequence.size() >= 2 && sequence.front() == '\x1B') {
       keys.emplace_back(sequence, capability.key);
     }
@@ -78,9 +89,8 @@ ColourDepth TerminfoColourDepth(std::string_view name) {
   const LoadedEntry entry{std::string(name)};
   if (!entry.Loaded()) return ColourDepth::Sixteen;
   // RGB is a flag in most entries, a number or a string in a few; Tc is tmux's own flag.
-  const char* rgbText = tigetstr("RGB");
   const bool rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0 ||
-                   (rgbText != nullptr && rgbText != reinterpret_cast<const char*>(-1));
+                   StringCapability("RGB").has_value();
   const int colours = tigetnum("colors");
   if (rgb || colours >= 1 << 24) return ColourDepth::TrueColour;
   return colours >= 256 ? ColourDepth::Palette256 : ColourDepth::Sixteen;

@@ -111,7 +111,8 @@ void QueueSquareWave(Speaker& speaker, double hz, double seconds) {
   speaker.samples.resize(count);
   const double step = hz > 0 ? hz / kSampleRate : 0;
   for (std::int16_t& sample : speaker.samples) {
-    sample = hz > 0 ? (speaker.phase < 0.5 ? kToneLevel : static_cast<std::int16_t>(-kToneLevel)) : 0;
+    sample = hz > 0 ? (speaker.phase < 0.5 ? kToneLevel : static_cast<std::int16_t>(-kToneLevel))
+                    : std::int16_t{0};
     speaker.phase += step;
     speaker.phase -= std::floor(speaker.phase);
   }

@@ -56,7 +56,7 @@ std::vector<std::int16_t> CaptureImageBody(services::Machine& pc,
 
 std::string MakeImageFile(services::Machine& pc, const imagefile::NameContents& contents) {
   const std::vector<std::int16_t> body = CaptureImageBody(pc, contents);
-  const std::string name = imagefile::BuildFileName(contents);
+  std::string name = imagefile::BuildFileName(contents);
   pc.Bsave(name, body, body.size() * 2, imagefile::kBodySegment, imagefile::kBodyOffset);
   return name;
 }

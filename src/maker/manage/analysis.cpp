@@ -247,7 +247,7 @@ bool DecodeFileName(Manage& g, Create& c, std::string_view fileName) {
   return true;
 }
 
-void AnalyseFileName(Maker& m, int headingRow, std::string fileName) {
+void AnalyseFileName(Maker& m, int headingRow, const std::string& fileName) {
   if (!DecodeFileName(m.manage, m.create, fileName)) return;
   if (headingRow <= 0) return;
   const std::string name = Fixed(fileName, kNameLength);

@@ -99,7 +99,7 @@ void ListImageFiles(Maker& m, ListPurpose& purpose);
 void TakeOutsideChanges(Maker& m);
 void SortFileList(Manage& g);
 void BrowseFiles(Maker& m, std::string_view objectWord, std::string_view actionWord);
-void AnalyseFileName(Maker& m, int headingRow, std::string fileName);
+void AnalyseFileName(Maker& m, int headingRow, const std::string& fileName);
 void ReviewFile(Maker& m);
 void ShowFileImages(Maker& m);
 void ConfirmDelete(Maker& m);

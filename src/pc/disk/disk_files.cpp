@@ -224,7 +224,7 @@ std::string ReadBytes(Disk& disk, int number, std::size_t count) {
   OpenFile& file = OpenNumber(disk, number);
   RequireMode(file, {FileMode::Binary, FileMode::Random});
   const std::size_t start = std::min(file.position, file.data.size());
-  const std::string bytes = file.data.substr(start, count);
+  std::string bytes = file.data.substr(start, count);
   file.position = start + bytes.size();
   return bytes;
 }

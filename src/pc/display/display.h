@@ -75,11 +75,11 @@ struct Display {
 
   std::uint64_t version = 0;    // advances with every change a viewer could see
 
-  const Cell& At(int row, int column) const {
-    return text[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
-  }
-  Cell& At(int row, int column) {
-    return text[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+  const Cell& At(int row, int column) const { return text[CellIndex(row, column)]; }
+  Cell& At(int row, int column) { return text[CellIndex(row, column)]; }
+  std::size_t CellIndex(int row, int column) const {  // 1-based, as LOCATE counts
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns) +
+           static_cast<std::size_t>(column - 1);
   }
   bool Graphics() const { return mode != 0; }
 };

@@ -209,6 +209,7 @@ bool RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
   std::vector<std::string> words{program};
   words.insert(words.end(), command.arguments.begin(), command.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 

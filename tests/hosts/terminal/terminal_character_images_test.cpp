@@ -3,13 +3,11 @@
 // pixels; what is not a character image (a wave's line) stays block symbols.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "hosts/terminal/private/terminal_printed_text.h"
-#include "hosts/terminal/terminal.h"
 #include "pc/display/display.h"
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
@@ -44,32 +42,7 @@ bool Lit(const ModelTerminal& shown, int row, int column) {
   return c != U' ' || !shown.ColoursAt(row, column).ends_with("/0,0,0");
 }
 
-// The terminal host on a pseudo-terminal of text only (no pixels), in 24-bit colour.
-class TerminalOfText {
- public:
-  TerminalOfText(int rows, int columns) : pty_(rows, columns, "\x1B[?62;22c"), model_(rows, columns) {
-    ::setenv("COLORTERM", "truecolor", 1);
-    host_ = std::move(MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
-    EXPECT_NE(host_, nullptr);
-    pty_.Take();  // the set-up and the questions
-  }
-  ~TerminalOfText() {
-    if (host_) host_->Restore();
-  }
-  TerminalOfText(const TerminalOfText&) = delete;
-  TerminalOfText& operator=(const TerminalOfText&) = delete;
-
-  const ModelTerminal& Show(const Display& d) {
-    host_->PresentNow(d);
-    model_.Feed(pty_.Take());
-    return model_;
-  }
-
- private:
-  support::PtyTerminal pty_;
-  ModelTerminal model_;
-  std::unique_ptr<Host> host_;
-};
+using TerminalOfText = support::HostOnPty;
 
 struct ReviewCase {
   const char* name;

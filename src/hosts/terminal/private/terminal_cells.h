@@ -30,7 +30,8 @@ struct CellGrid {
   int columns = 0;
   std::vector<TermCell> cells;
   const TermCell& At(int row, int column) const {  // 0-based
-    return cells[static_cast<std::size_t>(row * columns + column)];
+    return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(column)];
   }
 };
 

@@ -1,0 +1,132 @@
+// Screens of every height in terminals of every size: a tall graphics screen in symbols
+// takes one terminal row per text row, and a terminal too small for the screen shown says
+// the size that screen needs, wrapped to the terminal's width.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/display/display.h"
+#include "support/model_terminal.h"
+#include "support/pty_terminal.h"
+
+namespace services {
+namespace {
+
+using support::HostOnPty;
+using support::ModelTerminal;
+
+// A screen of `mode` with `rows` text rows, "TOP" printed on its first row and "END" at
+// the start of its last.
+Display Screen(int mode, int rows) {
+  Display d;
+  InitDisplay(d, Adapter::All);
+  SetScreen(d, mode);
+  if (rows != d.rows) SetWidth(d, 80, rows);
+  LocateCursor(d, 1, 1, std::nullopt);
+  PrintText(d, "TOP");
+  LocateCursor(d, rows, 1, std::nullopt);
+  PrintText(d, "END");
+  return d;
+}
+
+// The terminal's text, its lines trimmed and joined by blanks.
+std::u32string Joined(const ModelTerminal& t) {
+  std::u32string all;
+  for (const std::u32string& line : t.text) {
+    const auto first = line.find_first_not_of(U' ');
+    if (first == std::u32string::npos) continue;
+    if (!all.empty()) all += U' ';
+    all += line.substr(first, line.find_last_not_of(U' ') - first + 1);
+  }
+  return all;
+}
+
+std::u32string U32(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+struct TallCase {
+  const char* name;
+  int mode;
+  int rows;
+};
+
+class TallScreen : public ::testing::TestWithParam<TallCase> {};
+
+// In a terminal of exactly the screen's size, every text row has its own terminal row.
+TEST_P(TallScreen, TakesOneTerminalRowPerTextRow) {
+  HostOnPty terminal(GetParam().rows, 80);
+  const ModelTerminal& shown = terminal.Show(Screen(GetParam().mode, GetParam().rows));
+  EXPECT_EQ(shown.Text(0, 0, 3), U"TOP");
+  EXPECT_EQ(shown.Text(GetParam().rows - 1, 0, 3), U"END");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallScreen,
+                         ::testing::Values(TallCase{"Screen12Rows30", 12, 30},
+                                           TallCase{"Screen12Rows60", 12, 60},
+                                           TallCase{"Screen9Rows43", 9, 43}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SmallCase {
+  const char* name;
+  int mode;
+  int screenRows;
+  int rows;     // the terminal's size
+  int columns;
+  const char* notice;
+};
+
+class SmallTerminal : public ::testing::TestWithParam<SmallCase> {};
+
+// The notice names what the screen shown needs, and every word of it is on the terminal.
+TEST_P(SmallTerminal, NoticeNamesTheSizeOfTheScreenShown) {
+  const SmallCase& c = GetParam();
+  HostOnPty terminal(c.rows, c.columns);
+  const ModelTerminal& shown = terminal.Show(Screen(c.mode, c.screenRows));
+  const std::u32string all = Joined(shown);
+  EXPECT_NE(all.find(U32(c.notice)), std::u32string::npos);
+  EXPECT_NE(all.find(U32("(It is now " + std::to_string(c.columns) + " x " + std::to_string(c.rows) + ".)")),
+            std::u32string::npos);
+  EXPECT_EQ(all.find(U"TOP"), std::u32string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, SmallTerminal,
+    ::testing::Values(
+        SmallCase{"TextIn55Columns", 0, 25, 25, 55,
+                  "This program shows an 80 x 25 screen. Please make the terminal at least 80 "
+                  "columns by 25 rows."},
+        SmallCase{"ThirtyRowsIn80x25", 12, 30, 25, 80,
+                  "This program shows an 80 x 30 screen. Please make the terminal at least 80 "
+                  "columns by 30 rows."},
+        SmallCase{"ThirtyRowsIn55Columns", 12, 30, 40, 55,
+                  "This program shows an 80 x 30 screen. Please make the terminal at least 80 "
+                  "columns by 30 rows."},
+        SmallCase{"SixtyRowsIn20Columns", 12, 60, 30, 20,
+                  "This program shows an 80 x 60 screen. Please make the terminal at least 80 "
+                  "columns by 60 rows."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The notice follows the screen: a 30-row screen after a text screen asks for 30 rows, and
+// back in text mode the text is shown again.
+TEST(SmallTerminalNotice, FollowsTheScreenShown) {
+  HostOnPty terminal(25, 80);
+  Display d = Screen(0, 25);
+  EXPECT_EQ(terminal.Show(d).Text(0, 0, 3), U"TOP");
+  SetScreen(d, 12);
+  EXPECT_NE(Joined(terminal.Show(d)).find(U"80 columns by 30 rows"), std::u32string::npos);
+  SetScreen(d, 0);
+  PrintText(d, "BACK");
+  const ModelTerminal& back = terminal.Show(d);
+  EXPECT_EQ(back.Text(0, 0, 4), U"BACK");
+  EXPECT_EQ(Joined(back).find(U"80 columns"), std::u32string::npos);
+}
+
+// A terminal that shows pixels scales the picture: a 30-row screen in 80 x 25 is an image.
+TEST(SmallTerminalNotice, APixelTerminalShowsTheTallScreenAsAnImage) {
+  HostOnPty terminal(25, 80, "\x1B[?62;4;22c");
+  const std::string written = terminal.Written(Screen(12, 30));
+  EXPECT_NE(written.find("\x1BP"), std::string::npos);
+  EXPECT_EQ(written.find("at least"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace services
