@@ -672,8 +672,31 @@ var GlyPage = (function () {
 
   // ---- the screen's size: whole device pixels where they fill most of the space ----
 
-  var frame = element('frame'), canvas = element('screen');
+  var frame = element('frame'), canvas = element('screen'), play = element('play');
+
+  // The height the screen may take (--room): the viewport's, less the controls and keys laid
+  // out under the screen, so that they are in view with it, and less what is above it (the
+  // header) as long as that leaves the screen three quarters of the width it has; otherwise
+  // the header may scroll away.
+  function fitRoom() {
+    var full = document.fullscreenElement === play;
+    var box = monitor.getBoundingClientRect();
+    var below = 0;
+    ['controls', 'keys'].forEach(function (id) {
+      var part = element(id).getBoundingClientRect();
+      if (part.height > 0 && part.top >= box.bottom - 1) {
+        below = Math.max(below, part.bottom - box.bottom);
+      }
+    });
+    var top = box.top + (full ? play.scrollTop : window.scrollY);
+    var across = parseFloat(getComputedStyle(play).gridTemplateColumns) || box.width;
+    var margin = 8, room = window.innerHeight - below - margin;
+    if ((room - top) * 4 / 3 >= 0.75 * across) room -= top;
+    play.style.setProperty('--room', Math.max(room, 120) + 'px');
+  }
+
   function fitScreen() {
+    fitRoom();
     var box = monitor.getBoundingClientRect();
     var ratio = window.devicePixelRatio || 1;
     var across = box.width * ratio, down = box.height * ratio;
@@ -698,6 +721,9 @@ var GlyPage = (function () {
   }
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', function () {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) {
+      navigator.keyboard.unlock();
+    }
     element('fullscreen').textContent = document.fullscreenElement ? 'Leave full screen'
                                                                    : 'Full screen';
     fitScreen();
@@ -708,7 +734,14 @@ var GlyPage = (function () {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
-      element('play').requestFullscreen().then(focusScreen, function () {});
+      // Esc is the programs' key: locked, it reaches them, and the browser leaves full
+      // screen when it is held down instead (or with the button).
+      play.requestFullscreen().then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) {
+          navigator.keyboard.lock(['Escape']).catch(function () {});
+        }
+        focusScreen();
+      }, function () {});
     }
   });
 

@@ -1,6 +1,7 @@
 // glyforge make --font: the images of another font, from a console font (PSF 1 and 2, also
-// gzipped) or a bitmap font FreeType reads (BDF, PCF); a font of another cell size is refused with
-// the sizes it has. The small fonts are made here, byte by byte.
+// gzipped) or a bitmap font FreeType reads (BDF, PCF, TrueType of bitmap strikes); a font of
+// another cell size is refused with the sizes it has. The small fonts are made here, byte by
+// byte.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -165,6 +166,85 @@ std::string Pcf(int width, int height, std::string_view registry = "ISO10646",
   return f + body;
 }
 
+void Put16Big(std::string& out, std::uint16_t v) {
+  out += static_cast<char>(v >> 8);
+  out += static_cast<char>(v & 0xFF);
+}
+
+void Put32Big(std::string& out, std::uint32_t v) {
+  Put16Big(out, static_cast<std::uint16_t>(v >> 16));
+  Put16Big(out, static_cast<std::uint16_t>(v & 0xFFFF));
+}
+
+// A TrueType font of one 8 x 8 bitmap strike and no outlines, the characters 33 to 126 at
+// glyphs 1 to 94, through one byte-encoding cmap of the given platform and encoding (3 1:
+// Unicode, 3 0: a symbol map, 1 0: Apple Roman). Big-endian, as TrueType is.
+std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
+  constexpr int kFirst = 33, kLast = 126, kGlyphs = kLast - kFirst + 2, kSize = 8;
+  std::string head;  // units per em, the glyphs' box, no outlines to locate
+  for (const std::uint32_t v : {0x00010000U, 0x00010000U, 0U, 0x5F0F3CF5U}) Put32Big(head, v);
+  Put16Big(head, 0);
+  Put16Big(head, 1024);
+  head += std::string(16, '\0');  // created, modified
+  for (const int v : {0, -128, 1024, 896, 0, kSize, 2, 0, 0}) Put16Big(head, static_cast<std::uint16_t>(v));
+  std::string maxp;
+  Put32Big(maxp, 0x00005000);
+  Put16Big(maxp, kGlyphs);
+  std::string hhea;
+  Put32Big(hhea, 0x00010000);
+  for (const int v : {896, -128, 0, 1024, 0, 0, 1024, 1, 0, 0, 0, 0, 0, 0, 0, 1})
+    Put16Big(hhea, static_cast<std::uint16_t>(v));
+  std::string hmtx;
+  Put16Big(hmtx, 1024);
+  Put16Big(hmtx, 0);
+  hmtx += std::string(2 * (kGlyphs - 1), '\0');
+  std::string cmap;  // one subtable of format 0: a glyph for each byte
+  for (const int v : {0, 1, int{platform}, int{encoding}}) Put16Big(cmap, static_cast<std::uint16_t>(v));
+  Put32Big(cmap, 12);
+  for (const std::uint16_t v : {0, 262, 0}) Put16Big(cmap, v);
+  for (int c = 0; c < 256; ++c) cmap += static_cast<char>(c >= kFirst && c <= kLast ? c - kFirst + 1 : 0);
+  // EBLC: one strike, one index subtable of format 2 (images of one size, metrics here) for
+  // image format 5 (the bits alone); EBDT: the images, glyph after glyph.
+  std::string eblc;
+  Put32Big(eblc, 0x00020000);
+  Put32Big(eblc, 1);
+  const std::uint32_t arrayAt = 8 + 48;
+  for (const std::uint32_t v : {arrayAt, 8U + 20U, 1U, 0U}) Put32Big(eblc, v);
+  const std::string lineMetrics = {7, -1, kSize, 1, 0, 0, 0, 0, 7, -1, 0, 0};
+  eblc += lineMetrics + lineMetrics;
+  for (const std::uint16_t v : {1, kGlyphs - 1}) Put16Big(eblc, v);
+  eblc += std::string{kSize, kSize, 1, 1};
+  for (const std::uint16_t v : {1, kGlyphs - 1}) Put16Big(eblc, v);
+  Put32Big(eblc, 8);  // the subtable, after this array
+  for (const std::uint16_t v : {2, 5}) Put16Big(eblc, v);
+  Put32Big(eblc, 4);  // the images start after EBDT's version
+  Put32Big(eblc, kSize);
+  eblc += std::string{kSize, kSize, 0, 7, kSize, 0, 0, kSize};
+  std::string ebdt;
+  Put32Big(ebdt, 0x00020000);
+  for (int c = kFirst; c <= kLast; ++c)
+    for (int y = 0; y < kSize; ++y) ebdt += static_cast<char>(Row(c, y));
+
+  const std::pair<const char*, const std::string*> tables[] = {
+      {"EBDT", &ebdt}, {"EBLC", &eblc}, {"cmap", &cmap}, {"head", &head},
+      {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp}};
+  std::string f;
+  Put32Big(f, 0x00010000);
+  for (const std::uint16_t v : {7, 64, 2, 48}) Put16Big(f, v);
+  std::uint32_t offset = 12 + 16 * std::size(tables);
+  std::string body;
+  for (const auto& [tag, table] : tables) {
+    f += tag;
+    Put32Big(f, 0);  // the checksum, which readers do not check
+    Put32Big(f, offset);
+    Put32Big(f, static_cast<std::uint32_t>(table->size()));
+    const std::string padded = *table + std::string((4 - table->size() % 4) % 4, '\0');
+    body += padded;
+    offset += static_cast<std::uint32_t>(padded.size());
+  }
+  return f + body;
+}
+
 void WriteGzipped(const fs::path& file, const std::string& bytes) {
   gzFile out = gzopen(file.c_str(), "wb");
   ASSERT_NE(out, nullptr);
@@ -216,19 +296,33 @@ TEST(MakeWithFont, APsf1FontsUnicodeTableChoosesTheGlyphs) {
   }
 }
 
-TEST(MakeWithFont, APcfFontThroughFreeType) {
-  TempDir dir;
-  support::WriteFile(dir.path() / "t88.pcf", Pcf(8, 8));
-  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                     (dir.path() / "t88.pcf").string(), "QB220CGA.AGI"});
-  ASSERT_EQ(made.status, kDone) << made.err;
-  EXPECT_EQ(made.err, "glyforge: " + (dir.path() / "t88.pcf").string() +
-                          ": lacks 1 of the 95 chosen characters, drawn blank: 127\n");
-  const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
-  for (int y = 0; y < 8; ++y) {
-    EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;  // "A"
-    EXPECT_EQ(ImageRow(file, 22, 1, 0, 94, y), Row(126, y)) << y;  // "~"
-    EXPECT_EQ(ImageRow(file, 22, 1, 0, 0, y), 0) << y;  // the blank: the space
+struct NamedFont {
+  const char* name;
+  std::string font;
+};
+
+// Writes the font into the folder under its name and makes the file there with it.
+ForgeResult MakeWithFontIn(const TempDir& dir, const NamedFont& font, const char* file) {
+  support::WriteFile(dir.path() / font.name, font.font);
+  return RunForge({"make", "-C", dir.path().string(), "--font", (dir.path() / font.name).string(), file});
+}
+
+// The bitmap fonts FreeType reads besides BDF, each of the characters 33 to 126.
+TEST(MakeWithFont, APcfOrTrueTypeBitmapFontThroughFreeType) {
+  const NamedFont cases[] = {{"t88.pcf", Pcf(8, 8)}, {"t88.ttf", TrueTypeBitmapFont(3, 1)}};
+  for (const NamedFont& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const ForgeResult made = MakeWithFontIn(dir, c, "QB220CGA.AGI");
+    ASSERT_EQ(made.status, kDone) << made.err;
+    EXPECT_EQ(made.err, "glyforge: " + (dir.path() / c.name).string() +
+                            ": lacks 1 of the 95 chosen characters, drawn blank: 127\n");
+    const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
+    for (int y = 0; y < 8; ++y) {
+      EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;   // "A"
+      EXPECT_EQ(ImageRow(file, 22, 1, 0, 94, y), Row(126, y)) << y;  // "~"
+      EXPECT_EQ(ImageRow(file, 22, 1, 0, 0, y), 0) << y;             // the space, blank
+    }
   }
 }
 
@@ -392,6 +486,12 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
          return f.substr(0, f.find("BITMAP\n", f.find("STARTCHAR c65\n")) + 10);
        },
        "QB2V3CGA.AGI", "is cut short inside a glyph (STARTCHAR c65)"},
+      {"TrueTypeOfASymbolMap", "f.ttf", [] { return TrueTypeBitmapFont(3, 0); }, "QB2V3CGA.AGI",
+       "has no Unicode map, only a symbol map (Microsoft symbol): only Unicode and code page 437 "
+       "fonts are read"},
+      {"TrueTypeOfAnEightBitCodePage", "f.ttf", [] { return TrueTypeBitmapFont(1, 0); }, "QB2V3CGA.AGI",
+       "has no Unicode map, only an 8-bit code page map (Apple Roman): only Unicode and code page "
+       "437 fonts are read"},
       {"PcfOfKoi8", "f.pcf", [] { return Pcf(8, 8, "KOI8", "R", 33, 255); }, "QB2V3CGA.AGI",
        "is encoded in KOI8-R: only Unicode and code page 437 fonts are read"},
       {"PcfCutShort", "f.pcf", [] { return Pcf(8, 8).substr(0, 600); }, "QB2V3CGA.AGI",
@@ -429,18 +529,13 @@ TEST(MakeWithFont, AFolderIsNamedAsOne) {
 
 // A font of code page 437 (as X11 names it: IBM-437) is read code to code, BDF or PCF.
 TEST(MakeWithFont, ACodePage437FontIsReadCodeToCode) {
-  const struct {
-    const char* name;
-    std::string font;
-  } cases[] = {{"cp437.bdf", Bdf(8, 8, "IBM", "437", 1, 254)},
-               {"cp437.pcf", Pcf(8, 8, "IBM", "437", 1, 254)},
-               {"cp437.pcf.gz", Gzipped(Pcf(8, 8, "IBM", "437", 1, 254))}};
-  for (const auto& c : cases) {
+  const NamedFont cases[] = {{"cp437.bdf", Bdf(8, 8, "IBM", "437", 1, 254)},
+                             {"cp437.pcf", Pcf(8, 8, "IBM", "437", 1, 254)},
+                             {"cp437.pcf.gz", Gzipped(Pcf(8, 8, "IBM", "437", 1, 254))}};
+  for (const NamedFont& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    support::WriteFile(dir.path() / c.name, c.font);
-    const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                       (dir.path() / c.name).string(), "QB2V3CGA.AGI"});
+    const ForgeResult made = MakeWithFontIn(dir, c, "QB2V3CGA.AGI");
     ASSERT_EQ(made.status, kDone) << made.err;
     EXPECT_EQ(made.err, "");
     const std::string file = support::ReadFile(dir.path() / "QB2V3CGA.AGI");

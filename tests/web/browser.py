@@ -77,6 +77,8 @@ class PageServer:
 # Phones and tablets as the browser emulates them: the viewport in CSS pixels, touch.
 PHONE_UPRIGHT = {"width": 390, "height": 844, "pixelRatio": 3, "touch": True}
 PHONE_ON_ITS_SIDE = {"width": 844, "height": 390, "pixelRatio": 3, "touch": True}
+TABLET_UPRIGHT = {"width": 768, "height": 1024, "pixelRatio": 2, "touch": True}
+TABLET_ON_ITS_SIDE = {"width": 1024, "height": 768, "pixelRatio": 2, "touch": True}
 PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 "
                "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36")
 

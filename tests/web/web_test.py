@@ -14,8 +14,8 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
-from browser import (BUILD, PHONE_ON_ITS_SIDE, PHONE_UPRIGHT, Browser, NativeRun,  # noqa: E402
-                     PageServer)
+from browser import (BUILD, PHONE_ON_ITS_SIDE, PHONE_UPRIGHT, TABLET_ON_ITS_SIDE,  # noqa: E402
+                     TABLET_UPRIGHT, Browser, NativeRun, PageServer)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -657,6 +657,25 @@ class PageTest(unittest.TestCase):
         ActionChains(self.browser.driver).click(
             self.browser.driver.find_element("id", "screen")).perform()
         self.assertEqual(self.browser.js("return document.activeElement.id"), "monitor")
+
+    def test_on_phones_and_tablets_the_screen_and_its_keys_are_in_view_together(self):
+        devices = [("phone-upright", PHONE_UPRIGHT), ("phone-side", PHONE_ON_ITS_SIDE),
+                   ("tablet-upright", TABLET_UPRIGHT), ("tablet-side", TABLET_ON_ITS_SIDE),
+                   ("desktop-keys-asked-for", None)]
+        for name, device in devices:
+            with self.subTest(name):
+                self.phone(device)
+                self.browser.open(self.server.url(
+                    "?program=glystart" + ("" if device else "&keys-shown=yes")))
+                layout = self.layout()
+                self.assert_fits(layout, name)
+                self.assertEqual(len(layout["buttons"]), 25 + 3, f"{name}: every key shown")
+                for box in [layout["monitor"]] + layout["buttons"]:
+                    self.assertLessEqual(box["y"] + box["h"], layout["height"] + 0.5,
+                                         f"{name}: {box.get('name', 'the screen')} out of view")
+                self.assertGreaterEqual(layout["monitor"]["w"], 0.5 * layout["width"],
+                                        f"{name}: the screen kept small")
+                self.browser.driver.save_screenshot(os.path.join(BUILD, f"web-{name}.png"))
 
     # ---- the screen ----
 
