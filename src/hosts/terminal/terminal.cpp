@@ -1,7 +1,7 @@
 // The terminal host. Text mode goes to the terminal as cells through the cell writer;
-// graphics modes at most 30 pictures a second: sixel images (after the first, only the cells
-// that changed), kitty images, or block symbols with the printed text kept as text. Keys come
-// through the key decoder.
+// graphics modes at most 30 pictures a second: sixel or iTerm2 inline images (after the first,
+// only the cells that changed), kitty images, or block symbols with the printed text and the
+// placed character images kept as text. Keys come through the key decoder.
 // The terminal is in raw mode in the alternate screen while the program runs, and put back
 // on every way out: Restore, the destructor, a child program, exit, and ending signals.
 // SIGTERM, SIGHUP and SIGINT end the program as closing a window does: it unwinds at its
@@ -56,10 +56,14 @@ constexpr std::string_view kDefaultCursor = "\x1B[0 q";
 constexpr std::string_view kLeave = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
 constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
 // The questions whose answers say what the terminal can show: a kitty image query, the
-// cell size in pixels, and the device attributes (the answer always comes, and comes last).
+// cell size in pixels, the terminal's name and version (XTVERSION), and the device
+// attributes (the answer always comes, and comes last).
 constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
 constexpr std::string_view kCellSizeQuery = "\x1B[16t";
+constexpr std::string_view kVersionQuery = "\x1B[>0q";
 constexpr std::string_view kAttributesQuery = "\x1B[c";
+// The terminals whose XTVERSION answer begins so show iTerm2's inline images.
+constexpr std::array<std::string_view, 3> kInlineImageTerminals = {"iTerm2", "WezTerm", "mintty"};
 
 // The lines asking for a larger terminal: the screen's size ({0} x {1}), then the terminal's.
 constexpr std::array<std::string_view, 3> kTooSmall = {
@@ -131,6 +135,7 @@ void WriteAll(int fd, std::string_view bytes) {
 struct ProbeAnswer {
   bool sixel = false;
   bool kitty = false;
+  bool inlineImages = false;  // iTerm2's protocol
   int cellWidth = 0;
   int cellHeight = 0;
   std::string typed;
@@ -146,6 +151,14 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       const std::size_t end = rest.find("\x1B\\");
       if (end == std::string_view::npos) break;
       answer.kitty = answer.kitty || rest.substr(0, end).find(";OK") != std::string_view::npos;
+      length = end + 2;
+    } else if (rest.starts_with("\x1BP>|")) {  // XTVERSION: "ESC P >| name version ESC \"
+      const std::size_t end = rest.find("\x1B\\");
+      if (end == std::string_view::npos) break;
+      const std::string_view name = rest.substr(4, end - 4);
+      for (const std::string_view known : kInlineImageTerminals) {
+        answer.inlineImages = answer.inlineImages || name.starts_with(known);
+      }
       length = end + 2;
     } else if (rest.starts_with("\x1B[?") || rest.starts_with("\x1B[6;")) {
       const std::size_t end = rest.find_first_of("ct", 2);
@@ -182,6 +195,7 @@ ProbeAnswer ProbeTerminal(int in, int out) {
   std::string query;
   if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
   query += kCellSizeQuery;
+  if (!LinuxConsole()) query += kVersionQuery;
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
@@ -227,8 +241,12 @@ class TerminalHost : public Host {
     wakeFd_ = InstallTerminalSignals(in_, out_, saved_, leave_);
     EnterRawMode();
     const ProbeAnswer answer = ProbeTerminal(in_, out_);
-    pixelMode_ = answer.kitty ? PixelMode::Kitty : answer.sixel ? PixelMode::Sixel
-                                                                : PixelMode::Symbols;
+    // Kitty's images, then iTerm2's inline images where the terminal names itself as one
+    // that shows them (a PNG: exact pixels, whatever its sixel support), then sixels.
+    pixelMode_ = answer.kitty          ? PixelMode::Kitty
+                 : answer.inlineImages ? PixelMode::Iterm2
+                 : answer.sixel        ? PixelMode::Sixel
+                                       : PixelMode::Symbols;
     probedCellWidth_ = answer.cellWidth;
     probedCellHeight_ = answer.cellHeight;
     if (!answer.typed.empty()) Decode(answer.typed);

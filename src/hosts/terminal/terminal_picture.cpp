@@ -1,5 +1,6 @@
 // chafa turns the rendered frame into what a terminal can show. After the first picture only
-// the cells that changed are drawn again: as symbols, or as a sixel image of those cells.
+// the cells that changed are drawn again: as symbols, or as a sixel or inline image of those
+// cells.
 #include "hosts/terminal/private/terminal_picture.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include <chafa.h>
 
+#include "hosts/terminal/private/inline_image.h"
 #include "hosts/terminal/private/sixel.h"
 
 extern char** environ;
@@ -35,6 +37,7 @@ ChafaPixelMode ChafaMode(PixelMode mode) {
   switch (mode) {
     case PixelMode::Sixel: return CHAFA_PIXEL_MODE_SIXELS;
     case PixelMode::Kitty: return CHAFA_PIXEL_MODE_KITTY;
+    case PixelMode::Iterm2: return CHAFA_PIXEL_MODE_ITERM2;
     case PixelMode::Symbols: break;
   }
   return CHAFA_PIXEL_MODE_SYMBOLS;
@@ -157,8 +160,8 @@ struct PicturePainter::Chafa {
 
   // The cells `box` of an image of the frame filling `area`, as an image of its own. The
   // frame is scaled here, nearest neighbour, so that a piece is pixel for pixel what the
-  // whole image shows in those cells. Sixels are our own (exact colours); kitty images
-  // chafa's.
+  // whole image shows in those cells. Sixels and inline images are our own (exact
+  // colours); kitty images chafa's.
   std::string PrintCells(const Frame& frame, const PictureArea& area, int cellWidth,
                          int cellHeight, const CellBox& box, PixelMode wantMode) {
     const int width = (box.right - box.left + 1) * cellWidth;
@@ -178,6 +181,9 @@ struct PicturePainter::Chafa {
       for (const int x : sourceX) *out++ = row[x];
     }
     if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height);
+    if (wantMode == PixelMode::Iterm2) {
+      return EncodeInlineImage(crop, width, height, box.right - box.left + 1, box.bottom - box.top + 1);
+    }
     rgb.resize(crop.size() * 3);
     std::uint8_t* bytes = rgb.data();
     for (const std::uint32_t p : crop) bytes = PutRgb(bytes, p);
@@ -247,7 +253,7 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const Pi
                          c.shownMode == mode && c.shown.width == frame.width &&
                          c.shown.height == frame.height;
   std::vector<ImagePiece> pieces;
-  if (sameImage && mode == PixelMode::Sixel) {
+  if (sameImage && (mode == PixelMode::Sixel || mode == PixelMode::Iterm2)) {
     auto box = ChangedCells(c.shown, frame, area.rows, area.columns);
     if (!box) return pieces;
     const int cells = (box->bottom - box->top + 1) * (box->right - box->left + 1);

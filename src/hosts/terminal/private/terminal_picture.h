@@ -1,5 +1,5 @@
 // Graphics screens in a terminal, drawn by chafa: as coloured block symbols in cells, or as
-// a sixel or kitty image where the terminal shows pixels.
+// a sixel, kitty or iTerm2 inline image where the terminal shows pixels.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,9 @@
 
 namespace services {
 
-enum class PixelMode { Symbols, Sixel, Kitty };
+// How pictures reach the terminal: block symbols, or images in one of three protocols
+// (sixel, kitty's, iTerm2's inline images).
+enum class PixelMode { Symbols, Sixel, Kitty, Iterm2 };
 
 // Where a picture goes, in terminal cells (0-based).
 struct PictureArea {
@@ -61,14 +63,14 @@ class PicturePainter {
   // The frame as block symbols, one cell per cell of the area (after the first frame of a
   // size, only the cells whose pixels changed are worked out again).
   void Symbols(const Frame& frame, int rows, int columns, CellGrid& out);
-  // The frame as one sixel or kitty image filling the area (the cursor must be at its
-  // top-left cell); cells are cellWidth x cellHeight pixels.
+  // The frame as one image filling the area (the cursor must be at its top-left cell);
+  // cells are cellWidth x cellHeight pixels.
   std::string Image(const Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
                     PixelMode mode);
   // What brings the terminal from the last picture given here to this one: the whole image
   // the first time, after Forget, or when the area, cells or mode change; otherwise, with
-  // sixels, only the cells that changed (nothing when none did). A kitty image is always
-  // whole: each replaces the last.
+  // sixels and inline images, only the cells that changed (nothing when none did), drawn
+  // over the last. A kitty image is always whole: each replaces the last.
   std::vector<ImagePiece> ImageUpdate(const Frame& frame, const PictureArea& area, int cellWidth,
                                       int cellHeight, PixelMode mode);
   // The terminal no longer shows the last picture (it was cleared or resized).

@@ -1,0 +1,153 @@
+// iTerm2's inline images (iTerm2, WezTerm, mintty): a terminal naming itself as one of them
+// gets the picture as a PNG in OSC 1337 File=, stretched over the picture's cells, with
+// exactly the PC's pixels; after the first, only the cells that changed.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/private/inline_image.h"
+#include "pc/display/display.h"
+#include "support/model_terminal.h"
+#include "support/pty_terminal.h"
+
+namespace services {
+namespace {
+
+TEST(InlineImage, Base64IsTheStandardOne) {
+  const std::map<std::string, std::string> cases = {
+      {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="}};
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text) << bytes;
+}
+
+std::string FromBase64(std::string_view text) {
+  std::string out;
+  std::uint32_t group = 0;
+  int bits = 0;
+  for (const char c : text) {
+    const std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto at = digits.find(c);
+    if (at == std::string_view::npos) break;  // the padding
+    group = (group << 6) | static_cast<std::uint32_t>(at);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((group >> bits) & 0xFFU);
+    }
+  }
+  return out;
+}
+
+// An inline image as the terminal reads it: its arguments and its picture.
+struct Inline {
+  std::map<std::string, std::string> arguments;
+  std::string png;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+std::optional<Inline> ReadInline(const std::string& body) {
+  const std::string start = "1337;File=";
+  const auto colon = body.find(':');
+  if (!body.starts_with(start) || colon == std::string::npos) return std::nullopt;
+  Inline image;
+  for (std::size_t at = start.size(); at < colon;) {
+    const std::size_t end = std::min(body.find(';', at), colon);
+    const std::string item = body.substr(at, end - at);
+    const auto equals = item.find('=');
+    image.arguments[item.substr(0, equals)] = equals == std::string::npos ? "" : item.substr(equals + 1);
+    at = end + 1;
+  }
+  image.png = FromBase64(std::string_view(body).substr(colon + 1));
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, image.png.data(), image.png.size()) == 0) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    image.pixels.push_back((std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2]);
+  }
+  return image;
+}
+
+struct NameCase {
+  const char* name;
+  std::string answers;  // to XTVERSION and the device attributes
+  bool inlineImages;
+};
+
+class InlineImageTerminal : public ::testing::TestWithParam<NameCase> {};
+
+// The terminals that name themselves so get inline images, whatever their sixels; another
+// name (tmux's own) keeps sixels.
+TEST_P(InlineImageTerminal, IsKnownByItsName) {
+  support::HostOnPty terminal(30, 100, GetParam().answers);
+  Display d;
+  InitDisplay(d, Adapter::All);
+  SetScreen(d, 12);
+  const std::string written = terminal.Written(d);
+  EXPECT_EQ(written.find("\x1B]1337;File=") != std::string::npos, GetParam().inlineImages);
+  EXPECT_EQ(written.find("\x1BP") != std::string::npos, !GetParam().inlineImages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, InlineImageTerminal,
+    ::testing::Values(NameCase{"Iterm2", "\x1BP>|iTerm2 3.5.0\x1B\\\x1B[?62;4c", true},
+                      NameCase{"WezTerm", "\x1BP>|WezTerm 20240203\x1B\\\x1B[?65;4;6;18;22c", true},
+                      NameCase{"Mintty", "\x1BP>|mintty 3.7.0\x1B\\\x1B[?64;1;2;4;6;22c", true},
+                      NameCase{"TmuxWithSixels", "\x1BP>|tmux 3.4\x1B\\\x1B[?62;4;22c", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The picture on the model terminal: one image over the picture's cells holding exactly the
+// PC's colours; a change sends a small image of the cells that changed, where they are.
+TEST(InlineImageTerminal, ShowsThePicturesPixelsAndThenOnlyWhatChanged) {
+  support::HostOnPty terminal(31, 100, "\x1BP>|iTerm2 3.5.0\x1B\\\x1B[?62c");
+  Display d;
+  InitDisplay(d, Adapter::All);
+  SetScreen(d, 12);
+  for (int y = 0; y < 240; ++y) DrawLine(d, 0, y, 319, y, 14);  // the top-left quarter yellow
+  const support::ModelTerminal& shown = terminal.Show(d);
+  ASSERT_EQ(shown.images.size(), 1U);
+  EXPECT_EQ(shown.images[0].kind, "iterm2");
+  const std::optional<Inline> whole = ReadInline(shown.images[0].body);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->arguments.at("inline"), "1");
+  EXPECT_EQ(whole->arguments.at("size"), std::to_string(whole->png.size()));
+  EXPECT_EQ(whole->arguments.at("preserveAspectRatio"), "0");
+  // The cells the picture fills, 8 x 16 pixels each (the terminal gives no size): the
+  // image is exactly that many pixels, its cells' count is named, and it keeps off the
+  // last row.
+  const int columns = std::stoi(whole->arguments.at("width"));
+  const int rows = std::stoi(whole->arguments.at("height"));
+  EXPECT_EQ(whole->width, columns * 8);
+  EXPECT_EQ(whole->height, rows * 16);
+  EXPECT_LE(shown.images[0].row + rows, 30);
+  EXPECT_EQ(whole->At(2, 2), d.rgb[14]);
+  EXPECT_EQ(whole->At(whole->width / 2 - 2, whole->height / 2 - 2), d.rgb[14]);
+  EXPECT_EQ(whole->At(whole->width / 2 + 2, whole->height / 2 + 2), d.rgb[0]);
+  EXPECT_EQ(whole->At(whole->width - 1, whole->height - 1), d.rgb[0]);
+
+  DrawLine(d, 600, 440, 610, 440, 12);
+  const support::ModelTerminal& after = terminal.Show(d);
+  ASSERT_EQ(after.images.size(), 2U);
+  const std::optional<Inline> piece = ReadInline(after.images[1].body);
+  ASSERT_TRUE(piece);
+  EXPECT_LT(piece->width * piece->height, whole->width * whole->height / 20);
+  EXPECT_GT(after.images[1].row, after.images[0].row + rows / 2);
+  EXPECT_GT(after.images[1].column, after.images[0].column + columns / 2);
+  bool red = false;
+  for (const std::uint32_t p : piece->pixels) red = red || p == d.rgb[12];
+  EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace services
