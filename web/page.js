@@ -25,7 +25,7 @@ var GlyPage = (function () {
 
   // ---- the status line ----
 
-  var lastSaid = { text: '', link: null };
+  var lastSaid = { text: element('loading').textContent, link: null };
 
   // A line under the screen, with a link after it when one is given.
   function say(text, link) {
@@ -785,6 +785,11 @@ var GlyPage = (function () {
   if (params.get('pauses') === 'skip') args.push('--skip-pauses');
   if (adapter !== 'all') args.push('--display', adapter);
 
+  function startAgain() {
+    return { href: scripted ? '?program=' + program : (location.search || '?program=' + program),
+             text: 'Start the ' + names[program] + ' again' };
+  }
+
   function start() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       return say('This page runs the programs as WebAssembly, which this browser does not ' +
@@ -830,11 +835,21 @@ var GlyPage = (function () {
         keepChanges();
         ended = { status: status, message: message };
         page.ended = ended;
-        var again = { href: location.search || ('?program=' + program),
-                      text: 'Start the ' + names[program] + ' again' };
-        if (scripted) again.href = '?program=' + program;
         say(status === 0 ? 'The ' + names[program] + ' has ended.'
-                         : 'The ' + names[program] + ' stopped: ' + message, again);
+                         : 'The ' + names[program] + ' stopped: ' + message, startAgain());
+      },
+      // The module could not be loaded or started (no network on a first visit, WebAssembly
+      // refused), or failed while running: said, the folder's last changes kept.
+      onAbort: function (what) {
+        if (ended) return;
+        var started = running;
+        keepChanges();
+        ended = { status: -1, message: String(what) };
+        page.ended = ended;
+        say(started ? 'The ' + names[program] + ' stopped unexpectedly (' + what + '). The ' +
+                      'files made so far are listed beside the screen.'
+                    : 'The programs could not be started (' + what + '): check the ' +
+                      'connection, or use a current browser.', startAgain());
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
