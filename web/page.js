@@ -50,6 +50,13 @@ var GlyPage = (function () {
 
   function storeNote(text) { element('store-note').textContent = text; }
 
+  // The page's files are not kept (a scripted run, or no database): the note that they are
+  // gives way to the one that says so.
+  function notKept(text) {
+    element('keep-note').hidden = true;
+    storeNote(text);
+  }
+
   // ---- the folder kept in the browser ----
   //
   // The files live in IndexedDB in the layout emscripten's IDBFS gives them (database
@@ -169,7 +176,7 @@ var GlyPage = (function () {
   function startStore(done) {
     FS.mkdir(folder);
     if (store.mode === 'scripted') {
-      storeNote('A scripted run: the keys in the address are typed for you, in a fresh copy ' +
+      notKept('A scripted run: the keys in the address are typed for you, in a fresh copy ' +
                 'of the demonstration folder. Your files kept in this browser are neither ' +
                 'shown nor changed, and nothing made here is kept.');
       return done();
@@ -177,7 +184,7 @@ var GlyPage = (function () {
     openDatabase(function (db, reason) {
       if (!db) {
         store.mode = 'memory';
-        storeNote('This browser does not let the page keep files: ' + reason + '. The ' +
+        notKept('This browser does not let the page keep files: ' + reason + '. The ' +
                   'files you make or add last only until this page is closed (as in some ' +
                   'private windows): download the ones you want to keep.');
         return done();

@@ -391,6 +391,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.browser.js("return GlyPage.store()"), "memory")
                 self.assertIn(reason, self.browser.store_note())
                 self.assertIn("last only until this page is closed", self.browser.store_note())
+                self.assertFalse(self.browser.driver.find_element("id", "keep-note").is_displayed())
                 self.browser.type(*CREATE_QB92000G)
                 self.wait_until_ended()
                 self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
