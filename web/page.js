@@ -25,7 +25,7 @@ var GlyPage = (function () {
 
   // ---- the status line ----
 
-  var lastSaid = { text: '', link: null };
+  var lastSaid = { text: element('loading').textContent, link: null };
 
   // A line under the screen, with a link after it when one is given.
   function say(text, link) {
@@ -49,6 +49,13 @@ var GlyPage = (function () {
   }
 
   function storeNote(text) { element('store-note').textContent = text; }
+
+  // The page's files are not kept (a scripted run, or no database): the note that they are
+  // gives way to the one that says so.
+  function notKept(text) {
+    element('keep-note').hidden = true;
+    storeNote(text);
+  }
 
   // ---- the folder kept in the browser ----
   //
@@ -169,7 +176,7 @@ var GlyPage = (function () {
   function startStore(done) {
     FS.mkdir(folder);
     if (store.mode === 'scripted') {
-      storeNote('A scripted run: the keys in the address are typed for you, in a fresh copy ' +
+      notKept('A scripted run: the keys in the address are typed for you, in a fresh copy ' +
                 'of the demonstration folder. Your files kept in this browser are neither ' +
                 'shown nor changed, and nothing made here is kept.');
       return done();
@@ -177,7 +184,7 @@ var GlyPage = (function () {
     openDatabase(function (db, reason) {
       if (!db) {
         store.mode = 'memory';
-        storeNote('This browser does not let the page keep files: ' + reason + '. The ' +
+        notKept('This browser does not let the page keep files: ' + reason + '. The ' +
                   'files you make or add last only until this page is closed (as in some ' +
                   'private windows): download the ones you want to keep.');
         return done();
@@ -785,6 +792,11 @@ var GlyPage = (function () {
   if (params.get('pauses') === 'skip') args.push('--skip-pauses');
   if (adapter !== 'all') args.push('--display', adapter);
 
+  function startAgain() {
+    return { href: scripted ? '?program=' + program : (location.search || '?program=' + program),
+             text: 'Start the ' + names[program] + ' again' };
+  }
+
   function start() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       return say('This page runs the programs as WebAssembly, which this browser does not ' +
@@ -830,11 +842,21 @@ var GlyPage = (function () {
         keepChanges();
         ended = { status: status, message: message };
         page.ended = ended;
-        var again = { href: location.search || ('?program=' + program),
-                      text: 'Start the ' + names[program] + ' again' };
-        if (scripted) again.href = '?program=' + program;
         say(status === 0 ? 'The ' + names[program] + ' has ended.'
-                         : 'The ' + names[program] + ' stopped: ' + message, again);
+                         : 'The ' + names[program] + ' stopped: ' + message, startAgain());
+      },
+      // The module could not be loaded or started (no network on a first visit, WebAssembly
+      // refused), or failed while running: said, the folder's last changes kept.
+      onAbort: function (what) {
+        if (ended) return;
+        var started = running;
+        keepChanges();
+        ended = { status: -1, message: String(what) };
+        page.ended = ended;
+        say(started ? 'The ' + names[program] + ' stopped unexpectedly (' + what + '). The ' +
+                      'files made so far are listed beside the screen.'
+                    : 'The programs could not be started (' + what + '): check the ' +
+                      'connection, or use a current browser.', startAgain());
       },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },

@@ -1,7 +1,6 @@
 // The command line shared by both programs: options, the host, the Machine and the exit status.
 #include "app/cli.h"
 
-#include <getopt.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,12 +17,13 @@
 
 #include <fmt/format.h>
 
-#include "pc/display/adapters.h"
 #include "app/private/host_choice.h"
-#include "snapshot/snapshot.h"
+#include "base/options.h"
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
+#include "pc/display/adapters.h"
+#include "snapshot/snapshot.h"
 
 namespace services {
 namespace {
@@ -46,25 +46,36 @@ class UsageError : public std::runtime_error {
 constexpr std::size_t kLongestKeysFile = 1 << 20;
 
 enum OptionId {
-  kWindow = 256, kTerminal, kHeadless, kDisplay, kKeys, kKeysFile, kSnapshots, kSoundLog,
-  kStartTime, kDate, kHelp, kVersion, kAllowNativePrograms
+  kWindow,
+  kTerminal,
+  kHeadless,
+  kDisplay,
+  kKeys,
+  kKeysFile,
+  kSnapshots,
+  kSoundLog,
+  kStartTime,
+  kDate,
+  kHelp,
+  kVersion,
+  kAllowNativePrograms
 };
 
-constexpr std::array<option, 14> kOptions{{
-    {"window", no_argument, nullptr, kWindow},
-    {"terminal", no_argument, nullptr, kTerminal},
-    {"headless", no_argument, nullptr, kHeadless},
-    {"display", required_argument, nullptr, kDisplay},
-    {"keys", required_argument, nullptr, kKeys},
-    {"keys-file", required_argument, nullptr, kKeysFile},
-    {"snapshots", required_argument, nullptr, kSnapshots},
-    {"sound-log", required_argument, nullptr, kSoundLog},
-    {"start-time", required_argument, nullptr, kStartTime},
-    {"date", required_argument, nullptr, kDate},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"allow-native-programs", no_argument, nullptr, kAllowNativePrograms},
-    {nullptr, 0, nullptr, 0},
+constexpr auto kValue = OptionValue::Required;
+constexpr std::array<OptionSpec, 13> kOptions{{
+    {"window", kWindow},
+    {"terminal", kTerminal},
+    {"headless", kHeadless},
+    {"display", kDisplay, kValue},
+    {"keys", kKeys, kValue},
+    {"keys-file", kKeysFile, kValue},
+    {"snapshots", kSnapshots, kValue},
+    {"sound-log", kSoundLog, kValue},
+    {"start-time", kStartTime, kValue},
+    {"date", kDate, kValue},
+    {"help", kHelp, OptionValue::None, 'h'},
+    {"version", kVersion},
+    {"allow-native-programs", kAllowNativePrograms},
 }};
 
 std::string Usage(const ProgramInfo& info) {
@@ -196,13 +207,6 @@ void PrepareOutputs(CommandLine& line) {
   }
 }
 
-// The option getopt_long refused: a short one by its letter (it may sit in a cluster), a
-// long one as written.
-std::string OffendingOption(char** argv) {
-  if (optopt > 0 && optopt < 256) return fmt::format("-{}", static_cast<char>(optopt));
-  return argv[optind - 1];
-}
-
 void TakeHostOption(CommandLine& line, HostChoice choice) {
   if (line.host != HostChoice::Automatic && line.host != choice) {
     throw UsageError("choose one of --window, --terminal and --headless");
@@ -214,14 +218,15 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
   CommandLine line;
   line.machine.program = info.name;
   std::optional<std::string> keys, keysFile;
-  opterr = 0;  // our own messages
-  optind = 0;  // start afresh: a test may parse many command lines in one process
-  for (;;) {
-    int index = 0;
-    const int id = getopt_long(argc, argv, "+:h", kOptions.data(), &index);
-    if (id == -1) break;
-    const std::string arg = optarg != nullptr ? optarg : "";
-    switch (id) {
+  const OptionsRead read = ReadOptions(std::span(argv, static_cast<std::size_t>(argc)), kOptions,
+                                       OptionOrder::BeforeOperands);
+  for (const OptionRead& option : read.options) {
+    if (option.kind == OptionRead::Kind::MissingValue)
+      throw UsageError(fmt::format("{} needs a value", option.written));
+    if (option.kind == OptionRead::Kind::Unknown)
+      throw UsageError(fmt::format("unknown option {}", option.written));
+    const std::string& arg = option.value;
+    switch (option.id) {
       case kWindow: TakeHostOption(line, HostChoice::Window); break;
       case kTerminal: TakeHostOption(line, HostChoice::Terminal); break;
       case kHeadless: TakeHostOption(line, HostChoice::Headless); break;
@@ -232,19 +237,15 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
       case kSoundLog: line.machine.soundLog = arg; break;
       case kStartTime: line.startTime = ParseStartTime(arg); break;
       case kDate: line.machine.date = ParseDate(arg); break;
-      case 'h':
       case kHelp: line.help = true; break;
       case kVersion: line.version = true; break;
       case kAllowNativePrograms: line.machine.nativePrograms = true; break;
-      case ':':
-        throw UsageError(fmt::format("{} needs a value", argv[optind - 1]));
-      default:
-        throw UsageError(fmt::format("unknown option {}", OffendingOption(argv)));
+      default: break;
     }
   }
-  if (optind < argc) {
-    throw UsageError(fmt::format("unexpected argument {}: {} takes only options", argv[optind],
-                                 info.name));
+  if (!read.operands.empty()) {
+    throw UsageError(fmt::format("unexpected argument {}: {} takes only options",
+                                 read.operands.front(), info.name));
   }
   if (keys && keysFile) throw UsageError("give --keys or --keys-file, not both");
   if (keys) line.machine.keys = ParseScript(*keys, "--keys");

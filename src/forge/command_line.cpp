@@ -1,8 +1,6 @@
 // The command line of glyforge: a command and its options, --help per command, --version,
 // and the exit status: 0 done, 1 some file was wrong or could not be written, 2 a bad command
 // line or a choice the maker refuses. Errors go to standard error, naming file and reason.
-#include <getopt.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/options.h"
 #include "forge/forge.h"
 
 namespace forge {
@@ -136,28 +135,42 @@ constexpr std::string_view kImportHelp =
     "replaced: the command fails and says so.\n";
 
 enum OptionId {
-  kHelp = 256, kVersionOption, kVerbose, kJson, kMode, kRanges, kColours, kFont, kScale,
-  kStrict, kData, kOnly, kNearest
+  kHelp,
+  kVersionOption,
+  kVerbose,
+  kJson,
+  kMode,
+  kRanges,
+  kColours,
+  kFont,
+  kScale,
+  kStrict,
+  kData,
+  kOnly,
+  kNearest,
+  kDirectory,
+  kOutput
 };
 
-constexpr std::array<option, 17> kOptions{{
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersionOption},
-    {"verbose", no_argument, nullptr, kVerbose},
-    {"json", no_argument, nullptr, kJson},
-    {"mode", required_argument, nullptr, kMode},
-    {"ranges", required_argument, nullptr, kRanges},
-    {"colours", required_argument, nullptr, kColours},
-    {"colors", required_argument, nullptr, kColours},
-    {"font", required_argument, nullptr, kFont},
-    {"strict", no_argument, nullptr, kStrict},
-    {"scale", required_argument, nullptr, kScale},
-    {"data", no_argument, nullptr, kData},
-    {"only", required_argument, nullptr, kOnly},
-    {"nearest", no_argument, nullptr, kNearest},
-    {"directory", required_argument, nullptr, 'C'},
-    {"output", required_argument, nullptr, 'o'},
-    {nullptr, 0, nullptr, 0},
+using services::OptionValue;
+constexpr auto kValue = OptionValue::Required;
+constexpr std::array<services::OptionSpec, 16> kOptions{{
+    {"help", kHelp, OptionValue::None, 'h'},
+    {"version", kVersionOption},
+    {"verbose", kVerbose},
+    {"json", kJson},
+    {"mode", kMode, kValue},
+    {"ranges", kRanges, kValue},
+    {"colours", kColours, kValue},
+    {"colors", kColours, kValue},
+    {"font", kFont, kValue},
+    {"strict", kStrict},
+    {"scale", kScale, kValue},
+    {"data", kData},
+    {"only", kOnly, kValue},
+    {"nearest", kNearest},
+    {"directory", kDirectory, kValue, 'C'},
+    {"output", kOutput, kValue, 'o'},
 }};
 
 struct Parsed {
@@ -194,14 +207,8 @@ const CommandHelp* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-std::string_view OptionName(int id) {
-  for (const option& o : kOptions)
-    if (o.name != nullptr && o.val == id) return o.name;
-  return {};
-}
-
 void Accept(const CommandHelp& command, int id) {
-  const std::string_view name = OptionName(id);
+  const std::string_view name = services::OptionName(kOptions, id);
   const std::string_view canonical = name == "colors" ? "colours" : name;
   const std::string taken = " " + std::string(command.options) + " ";
   if (taken.find(" " + std::string(canonical) + " ") == std::string::npos)
@@ -220,37 +227,32 @@ Parsed Parse(int argc, char** argv) {
   if (!p.command.empty() && command == nullptr)
     throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic, import",
                               Escaped(p.command)));
-  // getopt_long reads from argv[1]; the command word is left out of what it sees.
+  // The options are read after the command word; they may follow the operands.
   std::vector<char*> args{argv[0]};
   for (int i = first; i < argc; ++i) args.push_back(argv[i]);
-  args.push_back(nullptr);
-  optind = 0;
-  opterr = 0;
-  const int count = static_cast<int>(args.size()) - 1;
-  for (;;) {
-    // The leading ':' tells a missing value (':') from an unknown option ('?').
-    const int id = getopt_long(count, args.data(), ":C:o:h", kOptions.data(), nullptr);
-    if (id == -1) break;
-    if (id == ':') {
-      // The option as it was written: -C or --directory.
-      const auto at = static_cast<std::size_t>(optind - 1);
-      const std::string written = at < static_cast<std::size_t>(count) ? args[at] : "";
-      const std::string shown = written.starts_with("-") ? written.substr(0, written.find('='))
-                                                         : fmt::format("--{}", OptionName(optopt));
-      throw Refusal(fmt::format("{} needs a value (see glyforge {}--help)", Escaped(shown),
-                                p.command.empty() ? "" : p.command + " "));
+  services::OptionsRead read =
+      services::ReadOptions(args, kOptions, services::OptionOrder::Anywhere);
+  const std::string seeHelp = p.command.empty() ? "" : p.command + " ";
+  for (const services::OptionRead& option : read.options) {
+    using Kind = services::OptionRead::Kind;
+    if (option.kind == Kind::MissingValue)
+      throw Refusal(fmt::format("{} needs a value (see glyforge {}--help)", Escaped(option.written),
+                                seeHelp));
+    if (option.kind == Kind::Unknown)
+      throw Refusal(fmt::format("unknown option {} (see glyforge {}--help)",
+                                Escaped(option.written), seeHelp));
+    const int id = option.id;
+    if (id == kHelp) {
+      p.help = true;
+      continue;
     }
-    if (id == '?') {
-      const std::string bad = optopt != 0 && optopt < 256 ? fmt::format("-{}", static_cast<char>(optopt))
-                                                          : std::string(args[static_cast<std::size_t>(optind - 1)]);
-      throw Refusal(fmt::format("unknown option {} (see glyforge {}--help)", Escaped(bad),
-                                p.command.empty() ? "" : p.command + " "));
+    if (id == kVersionOption) {
+      p.version = true;
+      continue;
     }
-    if (id == kHelp || id == 'h') { p.help = true; continue; }
-    if (id == kVersionOption) { p.version = true; continue; }
     if (command == nullptr) throw Refusal("give a command first: make, info, sheet, basic or import");
-    Accept(*command, id == 'C' ? static_cast<int>('C') : id);
-    const std::string value = optarg != nullptr ? optarg : "";
+    Accept(*command, id);
+    const std::string& value = option.value;
     switch (id) {
       case kVerbose: p.verbose = true; break;
       case kJson: p.json = true; break;
@@ -263,13 +265,12 @@ Parsed Parse(int argc, char** argv) {
       case kData: p.data = true; break;
       case kOnly: p.only = value; break;
       case kNearest: p.nearest = true; break;
-      case 'C': p.directory = value; break;
-      case 'o': p.output = value; break;
+      case kDirectory: p.directory = value; break;
+      case kOutput: p.output = value; break;
       default: break;
     }
-    // Options may follow operands: take the operands met so far and go on.
   }
-  for (int i = optind; i < count; ++i) p.operands.emplace_back(args[static_cast<std::size_t>(i)]);
+  p.operands = std::move(read.operands);
   return p;
 }
 

@@ -79,6 +79,7 @@ TEST_P(BadCommandLineTest, ExitsTwoNamingTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     EveryMistake, BadCommandLineTest,
     testing::Values(BadLine{{"--bogus"}, "--bogus"}, BadLine{{"-xq"}, "-x"},
+                    BadLine{{"--headless", "-\xE9x"}, "unknown option -\xE9\n"},
                     BadLine{{"--help=me"}, "--help=me"}, BadLine{{"--s", "x"}, "--s"},
                     BadLine{{"--headless", "--keys"}, "--keys"},
                     BadLine{{"--headless", "--keys", "Enter Bogus"}, "token 2 \"Bogus\""},

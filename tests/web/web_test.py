@@ -391,6 +391,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.browser.js("return GlyPage.store()"), "memory")
                 self.assertIn(reason, self.browser.store_note())
                 self.assertIn("last only until this page is closed", self.browser.store_note())
+                self.assertFalse(self.browser.driver.find_element("id", "keep-note").is_displayed())
                 self.browser.type(*CREATE_QB92000G)
                 self.wait_until_ended()
                 self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
@@ -500,12 +501,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.download("QB92000G.AGI"), native.file("QB92000G.AGI"))
 
     def test_without_webassembly_or_javascript_the_page_says_what_it_needs(self):
-        self.browser.close()
-        self.browser = Browser(before_load="delete window.WebAssembly;")
-        self.browser.driver.get(self.server.url("?program=glystart"))
         status = lambda: self.browser.driver.find_element("id", "status").text  # noqa: E731
-        self.browser.wait_for(lambda: "WebAssembly" in status(), what="the notice")
-        self.assertNotIn("Loading", status())
+        refused = ("WebAssembly.instantiate = WebAssembly.instantiateStreaming = "
+                   "() => Promise.reject(new Error('refused'));")
+        for before, notice in (("delete window.WebAssembly;", "WebAssembly"),
+                               (refused, "could not be started")):
+            self.browser.close()
+            self.browser = Browser(before_load=before)
+            self.browser.driver.get(self.server.url("?program=glystart"))
+            self.browser.wait_for(lambda: notice in status(), what="the notice")
+            self.assertNotIn("Loading", status())
         self.browser.close()
         self.browser = Browser(javascript=False)
         self.browser.driver.get(self.server.url("?program=glystart"))
