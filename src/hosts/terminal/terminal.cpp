@@ -547,7 +547,8 @@ class TerminalHost : public Host {
       PlaceCursor(screen_, std::nullopt, outBuffer_);
       return;
     }
-    const PictureArea area = FitPicture(screen_.rows, screen_.columns, cellWidth_, cellHeight_, pixelMode_);
+    const PictureArea area = FitPicture(screen_.rows, screen_.columns, cellWidth_, cellHeight_,
+                                        pixelMode_, frame_.width, frame_.height);
     if (showing_ != Showing::Image || area != pictureArea_) painter_.Forget();  // cleared first
     Show(Showing::Image);
     PlaceCursor(screen_, std::nullopt, outBuffer_);

@@ -43,10 +43,66 @@ ChafaPixelMode ChafaMode(PixelMode mode) {
   return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
+// The colour of frame pixels [x0, x1) x [y0, y1): the pixel itself, black for none, or the
+// average of several (their channels to sixteenths where they differ).
+std::uint32_t Average(const Frame& frame, int x0, int x1, int y0, int y1) {
+  if (x1 <= x0 || y1 <= y0) return 0;
+  const auto pixel = [&](int x, int y) {
+    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                        static_cast<std::size_t>(x)];
+  };
+  const std::uint32_t first = pixel(x0, y0);
+  if (x1 - x0 == 1 && y1 - y0 == 1) return first;
+  std::array<std::uint32_t, 3> sum{};
+  bool same = true;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = pixel(x, y);
+      same = same && p == first;
+      sum[0] += p >> 16;
+      sum[1] += (p >> 8) & 0xFFU;
+      sum[2] += p & 0xFFU;
+    }
+  }
+  if (same) return first;
+  const auto count = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
+  std::uint32_t rgb = 0;
+  for (const std::uint32_t channel : sum) {
+    const std::uint32_t sixteenths = (channel * 15 + count * 255 / 2) / (count * 255);  // 0-15
+    rgb = (rgb << 8) | (sixteenths * 17);
+  }
+  return rgb;
+}
+
 }  // namespace
 
-PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, PixelMode mode) {
+PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, PixelMode mode,
+                       int frameWidth, int frameHeight) {
   const int usableRows = mode == PixelMode::Symbols ? rows : std::max(1, rows - 1);
+  if (mode != PixelMode::Symbols && frameWidth > 0 && frameHeight > 0 && cellWidth > 0 &&
+      cellHeight > 0) {
+    const int roomWidth = columns * cellWidth;
+    const int roomHeight = usableRows * cellHeight;
+    const auto fourByThree = [&](int width) { return static_cast<int>(std::lround(width * 0.75)); };
+    int width = 0;
+    int height = 0;
+    for (int step = roomWidth / frameWidth; step >= 1 && width == 0; --step) {
+      if (fourByThree(frameWidth * step) <= roomHeight) {
+        width = frameWidth * step;
+        height = fourByThree(width);
+      }
+    }
+    if (width == 0 && frameWidth <= roomWidth && frameHeight <= roomHeight) {
+      width = frameWidth;
+      height = std::min(roomHeight, std::max(frameHeight, fourByThree(frameWidth)));
+    }
+    if (width > 0) {
+      const int pictureColumns = (width + cellWidth - 1) / cellWidth;
+      const int pictureRows = (height + cellHeight - 1) / cellHeight;
+      return PictureArea{(usableRows - pictureRows) / 2, (columns - pictureColumns) / 2,
+                         pictureRows, pictureColumns, width, height};
+    }
+  }
   const double cellAspect = static_cast<double>(std::max(1, cellHeight)) / std::max(1, cellWidth);
   // Fill the height, unless the width runs out first.
   int pictureRows = usableRows;
@@ -158,27 +214,43 @@ struct PicturePainter::Chafa {
     }
   }
 
-  // The cells `box` of an image of the frame filling `area`, as an image of its own. The
-  // frame is scaled here, nearest neighbour, so that a piece is pixel for pixel what the
-  // whole image shows in those cells. Sixels and inline images are our own (exact
-  // colours); kitty images chafa's.
+  // The cells `box` of an image of the frame in `area`, as an image of its own. The frame
+  // is scaled here, so that a piece is pixel for pixel what the whole image shows in those
+  // cells: up by nearest neighbour, down by averaging the frame's pixels under each of the
+  // image's (the average's channels to sixteenths, which keeps the colours few), so that
+  // thin strokes of text thin out instead of dropping away. Beyond the picture's pixels
+  // (a whole-step scale short of the cells) the image is black. Sixels and inline images
+  // are our own (exact colours); kitty images chafa's.
   std::string PrintCells(const Frame& frame, const PictureArea& area, int cellWidth,
                          int cellHeight, const CellBox& box, PixelMode wantMode) {
     const int width = (box.right - box.left + 1) * cellWidth;
     const int height = (box.bottom - box.top + 1) * cellHeight;
-    const int areaWidth = area.columns * cellWidth;
-    const int areaHeight = area.rows * cellHeight;
-    sourceX.resize(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-      sourceX[static_cast<std::size_t>(x)] =
-          static_cast<int>(static_cast<std::int64_t>(box.left * cellWidth + x) * frame.width / areaWidth);
-    }
+    const int pictureWidth = area.pixelWidth > 0 ? area.pixelWidth : area.columns * cellWidth;
+    const int pictureHeight = area.pixelHeight > 0 ? area.pixelHeight : area.rows * cellHeight;
+    // The frame's pixels [first, end) under each of the piece's columns (or rows), or none
+    // beyond the picture.
+    const auto spans = [](std::vector<std::pair<int, int>>& out, int start, int count, int picture,
+                          int source) {
+      out.resize(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        const std::int64_t at = start + i;
+        if (at >= picture) {
+          out[static_cast<std::size_t>(i)] = {0, 0};
+          continue;
+        }
+        const auto first = static_cast<int>(at * source / picture);
+        // Scaled down, every frame pixel a piece of this one covers: none is left out.
+        const auto end = static_cast<int>(source > picture ? ((at + 1) * source + picture - 1) / picture
+                                                           : (at + 1) * source / picture);
+        out[static_cast<std::size_t>(i)] = {first, std::max(first + 1, end)};
+      }
+    };
+    spans(columnSpans, box.left * cellWidth, width, pictureWidth, frame.width);
+    spans(rowSpans, box.top * cellHeight, height, pictureHeight, frame.height);
     crop.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     std::uint32_t* out = crop.data();
-    for (int y = 0; y < height; ++y) {
-      const auto sourceY = static_cast<std::int64_t>(box.top * cellHeight + y) * frame.height / areaHeight;
-      const std::uint32_t* row = frame.pixels.data() + sourceY * frame.width;
-      for (const int x : sourceX) *out++ = row[x];
+    for (const auto& [y0, y1] : rowSpans) {
+      for (const auto& [x0, x1] : columnSpans) *out++ = Average(frame, x0, x1, y0, y1);
     }
     if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height);
     if (wantMode == PixelMode::Iterm2) {
@@ -202,7 +274,8 @@ struct PicturePainter::Chafa {
   int shownCellWidth = 0;
   int shownCellHeight = 0;
   PixelMode shownMode = PixelMode::Symbols;
-  std::vector<int> sourceX;  // the frame's column for each column of a piece
+  std::vector<std::pair<int, int>> columnSpans;  // the frame's pixels under a piece's columns
+  std::vector<std::pair<int, int>> rowSpans;     // and rows
   std::vector<std::uint32_t> crop;  // a piece's pixels
   // The last frame drawn in symbols, and those symbols.
   Frame symbolsFrame;
@@ -254,7 +327,7 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const Pi
                          c.shown.height == frame.height;
   std::vector<ImagePiece> pieces;
   if (sameImage && (mode == PixelMode::Sixel || mode == PixelMode::Iterm2)) {
-    auto box = ChangedCells(c.shown, frame, area.rows, area.columns);
+    auto box = ChangedCells(c.shown, frame, area, cellWidth, cellHeight);
     if (!box) return pieces;
     const int cells = (box->bottom - box->top + 1) * (box->right - box->left + 1);
     if (cells <= kLargestPiece * area.rows * area.columns) {
@@ -275,12 +348,11 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const Pi
 
 void PicturePainter::Forget() { chafa_->shown.pixels.clear(); }
 
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
-                                    int columns) {
-  if (before.width != after.width || before.height != after.height || after.pixels.empty() ||
-      rows <= 0 || columns <= 0) {
-    return CellBox{0, 0, std::max(0, rows - 1), std::max(0, columns - 1)};
-  }
+namespace {
+
+// The frame pixels that differ between two frames of one size: rows top..bottom, columns
+// left..right (inclusive), or nullopt when none does.
+std::optional<CellBox> ChangedPixels(const Frame& before, const Frame& after) {
   const auto width = static_cast<std::size_t>(after.width);
   int top = -1, bottom = -1, left = after.width, right = -1;
   for (int y = 0; y < after.height; ++y) {
@@ -296,13 +368,55 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int
     right = std::max(right, last);
   }
   if (top < 0) return std::nullopt;
+  return CellBox{top, left, bottom, right};
+}
+
+bool Comparable(const Frame& before, const Frame& after) {
+  return before.width == after.width && before.height == after.height && !after.pixels.empty() &&
+         before.pixels.size() == after.pixels.size();
+}
+
+}  // namespace
+
+std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
+                                    int columns) {
+  if (!Comparable(before, after) || rows <= 0 || columns <= 0) {
+    return CellBox{0, 0, std::max(0, rows - 1), std::max(0, columns - 1)};
+  }
+  const std::optional<CellBox> pixels = ChangedPixels(before, after);
+  if (!pixels) return std::nullopt;
   // A frame pixel lands in the cell its position says and, where it spans a cell's edge in
   // the scaled image, in the next one as well.
   const auto cell = [](int at, int cells, int size) { return at * cells / size; };
-  return CellBox{cell(top, rows, after.height),
-                 cell(left, columns, after.width),
-                 std::min(rows - 1, cell(bottom, rows, after.height) + 1),
-                 std::min(columns - 1, cell(right, columns, after.width) + 1)};
+  return CellBox{cell(pixels->top, rows, after.height),
+                 cell(pixels->left, columns, after.width),
+                 std::min(rows - 1, cell(pixels->bottom, rows, after.height) + 1),
+                 std::min(columns - 1, cell(pixels->right, columns, after.width) + 1)};
+}
+
+std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
+                                    const PictureArea& area, int cellWidth, int cellHeight) {
+  if (area.pixelWidth <= 0 || area.pixelHeight <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+    return ChangedCells(before, after, area.rows, area.columns);
+  }
+  if (!Comparable(before, after) || area.rows <= 0 || area.columns <= 0) {
+    return CellBox{0, 0, std::max(0, area.rows - 1), std::max(0, area.columns - 1)};
+  }
+  const std::optional<CellBox> pixels = ChangedPixels(before, after);
+  if (!pixels) return std::nullopt;
+  // A whole-step picture is scaled up: the image pixels a frame pixel becomes end before
+  // the next one's begin, so no cell beyond them is touched.
+  const auto cell = [](int at, int size, int picture, int cellSize) {
+    return static_cast<int>(static_cast<std::int64_t>(at) * picture / size) / cellSize;
+  };
+  const auto last = [](int at, int size, int picture, int cellSize) {
+    const auto end = static_cast<int>(static_cast<std::int64_t>(at + 1) * picture / size);
+    return std::max(0, end - 1) / cellSize;
+  };
+  return CellBox{cell(pixels->top, after.height, area.pixelHeight, cellHeight),
+                 cell(pixels->left, after.width, area.pixelWidth, cellWidth),
+                 std::min(area.rows - 1, last(pixels->bottom, after.height, area.pixelHeight, cellHeight)),
+                 std::min(area.columns - 1, last(pixels->right, after.width, area.pixelWidth, cellWidth))};
 }
 
 }  // namespace services

@@ -2,7 +2,6 @@
 // gets the picture as a PNG in OSC 1337 File=, stretched over the picture's cells, with
 // exactly the PC's pixels; after the first, only the cells that changed.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <map>
 #include <optional>
@@ -11,72 +10,21 @@
 
 #include "hosts/terminal/private/inline_image.h"
 #include "pc/display/display.h"
+#include "support/inline_image_reader.h"
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
 namespace services {
 namespace {
 
+using support::Inline;
+using support::ReadInline;
+
 TEST(InlineImage, Base64IsTheStandardOne) {
   const std::map<std::string, std::string> cases = {
       {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},      {"foo", "Zm9v"},
       {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text) << bytes;
-}
-
-std::string FromBase64(std::string_view text) {
-  std::string out;
-  std::uint32_t group = 0;
-  int bits = 0;
-  for (const char c : text) {
-    const std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const auto at = digits.find(c);
-    if (at == std::string_view::npos) break;  // the padding
-    group = (group << 6) | static_cast<std::uint32_t>(at);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((group >> bits) & 0xFFU);
-    }
-  }
-  return out;
-}
-
-// An inline image as the terminal reads it: its arguments and its picture.
-struct Inline {
-  std::map<std::string, std::string> arguments;
-  std::string png;
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-std::optional<Inline> ReadInline(const std::string& body) {
-  const std::string start = "1337;File=";
-  const auto colon = body.find(':');
-  if (!body.starts_with(start) || colon == std::string::npos) return std::nullopt;
-  Inline image;
-  for (std::size_t at = start.size(); at < colon;) {
-    const std::size_t end = std::min(body.find(';', at), colon);
-    const std::string item = body.substr(at, end - at);
-    const auto equals = item.find('=');
-    image.arguments[item.substr(0, equals)] = equals == std::string::npos ? "" : item.substr(equals + 1);
-    at = end + 1;
-  }
-  image.png = FromBase64(std::string_view(body).substr(colon + 1));
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&png, image.png.data(), image.png.size()) == 0) return std::nullopt;
-  png.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    image.pixels.push_back((std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2]);
-  }
-  return image;
 }
 
 struct NameCase {

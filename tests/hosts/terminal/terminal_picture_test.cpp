@@ -1,7 +1,10 @@
 // Graphics screens in the terminal: where the picture goes, and what chafa makes of it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "hosts/terminal/private/terminal_picture.h"
+#include "support/inline_image_reader.h"
 
 namespace services {
 namespace {
@@ -32,6 +35,107 @@ INSTANTIATE_TEST_SUITE_P(
         // Images keep off the last row so that drawing never scrolls.
         FitCase{"Sixel80x25", 25, 80, 10, 20, PixelMode::Sixel, {0, 8, 24, 64}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct StepCase {
+  const char* name;
+  int rows, columns, cellWidth, cellHeight;
+  int frameWidth, frameHeight;
+  PictureArea area;
+};
+
+class PictureSteps : public ::testing::TestWithParam<StepCase> {};
+
+// Pixel images keep the frame's pixels whole where the terminal has the room.
+TEST_P(PictureSteps, WholeStepsWhereTheTerminalHasRoom) {
+  const StepCase& c = GetParam();
+  EXPECT_EQ(FitPicture(c.rows, c.columns, c.cellWidth, c.cellHeight, PixelMode::Sixel,
+                       c.frameWidth, c.frameHeight),
+            c.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, PictureSteps,
+    ::testing::Values(
+        // 30 usable rows of 16 pixels: 640 x 480 at one step, 80 of the 100 columns.
+        StepCase{"Screen12In100x31", 31, 100, 8, 16, 640, 480, {0, 10, 30, 80, 640, 480}},
+        // Twice as large a terminal: two steps.
+        StepCase{"Screen12In200x61", 61, 200, 8, 16, 640, 480, {0, 20, 60, 160, 1280, 960}},
+        // 350 rows shown as 480 (4:3) where they fit, in cells of 10 x 20 too.
+        StepCase{"Screen9In100x31", 31, 100, 8, 16, 640, 350, {0, 10, 30, 80, 640, 480}},
+        StepCase{"Screen12InCellsOf10x20", 25, 80, 10, 20, 640, 480, {0, 8, 24, 64, 640, 480}},
+        // 4:3 does not fit 384 pixels: 640 wide, as tall as the terminal allows.
+        StepCase{"Screen9In80x25", 25, 80, 8, 16, 640, 350, {0, 0, 24, 80, 640, 384}},
+        // Narrower than the frame (xterm's 6 x 13 cells): the largest 4:3, scaled down.
+        StepCase{"Screen12In80x25Of6x13", 25, 80, 6, 13, 640, 480, {0, 5, 24, 69}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A frame with one-pixel lines down the odd columns from 301 to 339, and a dot pattern.
+Frame Detailed(int width, int height) {
+  Frame frame;
+  frame.width = width;
+  frame.height = height;
+  frame.pixels.assign(static_cast<std::size_t>(width * height), 0x000000);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 301; x < 340; x += 2) frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFFFF;
+    for (int x = (y % 7); x < 200; x += 7) frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFF55;
+  }
+  return frame;
+}
+
+// At a whole step the image is the frame pixel for pixel, black beyond it.
+TEST(PictureScale, AWholeStepKeepsEveryPixel) {
+  const Frame frame = Detailed(640, 480);
+  const PictureArea area = FitPicture(31, 110, 6, 16, PixelMode::Iterm2, 640, 480);
+  ASSERT_EQ(area.pixelWidth, 640);
+  PicturePainter painter;
+  const std::string bytes = painter.Image(frame, area, 6, 16, PixelMode::Iterm2);
+  const std::optional<support::Inline> image = support::ReadInline(bytes.substr(2, bytes.size() - 3));
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, area.columns * 6);  // 107 columns: 642 pixels
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(image->At(x, y), frame.pixels[static_cast<std::size_t>(y * 640 + x)]) << x << ", " << y;
+    }
+    EXPECT_EQ(image->At(641, y), 0U);
+  }
+}
+
+// Scaled down (640 to 414 pixels across), thin lines still show on every row, as greys,
+// instead of dropping out where nearest-neighbour sampling would skip their columns; and a
+// piece of cells is what the whole image shows there.
+TEST(PictureScale, ScalingDownKeepsThinStrokes) {
+  const Frame frame = Detailed(640, 480);
+  const PictureArea area = FitPicture(25, 80, 6, 13, PixelMode::Iterm2, 640, 480);
+  PicturePainter painter;
+  const std::string whole = painter.Image(frame, area, 6, 13, PixelMode::Iterm2);
+  const std::optional<support::Inline> image = support::ReadInline(whole.substr(2, whole.size() - 3));
+  ASSERT_TRUE(image);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 302 * image->width / 640; x < 338 * image->width / 640; ++x) {
+      ASSERT_NE(image->At(x, y), 0U) << x << ", " << y;
+    }
+  }
+  painter.ImageUpdate(frame, area, 6, 13, PixelMode::Iterm2);
+  Frame changed = frame;
+  changed.pixels[static_cast<std::size_t>(200 * 640 + 100)] = 0xFF5555;
+  const auto pieces = painter.ImageUpdate(changed, area, 6, 13, PixelMode::Iterm2);
+  ASSERT_EQ(pieces.size(), 1U);
+  ASSERT_FALSE(pieces[0].whole);
+  const std::string after = painter.Image(changed, area, 6, 13, PixelMode::Iterm2);
+  const auto wholeAfter = support::ReadInline(after.substr(2, after.size() - 3));
+  const auto piece = support::ReadInline(pieces[0].bytes.substr(2, pieces[0].bytes.size() - 3));
+  ASSERT_TRUE(wholeAfter && piece);
+  const int x0 = (pieces[0].column - area.left) * 6;
+  const int y0 = (pieces[0].row - area.top) * 13;
+  bool red = false;
+  for (int y = 0; y < piece->height; ++y) {
+    for (int x = 0; x < piece->width; ++x) {
+      ASSERT_EQ(piece->At(x, y), wholeAfter->At(x0 + x, y0 + y)) << x << ", " << y;
+      red = red || piece->At(x, y) != wholeAfter->At(x0 + x, y0 + y) || (piece->At(x, y) >> 16) > 0x40;
+    }
+  }
+  EXPECT_TRUE(red);
+}
 
 Frame HalfAndHalf() {
   Frame frame;

@@ -22,13 +22,24 @@ struct PictureArea {
   int left = 0;
   int rows = 0;
   int columns = 0;
+  // The picture's size in pixels from the area's top-left, when it fills less than the
+  // area's cells (a whole-step scale; the rest is black); 0: it fills them.
+  int pixelWidth = 0;
+  int pixelHeight = 0;
   constexpr bool operator==(const PictureArea&) const = default;
 };
 
 // The largest area of a terminal of `rows` x `columns` cells, each `cellWidth` x `cellHeight`
 // pixels, that shows a 4:3 picture, centred. Pixel images keep off the last row, so that
 // drawing one never scrolls the terminal.
-PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, PixelMode mode);
+//
+// Given the frame's size, a pixel image keeps the frame's pixels whole where the terminal
+// has room: the frame scaled by the largest whole step that keeps 4:3 (pixelWidth and
+// pixelHeight say the picture's size); failing that at its own width, stretched down only
+// as far as the terminal's height allows (a 640 x 350 screen in 384 pixels: 640 x 384); only
+// a terminal narrower or lower than the frame gets the largest 4:3 picture scaled down.
+PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, PixelMode mode,
+                       int frameWidth = 0, int frameHeight = 0);
 
 // A rectangle of cells of a picture area, 0-based and inclusive.
 struct CellBox {
@@ -43,6 +54,10 @@ struct CellBox {
 // same size (as one rectangle covering them all), or nullopt when nothing differs.
 std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
                                     int columns);
+// The same for a pixel image in `area` (of its pixel size) with cells of cellWidth x
+// cellHeight pixels.
+std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
+                                    const PictureArea& area, int cellWidth, int cellHeight);
 
 // A piece of a pixel image: the bytes to write with the cursor at (row, column) of the
 // terminal, 0-based.
