@@ -652,9 +652,13 @@ class PageTest(unittest.TestCase):
             self.browser.answered(before)
 
         def type_on_device(text):
+            # as many phones' keyboards do: the letter starts a word being composed (the
+            # program takes it then), and the word is committed later (nothing more)
             before = self.browser.js("return GlyPage.keysTaken()")
-            self.browser.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+            self.browser.driver.execute_cdp_cmd("Input.imeSetComposition", {
+                "text": text, "selectionStart": len(text), "selectionEnd": len(text)})
             self.browser.answered(before)
+            self.browser.driver.execute_cdp_cmd("Input.insertText", {"text": text})
 
         tap("Esc")
         self.shows(native.snapshot("menu"), "the menu")
