@@ -24,7 +24,7 @@ TEST(Document, TheMarkerIsTheWholeFirstLine) {
   };
   for (const Case& c : {Case{kHead, true}, Case{"GLYFORGE DOCUMENT", true},
                         Case{"GLYFORGE DOCUMENT  \nx", true}, Case{"GLYFORGE DOCUMENTS\n", false},
-                        Case{" GLYFORGE DOCUMENT\n", false}, Case{"MZ\x90\x00", false},
+                        Case{" GLYFORGE DOCUMENT\n", false}, Case{std::string("MZ\x90\x00", 4), false},
                         Case{"", false}}) {
     EXPECT_EQ(IsDocumentText(c.bytes), c.document) << c.bytes;
   }

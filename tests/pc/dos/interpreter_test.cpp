@@ -104,7 +104,7 @@ TEST(CommandLines, WhatAProgramFileIs) {
       {"\x7F" "ELF", false, ProgramKind::Dos},
       {"GLYFORGE DOCUMENT\r\nTitle\r\n", false, ProgramKind::Document},
       {"GLYFORGE DOCUMENT\nTitle\n", true, ProgramKind::Document},
-      {"MZ\x90\x00\x03", false, ProgramKind::Dos},
+      {std::string("MZ\x90\x00\x03", 5), false, ProgramKind::Dos},  // with its NUL
       {"\xE9\x10\x01", true, ProgramKind::Dos},
       {"", false, ProgramKind::Dos},
   };
