@@ -615,26 +615,26 @@ var GlyPage = (function () {
   // The device's own keyboard types into a field off the screen; what it types goes to the
   // program. The field keeps one blank so that a Backspace always has something to delete.
   var blank = ' ';
+  var given = blank;  // the field's text as far as the program has had it as keys
   function resetTyping() {
     typing.value = blank;
+    given = blank;
     typing.setSelectionRange(1, 1);
   }
-  typing.addEventListener('input', function (event) {
-    if (event.isComposing) return;
-    takeTyped();
-  });
-  typing.addEventListener('compositionend', takeTyped);
-  function takeTyped() {
-    var value = typing.value;
-    if (value.length < blank.length) {
-      press('Backspace');
-    } else {
-      Array.from(value.slice(blank.length)).forEach(function (c) {
-        press(c === '\n' ? 'Enter' : c);
-      });
-    }
-    resetTyping();
+  // What the field holds beyond what the program had goes to it as typed keys, and what
+  // was taken back as Backspaces; also while a word is being composed (many phone
+  // keyboards compose every word), so that each letter reaches the program as it is typed.
+  // The field is emptied only between words: emptying it would end the composition.
+  function takeTyped(event) {
+    var value = typing.value, same = 0;
+    while (same < value.length && same < given.length && value[same] === given[same]) ++same;
+    for (var left = given.length; left > same; --left) press('Backspace');
+    Array.from(value.slice(same)).forEach(function (c) { press(c === '\n' ? 'Enter' : c); });
+    given = value;
+    if (!(event && event.isComposing)) resetTyping();
   }
+  typing.addEventListener('input', takeTyped);
+  typing.addEventListener('compositionend', function () { takeTyped(null); });
   typing.addEventListener('focus', function () { resetTyping(); monitor.classList.add('typing'); });
   typing.addEventListener('blur', function () { monitor.classList.remove('typing'); });
   element('keyboard').addEventListener('click', function () {

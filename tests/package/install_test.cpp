@@ -1,5 +1,6 @@
 // The installed package and the glyforge binary as a user runs them: what cmake --install
-// puts where, each command's --help, --version, quiet success and the exit statuses.
+// puts where, the Debian package, each command's --help, --version, quiet success and the
+// exit statuses.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -58,6 +59,52 @@ TEST(Install, PutsTheProgramsTheirManualPagesAndTheDocumentsInPlace) {
   EXPECT_TRUE(fs::exists(prefix / "share/doc/glyforge/README.md"));
   for (const char* file : {"GLYFINFO.COM", "PUTTUTR.COM", "LOGO.BDL", "QB9V30G0.AGI", "QB9V30G0.BAS"})
     EXPECT_TRUE(fs::exists(prefix / "share/glyforge/disk" / file)) << file;
+}
+
+// `cpack -G DEB`: the package holds what the install puts in place, under /usr, names the
+// libraries the programs link, and its programs run from a folder it was unpacked into.
+TEST(DebianPackage, HoldsTheProgramsAndTheirFilesNamesItsLibrariesAndRuns) {
+  support::TempDir dir;
+  if (RunLine(dir, "command -v cpack && command -v dpkg-deb").status != 0)
+    GTEST_SKIP() << "no cpack or dpkg-deb on this machine";
+  const std::string build = std::string(GLYFORGE_BINARY_DIR);
+  const Ran packed = RunLine(dir, "cpack -G DEB --config '" + build + "/CPackConfig.cmake' -B '" +
+                                      dir.path().string() + "/out'");
+  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+  const Ran found = RunLine(dir, "ls '" + dir.path().string() + "'/out/glyforge_*.deb");
+  ASSERT_EQ(found.status, 0) << found.err;
+  const std::string deb = "'" + found.out.substr(0, found.out.find('\n')) + "'";
+
+  const Ran fields = RunLine(dir, "dpkg-deb -f " + deb + " Package Depends");
+  ASSERT_EQ(fields.status, 0) << fields.err;
+  EXPECT_NE(fields.out.find("Package: glyforge\n"), std::string::npos) << fields.out;
+  for (const char* library : {"libsdl2-2.0-0", "libchafa0", "libpng16-16", "libfreetype6", "zlib1g",
+                              "libtinfo6", "libfmt9", "libstdc++6"})
+    EXPECT_NE(fields.out.find(library), std::string::npos) << library << " in " << fields.out;
+
+  const Ran contents = RunLine(dir, "dpkg-deb -c " + deb);
+  ASSERT_EQ(contents.status, 0) << contents.err;
+  for (const char* file : {"./usr/bin/glystart", "./usr/bin/glyviewr", "./usr/bin/glyforge",
+                           "./usr/share/man/man1/glystart.1", "./usr/share/man/man1/glyviewr.1",
+                           "./usr/share/man/man1/glyforge.1", "./usr/share/doc/glyforge/README.md",
+                           "./usr/share/glyforge/disk/LOGO.BDL", "./usr/share/glyforge/disk/GLYFINFO.COM",
+                           "./usr/share/glyforge/disk/QB9V30G0.AGI", "./usr/share/glyforge/disk/QB9V30G0.BAS"})
+    EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
+  EXPECT_EQ(contents.out.find("_test"), std::string::npos) << contents.out;
+
+  // Unpacked into a scratch root: the programs run from there, in a copy of its folder.
+  const fs::path root = dir.path() / "root";
+  ASSERT_EQ(RunLine(dir, "dpkg-deb -x " + deb + " '" + root.string() + "'").status, 0);
+  const Ran version = RunLine(dir, "'" + (root / "usr/bin/glyforge").string() + "' --version");
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_TRUE(version.out.starts_with("glyforge 1.00")) << version.out;
+  const fs::path folder = dir.path() / "mine";
+  fs::copy(root / "usr/share/glyforge/disk", folder, fs::copy_options::recursive);
+  const Ran made = RunLine(dir, "cd '" + folder.string() + "' && '" + (root / "usr/bin/glystart").string() +
+                                    "' --headless --keys 'Esc \"c\" Space Enter Space Enter \"y\" \"n\" \"q\" \"y\"'");
+  EXPECT_EQ(made.status, 0) << made.err;
+  ASSERT_TRUE(fs::exists(folder / "QB92000G.AGI"));
+  EXPECT_EQ(fs::file_size(folder / "QB92000G.AGI"), 5767U);
 }
 
 TEST(GlyforgeBinary, HelpPerCommandVersionAndStatuses) {

@@ -409,6 +409,26 @@ class PageTest(unittest.TestCase):
         self.browser.type("a")
         self.shows(native.snapshot("list"), "the browse list with the added file")
 
+    def test_a_file_deleted_in_another_tab_leaves_the_makers_next_browse_list(self):
+        kept = {name: demo_file(name) for name in os.listdir(os.path.join(BUILD, "disk"))
+                if name.endswith(".AGI") and name != "QB2V3CGA.AGI"}
+        native = self.native("glystart", 'snap:document Esc snap:menu "a" Esc "a" snap:list',
+                             with_demo_files=False, extra_files=kept)
+        first = self.browser.driver.current_window_handle
+        self.start_maker(native)
+        self.browser.type("a", "Esc")  # the maker has its list of the folder in memory now
+        self.browser.new_tab()
+        self.start_maker(native)
+        saves = self.browser.js("return GlyPage.saves")
+        self.browser.type("d", "Enter", "n", "Del")  # the first file of the list
+        self.browser.wait_for(lambda: self.browser.js("return GlyPage.saves > arguments[0]", saves),
+                              what="the deletion kept")
+        self.browser.switch_to_tab(first)
+        self.browser.wait_for(lambda: "QB2V3CGA.AGI" not in self.browser.listed_files(),
+                              what="the deletion in the first tab's list")
+        self.browser.type("a")
+        self.shows(native.snapshot("list"), "the browse list without the deleted file")
+
     def test_an_upload_over_an_existing_name_asks_and_changes_nothing_until_yes(self):
         shipped = demo_file("QB9V300G.AGI")
         other = demo_file("QB9V30G0.AGI")
@@ -632,9 +652,13 @@ class PageTest(unittest.TestCase):
             self.browser.answered(before)
 
         def type_on_device(text):
+            # as many phones' keyboards do: the letter starts a word being composed (the
+            # program takes it then), and the word is committed later (nothing more)
             before = self.browser.js("return GlyPage.keysTaken()")
-            self.browser.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+            self.browser.driver.execute_cdp_cmd("Input.imeSetComposition", {
+                "text": text, "selectionStart": len(text), "selectionEnd": len(text)})
             self.browser.answered(before)
+            self.browser.driver.execute_cdp_cmd("Input.insertText", {"text": text})
 
         tap("Esc")
         self.shows(native.snapshot("menu"), "the menu")
