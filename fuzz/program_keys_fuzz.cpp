@@ -19,6 +19,8 @@ using services::Key;
 using services::Scan;
 
 // The keys the programs act on, and a few they do not.
+// Laid out by hand, in groups.
+// clang-format off
 constexpr std::array<Key, 48> kKeys{{
     Key::Char('a'), Key::Char('b'), Key::Char('c'), Key::Char('d'), Key::Char('e'), Key::Char('f'),
     Key::Char('g'), Key::Char('h'), Key::Char('i'), Key::Char('q'), Key::Char('y'), Key::Char('n'),
@@ -33,6 +35,7 @@ constexpr std::array<Key, 48> kKeys{{
     Key::Extended(std::uint8_t{200}), Key::Char(13), Key::Char(' '), Key::Char(27),
     Key::Extended(Scan::Down), Key::Extended(Scan::Right),
 }};
+// clang-format on
 
 using Folder = std::map<std::string, std::string>;
 

@@ -38,6 +38,8 @@ inline constexpr std::size_t kHelpWidth = 76;
 inline constexpr int kFirstModeRow = 3;
 inline constexpr int kLastModeRow = 8;
 
+// Laid out by hand: one mode to an entry of four lines.
+// clang-format off
 inline constexpr std::array<ModeEntry, 6> kModeTable{{
     {.code = '2', .lastWord = 10, .boxRight = 7, .boxBottom = 7, .label = " 2",
      .help = "This supports CGA, EGA and VGA with bright white (color 15) characters.",
@@ -64,6 +66,7 @@ inline constexpr std::array<ModeEntry, 6> kModeTable{{
      .screen = 12, .textRows = 60, .modeNumberText = "12", .cellHeight = 8,
      .rowsText = "60", .planes = 4, .analysisLabel = "12, 60-ROW"},
 }};
+// clang-format on
 
 // The second help line: under mode "2" the palette note, under every other mode the space note.
 inline constexpr std::string_view kPaletteNote =

@@ -24,6 +24,8 @@ constexpr std::string_view kColumnMark = "\xA8";  // inverted question mark
 // Each TAB() and ROW() item is two joined literals, not a missing comma.
 // NOLINTBEGIN(bugprone-suspicious-missing-comma)
 
+// Laid out by hand: the scripts as the screens they paint.
+// clang-format off
 constexpr std::string_view kStartNotes[] = {
     kNormal,
     ROW(21), "File MSHERC.COM, included in this package, is a Microsoft run-time module",
@@ -124,6 +126,7 @@ constexpr std::string_view kHerculesScript[] = {
 // NOLINTEND(bugprone-suspicious-missing-comma)
 #undef TAB
 #undef ROW
+// clang-format on
 
 // The entries in table order; their index in this list is their Entry value.
 constexpr std::span<const std::string_view> kEntries[kEntryCount] = {

@@ -52,6 +52,8 @@ TEST_P(CandidateOrder, FirstThatServesWinsAndFailuresAreTold) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CandidateOrder,
     ::testing::Values(
+        // Laid out by hand: each case as its hosts, then what they answer.
+        // clang-format off
         ChoiceCase{"WindowServes", Fake::Serves, Fake::Serves, true, {"window"}, {}, {}},
         ChoiceCase{"NoDisplayNamedTerminalServesSilently", Fake::Absent, Fake::Serves, true,
                    {"terminal"}, {}, {}},
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"BothFailTheLastIsNotNotedTwice", Fake::Fails, Fake::Fails, false,
                    {"window", "terminal"}, {"no window: it broke"},
                    {"window: it broke", "terminal: it broke"}}),
+        // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

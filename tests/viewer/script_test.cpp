@@ -7,6 +7,8 @@ using support::HasTextAt;
 using viewer::ItemKind;
 
 TEST(ScriptItems, KindIsDecidedByTheFirstCharacter) {
+  // Laid out by hand: two cases to a line.
+  // clang-format off
   const std::pair<std::string_view, ItemKind> cases[] = {
       {"\x0F" "9", ItemKind::Tab},     {"\x10" "21", ItemKind::Row},
       {"\x13", ItemKind::End},         {"\x18", ItemKind::Up},
@@ -17,6 +19,7 @@ TEST(ScriptItems, KindIsDecidedByTheFirstCharacter) {
       {"\xF9 text", ItemKind::Ignored}, {" text", ItemKind::Text},
       {"\x7F", ItemKind::Text},
   };
+  // clang-format on
   for (const auto& [item, kind] : cases)
     EXPECT_EQ(viewer::ClassifyItem(item), kind) << static_cast<int>(item.empty() ? 0 : item[0]);
 }
@@ -72,6 +75,8 @@ TEST_P(Paint, TabRuleAndMarks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Paint,
     ::testing::Values(
+        // Laid out by hand: each case as items, then what they print.
+        // clang-format off
         PaintCase{"TextPastTheTabGoesToTheNextRow",
                   {"\x0F" "4", "abc", "de"},
                   {{1, "   abc"}, {2, "   de"}}, -1, -1},
@@ -92,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, std::string(14, ' ') + "prompt "}}, 1, 22},
         PaintCase{"NoMarksLeaveTheOutputsAlone", {"\x0F" "1", "plain"}, {{1, "plain"}}, -1,
                   -1}),
+        // clang-format on
     [](const auto& info) { return info.param.name; });
 
 TEST(Paint, ColourItemsSetTheForeground) {

@@ -16,6 +16,8 @@ struct NamedValue {
   NamedKey named;
 };
 
+// Laid out by hand, in groups.
+// clang-format off
 constexpr std::array<NamedValue, 22> kNamedValues = {{
     {"Home", NamedKey::Home},     {"ArrowUp", NamedKey::Up},       {"PageUp", NamedKey::PgUp},
     {"ArrowLeft", NamedKey::Left}, {"ArrowRight", NamedKey::Right}, {"End", NamedKey::End},
@@ -25,6 +27,7 @@ constexpr std::array<NamedValue, 22> kNamedValues = {{
     {"F5", NamedKey::F5},   {"F6", NamedKey::F6},   {"F7", NamedKey::F7},   {"F8", NamedKey::F8},
     {"F9", NamedKey::F9},   {"F10", NamedKey::F10}, {"F11", NamedKey::F11}, {"F12", NamedKey::F12},
 }};
+// clang-format on
 
 // Keys with a character of their own, plain and with Ctrl.
 struct CharValue {

@@ -39,6 +39,8 @@ static_assert(kDacMap[6] == 256 * 21 + 42 && kDacMap[15] == 65536 * 63 + 256 * 6
 constexpr std::array<std::uint32_t, 16> kCgaMap = {0, 15};
 constexpr std::array<std::uint32_t, 16> kHerculesMap = {0, 7};
 
+// Laid out by hand: one mode to an entry of three lines.
+// clang-format off
 const std::array<ModeTraits, 5> kModes = {{
     {.mode = 0, .width = 720, .height = 400, .attributes = 16, .planes = 0,
      .grids = {{{25, 9, 16}, {}}}, .defaultFg = 7, .palette = PaletteKind::Standard,
@@ -56,6 +58,7 @@ const std::array<ModeTraits, 5> kModes = {{
      .grids = {{{30, 8, 16}, {60, 8, 8}}}, .defaultFg = 15, .palette = PaletteKind::Dac,
      .defaultMap = kDacMap, .colorFgMax = 15},
 }};
+// clang-format on
 
 constexpr std::uint32_t Modes(std::initializer_list<int> list) {
   std::uint32_t bits = 0;

@@ -11,6 +11,8 @@ namespace services {
 // Every scan code the enhanced keyboard's BIOS delivers after character 0 (the second
 // character of a two-character INKEY$), named by the key and the modifier that give it.
 // Pad keys are the numeric keypad's; Center is its 5.
+// Laid out by hand: the codes grouped as the keyboard groups them.
+// clang-format off
 enum class Scan : std::uint8_t {
   AltEsc = 1, CtrlAt = 3,
   AltBackspace = 14, ShiftTab = 15,
@@ -38,6 +40,7 @@ enum class Scan : std::uint8_t {
   AltRight = 157,
   AltEnd = 159, AltDown, AltPgDn, AltIns, AltDel, AltPadSlash, AltTab, AltPadEnter,
 };
+// clang-format on
 
 struct Key {
   std::uint8_t code = 0;  // the character; 0 for an extended key

@@ -9,10 +9,13 @@
 
 namespace services {
 
+// Laid out by hand: the keys by group.
+// clang-format off
 enum class NamedKey {
   Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 struct KeyMods {
   bool shift = false;
