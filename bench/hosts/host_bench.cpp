@@ -324,7 +324,8 @@ const std::vector<services::Display>& SweepScreens() {
 
 // One sweep as the terminal host draws it: at most 30 pictures a second of screens that
 // change every 10 ms, so every third screen. Argument 0: sixel, each picture whole; 1:
-// sixel, only the cells that changed; 2: block symbols with the printed text.
+// sixel, only the cells that changed; 2: block symbols with the printed text and the placed
+// character images as text; 3: iTerm2 inline images, only the cells that changed.
 void BM_TerminalExitPromptSweep(benchmark::State& state) {
   const std::vector<services::Display>& sweep = SweepScreens();
   if (sweep.size() < 10) {
@@ -347,7 +348,8 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
     services::RenderFrame(sweep.front(), frame, false);
-    painter.ImageUpdate(frame, area, 10, 20, services::PixelMode::Sixel);
+    painter.ImageUpdate(frame, area, 10, 20,
+                        state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
     state.ResumeTiming();
     const double start = ProcessCpuSeconds();
     bytes = 0;
@@ -356,13 +358,15 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
       services::RenderFrame(sweep[i], frame, false);
       if (state.range(0) == 0) {
         bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
-      } else if (state.range(0) == 1) {
-        for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, services::PixelMode::Sixel))
-          bytes += piece.bytes.size();
+      } else if (state.range(0) == 1 || state.range(0) == 3) {
+        const auto mode = state.range(0) == 1 ? services::PixelMode::Sixel : services::PixelMode::Iterm2;
+        for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode)) bytes += piece.bytes.size();
       } else {
         const services::PictureArea symbols = services::SymbolArea(30, 100, sweep[i]);
+        const auto characters = services::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
+        services::EraseCharacters(sweep[i], characters, frame);
         painter.Symbols(frame, symbols.rows, symbols.columns, cells);
-        services::OverlayPrintedText(sweep[i], cells);
+        services::OverlayPrintedText(sweep[i], cells, characters);
       }
     }
     cpu += ProcessCpuSeconds() - start;
@@ -372,4 +376,4 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   state.counters["screens"] = static_cast<double>(sweep.size() - 1);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,12 +105,48 @@ const Font* FontOfSize(const Display& d, int width, int height) {
   return rom.width == width && rom.height == height ? &rom : nullptr;
 }
 
+// The characters of the fonts met so far by their glyphs' rows (the first in reading order
+// of glyphs alike): a screen of placed images is read with one look-up each.
+class GlyphIndex {
+ public:
+  std::optional<std::uint8_t> Find(const Font& font, std::span<const std::uint16_t> rows) {
+    if (rows.size() != static_cast<std::size_t>(font.height)) return GlyphWithRows(font, rows);
+    const Table* table = nullptr;
+    for (const Table& kept : tables_) {
+      if (kept.rows == font.rows.data() && kept.height == font.height) table = &kept;
+    }
+    if (table == nullptr) {
+      Table& made = tables_.emplace_back(Table{font.rows.data(), font.height, {}});
+      for (const auto& [first, last] : kReadingOrder) {
+        for (int code = first; code <= last; ++code) {
+          const auto glyph = font.rows.subspan(static_cast<std::size_t>(code) * static_cast<std::size_t>(font.height),
+                                               static_cast<std::size_t>(font.height));
+          made.codes.emplace(std::u16string(glyph.begin(), glyph.end()), static_cast<std::uint8_t>(code));
+        }
+      }
+      table = &made;
+    }
+    const auto found = table->codes.find(std::u16string(rows.begin(), rows.end()));
+    if (found == table->codes.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  struct Table {
+    const std::uint16_t* rows;
+    int height;
+    std::unordered_map<std::u16string, std::uint8_t> codes;
+  };
+  std::vector<Table> tables_;
+};
+
 // The character of the font whose glyph has these rows where `rowUsed` and `columnMask`
 // look, if one has; a blank glyph counts only when all is looked at.
-std::optional<std::uint8_t> GlyphLike(const Font& font, std::span<const std::uint16_t> rows,
+std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
+                                      std::span<const std::uint16_t> rows,
                                       std::span<const bool> rowUsed, std::uint16_t columnMask,
                                       bool partial) {
-  if (!partial) return GlyphWithRows(font, rows);
+  if (!partial) return index.Find(font, rows);
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
       const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
@@ -129,7 +167,8 @@ std::optional<std::uint8_t> GlyphLike(const Font& font, std::span<const std::uin
 // another's (attribute 0 taken as the background first, then the more common one). A rule
 // drawn across it afterwards (one row, one column, or one of each, all in one colour
 // unlike the background) is looked past: the row label under a rule still reads.
-std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place) {
+std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place,
+                                          GlyphIndex& index) {
   const Font* font = FontOfSize(d, place.width, place.height);
   if (font == nullptr || place.x < 0 || place.y < 0 || place.x + place.width > d.width ||
       place.y + place.height > d.height) {
@@ -139,75 +178,90 @@ std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& p
     return d.pixels[static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
                     static_cast<std::size_t>(place.x + x)];
   };
-  std::array<int, 256> counts{};
+  std::array<int, 16> counts{};  // pixels are attributes 0-15
   for (int y = 0; y < place.height; ++y) {
-    for (int x = 0; x < place.width; ++x) ++counts[at(x, y)];
+    for (int x = 0; x < place.width; ++x) {
+      const std::uint8_t pixel = at(x, y);
+      if (pixel > 15) return std::nullopt;
+      ++counts[pixel];
+    }
   }
-  std::vector<std::uint8_t> colours;
-  for (int c = 0; c < 256; ++c) {
-    if (counts[static_cast<std::size_t>(c)] > 0) colours.push_back(static_cast<std::uint8_t>(c));
-  }
-  if (colours.size() == 1) return PlacedCharacter{place, ' ', colours[0], colours[0]};  // blank
   // The backgrounds to try: attribute 0, then the more common colour, then the other.
-  std::ranges::stable_sort(colours, [&](std::uint8_t a, std::uint8_t b) {
-    if ((a == 0) != (b == 0)) return a == 0;
-    return counts[a] > counts[b];
-  });
+  std::array<std::uint8_t, 16> colours{};
+  std::size_t kinds = 0;
+  for (std::uint8_t c = 0; c < 16; ++c) {
+    if (counts[c] > 0) colours[kinds++] = c;
+  }
+  if (kinds == 1) return PlacedCharacter{place, ' ', colours[0], colours[0]};  // blank
+  std::stable_sort(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(kinds),
+                   [&](std::uint8_t a, std::uint8_t b) {
+                     if ((a == 0) != (b == 0)) return a == 0;
+                     return counts[a] > counts[b];
+                   });
+  const auto height = static_cast<std::size_t>(place.height);
+  const auto fullMask = static_cast<std::uint16_t>((1U << font->width) - 1U);
   std::array<bool, 16> rowUsed{};
   std::array<std::uint16_t, 16> bits{};
-  for (const std::uint8_t bg : std::span(colours).first(std::min<std::size_t>(colours.size(), 2))) {
-    // The rules: rows and columns all of one colour that is not the background.
+  // The character of the pixels other than `bg`, leaving out row `skipRow` and column
+  // `skipColumn` (-1: none), if they are one colour and some glyph's.
+  const auto read = [&](std::uint8_t bg, int skipRow, int skipColumn) -> std::optional<PlacedCharacter> {
+    const std::uint16_t columnMask =
+        skipColumn < 0 ? fullMask : static_cast<std::uint16_t>(fullMask & ~(1U << (font->width - 1 - skipColumn)));
+    std::optional<std::uint8_t> fg;
+    for (int y = 0; y < place.height; ++y) {
+      const auto row = static_cast<std::size_t>(y);
+      rowUsed[row] = y != skipRow;
+      bits[row] = 0;
+      if (!rowUsed[row]) continue;
+      for (int x = 0; x < place.width; ++x) {
+        const std::uint8_t pixel = at(x, y);
+        if (x == skipColumn || pixel == bg) continue;
+        if (fg && *fg != pixel) return std::nullopt;  // two colours on the background
+        fg = pixel;
+        bits[row] |= static_cast<std::uint16_t>(1U << (font->width - 1 - x));
+      }
+    }
+    if (!fg) return std::nullopt;
+    const bool partial = skipRow >= 0 || skipColumn >= 0;
+    const auto code = GlyphLike(index, *font, std::span(bits).first(height),
+                                std::span(rowUsed).first(height), columnMask, partial);
+    if (!code) return std::nullopt;
+    return PlacedCharacter{place, *code, *fg, bg, 0, 0, skipRow, skipColumn};
+  };
+  const std::size_t backgrounds = std::min<std::size_t>(kinds, 2);
+  if (kinds == 2) {
+    for (std::size_t b = 0; b < backgrounds; ++b) {
+      if (auto character = read(colours[b], -1, -1)) return character;
+    }
+  }
+  // The rules: rows and columns all of one colour that is not the background.
+  for (std::size_t b = 0; b < backgrounds; ++b) {
+    const std::uint8_t bg = colours[b];
     const auto uniform = [&](int x0, int y0, int dx, int dy, int n) {
       for (int k = 1; k < n; ++k) {
         if (at(x0 + k * dx, y0 + k * dy) != at(x0, y0)) return false;
       }
       return at(x0, y0) != bg;
     };
-    std::vector<int> ruleRows, ruleColumns;
-    for (int y = 0; y < place.height; ++y) {
-      if (uniform(0, y, 1, 0, place.width)) ruleRows.push_back(y);
-    }
-    for (int x = 0; x < place.width; ++x) {
-      if (uniform(x, 0, 0, 1, place.height)) ruleColumns.push_back(x);
-    }
-    const bool exact = colours.size() == 2;
-    const bool ruled = ruleRows.size() <= 1 && ruleColumns.size() <= 1 && !(ruleRows.empty() && ruleColumns.empty());
-    if (!exact && !ruled) continue;
-    // Try the whole image first; then, with rules, what is left of it.
-    for (const bool partial : {false, true}) {
-      if (partial ? !ruled : !exact) continue;
-      std::optional<std::uint8_t> fg;
-      bool oneColour = true;
-      std::uint16_t columnMask = static_cast<std::uint16_t>((1U << font->width) - 1U);
-      if (partial && !ruleColumns.empty()) {
-        columnMask = static_cast<std::uint16_t>(columnMask & ~(1U << (font->width - 1 - ruleColumns[0])));
+    int ruleRow = -1;
+    int ruleColumn = -1;
+    int rules = 0;
+    for (int y = 0; y < place.height && rules < 2; ++y) {
+      if (uniform(0, y, 1, 0, place.width)) {
+        ruleRow = y;
+        ++rules;
       }
-      for (int y = 0; y < place.height; ++y) {
-        const auto row = static_cast<std::size_t>(y);
-        rowUsed[row] = !partial || ruleRows.empty() || ruleRows[0] != y;
-        bits[row] = 0;
-        if (!rowUsed[row]) continue;
-        for (int x = 0; x < place.width; ++x) {
-          const std::uint16_t bit = static_cast<std::uint16_t>(1U << (font->width - 1 - x));
-          const std::uint8_t pixel = at(x, y);
-          if ((columnMask & bit) == 0 || pixel == bg) continue;
-          if (fg && *fg != pixel) oneColour = false;
-          fg = pixel;
-          bits[row] |= bit;
-        }
-      }
-      if (!oneColour || !fg) continue;
-      const auto height = static_cast<std::size_t>(place.height);
-      const auto code = GlyphLike(*font, std::span(bits).first(height), std::span(rowUsed).first(height),
-                                  columnMask, partial);
-      if (!code) continue;
-      PlacedCharacter character{place, *code, *fg, bg};
-      if (partial) {
-        character.ruleRow = ruleRows.empty() ? -1 : ruleRows[0];
-        character.ruleColumn = ruleColumns.empty() ? -1 : ruleColumns[0];
-      }
-      return character;
     }
+    if (rules > 1) continue;
+    rules = 0;
+    for (int x = 0; x < place.width && rules < 2; ++x) {
+      if (uniform(x, 0, 0, 1, place.height)) {
+        ruleColumn = x;
+        ++rules;
+      }
+    }
+    if (rules > 1 || (ruleRow < 0 && ruleColumn < 0)) continue;
+    if (auto character = read(bg, ruleRow, ruleColumn)) return character;
   }
   return std::nullopt;
 }
@@ -263,8 +317,9 @@ std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int co
   std::vector<PlacedCharacter> shown;
   if (!d.Graphics() || d.pixels.empty() || rows <= 0 || columns <= 0) return shown;
   std::vector<int> holder(static_cast<std::size_t>(rows * columns), -1);  // index in `shown`
+  GlyphIndex index;
   for (const PlacedImage& place : d.placed) {
-    std::optional<PlacedCharacter> character = ReadPlaced(d, place);
+    std::optional<PlacedCharacter> character = ReadPlaced(d, place, index);
     if (!character) continue;
     // The cell under the image's centre is the one under most of its pixels.
     const int cx = place.x + place.width / 2;
