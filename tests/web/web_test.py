@@ -704,6 +704,16 @@ class PageTest(unittest.TestCase):
                                          f"{name}: {box.get('name', 'the screen')} out of view")
                 self.assertGreaterEqual(layout["monitor"]["w"], 0.5 * layout["width"],
                                         f"{name}: the screen kept small")
+                if device:  # the list's links and controls too are a finger's size
+                    small = self.browser.js("""
+                        return Array.from(document.querySelectorAll(
+                            'aside a, aside button, aside input, header a, header select'))
+                          .filter(e => e.offsetParent !== null)
+                          .map(e => [e.id || e.textContent,  // a control is tapped by its label too
+                                     Math.max(...[e, e.closest('label')].filter(Boolean)
+                                                    .map(b => b.getBoundingClientRect().height))])
+                          .filter(([, h]) => h < 40);""")
+                    self.assertEqual(small, [], f"{name}: too small to tap")
                 self.browser.driver.save_screenshot(os.path.join(BUILD, f"web-{name}.png"))
 
     # ---- the screen ----
