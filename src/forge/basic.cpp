@@ -313,6 +313,7 @@ BasicImages ImagesOf(const imagefile::NameContents& choice, std::span<const std:
 int RunBasic(const BasicRequest& request, Streams io) {
   if (request.only && !request.data)
     throw Refusal("--only goes with --data: a program that loads the file with BLOAD takes it whole");
+  if (request.output) RefuseOverSource(*request.output, request.file);
   const LoadedFile file = SoundImageFile(request.file);
   const std::optional<BasicImages> images =
       request.data ? std::optional<BasicImages>(ImagesOf(*file.choice, file.body, request.only))

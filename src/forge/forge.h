@@ -100,6 +100,10 @@ std::string RunsText(const imagefile::RangeSet& ranges);
 // file (or the one a link names) is replaced whole by way of a temporary file in its folder.
 // Throws Failure naming the target and why.
 void WriteResult(const std::filesystem::path& target, std::string_view contents, Streams io);
+// Refuses -o `target` when it is the file `source` the result is made from (by another name,
+// a link or a hard link too): writing it would replace the input with its own picture or
+// program.
+void RefuseOverSource(const std::filesystem::path& target, const std::filesystem::path& source);
 // A whole result onto standard output; OutputFailure when it cannot be written.
 void PrintResult(std::string_view contents, Streams io);
 

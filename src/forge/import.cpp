@@ -70,6 +70,7 @@ int RunImport(const ImportRequest& request, Streams io) {
       intoFolder       ? *request.output / imported.name
       : request.output ? request.output->parent_path() / imported.name
                        : std::filesystem::path(imported.name);
+  if (request.output) RefuseOverSource(target, request.sheet);
   const std::optional<std::string> before = Existing(target);
   if (before && *before != imported.bytes && (!request.output || intoFolder))
     throw Failure(fmt::format("{}: is there already and holds other images; give -o {} to "

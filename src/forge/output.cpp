@@ -67,6 +67,13 @@ void PrintResult(std::string_view contents, Streams io) {
   }
 }
 
+void RefuseOverSource(const fs::path& target, const fs::path& source) {
+  std::error_code ec;
+  if (target != "-" && fs::equivalent(target, source, ec))
+    throw Refusal(fmt::format("-o {}: that is the file {} itself, which it would replace",
+                              Escaped(target.string()), Escaped(source.string())));
+}
+
 void WriteResult(const fs::path& target, std::string_view contents, Streams io) {
   if (target == "-") return PrintResult(contents, io);
   struct stat st {};

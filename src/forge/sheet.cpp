@@ -10,6 +10,7 @@
 namespace forge {
 
 int RunSheet(const SheetRequest& request, Streams io) {
+  RefuseOverSource(request.output, request.file);
   const LoadedFile file = SoundImageFile(request.file);
   const services::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
   WriteResult(request.output,

@@ -175,5 +175,26 @@ TEST_F(OutputTarget, ARegularFileIsReplacedWhole) {
   EXPECT_EQ(support::FolderNames(dir.path()), (std::vector<std::string>{"PROG.BAS", "QB2V3CGA.AGI"}));
 }
 
+TEST_F(OutputTarget, TheFileItselfIsNeverTheOutput) {
+  // By its own name, another spelling of it, a link to it and a hard link: each is refused
+  // before anything is written, and the file stays as it was.
+  const std::string before = support::ReadFile(file());
+  fs::create_symlink(file(), dir.path() / "LINK.AGI");
+  fs::create_hard_link(file(), dir.path() / "HARD.AGI");
+  const std::string other = (dir.path() / "." / "QB2V3CGA.AGI").string();
+  for (const std::string& target : {file(), other, (dir.path() / "LINK.AGI").string(),
+                                    (dir.path() / "HARD.AGI").string()}) {
+    for (const char* command : {"sheet", "basic"}) {
+      const ForgeResult result = support::RunForge({command, file(), "-o", target});
+      EXPECT_EQ(result.status, kRefused) << command << " -o " << target;
+      EXPECT_NE(result.err.find("itself, which it would replace"), std::string::npos) << result.err;
+    }
+  }
+  EXPECT_EQ(support::ReadFile(file()), before);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.AGI"));
+  EXPECT_EQ(support::FolderNames(dir.path()),
+            (std::vector<std::string>{"HARD.AGI", "LINK.AGI", "QB2V3CGA.AGI"}));
+}
+
 }  // namespace
 }  // namespace forge
