@@ -47,6 +47,10 @@ constexpr double kBellInterval = 0.5;          // tones ring the bell at most th
 constexpr double kProbeTimeout = 0.3;          // how long the terminal may take to answer
 constexpr int kDefaultCellWidth = 8;           // pixels of a cell when the terminal won't say
 constexpr int kDefaultCellHeight = 16;
+// The most pixels across or down that an answered cell size may make of the terminal: more
+// than any screen has, so an answer beyond it is garbled (a picture of that size could not
+// even be made).
+constexpr int kLargestRoom = 16384;
 
 // The alternate screen, no line wrap, the pen reset, the cursor hidden.
 constexpr std::string_view kEnter = "\x1B[?1049h\x1B[?7l\x1B[0m\x1B[?25l\x1B[2J";
@@ -175,7 +179,8 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       } else {
         int height = 0;
         int width = 0;
-        if (std::sscanf(std::string(body).c_str(), "6;%d;%d", &height, &width) == 2) {
+        // At most five digits each: a longer number is no cell size (and would overflow).
+        if (std::sscanf(std::string(body).c_str(), "6;%5d;%5d", &height, &width) == 2) {
           answer.cellWidth = width;
           answer.cellHeight = height;
         }
@@ -387,7 +392,8 @@ class TerminalHost : public Host {
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
       cellWidth_ = size.ws_xpixel / columns;
       cellHeight_ = size.ws_ypixel / rows;
-    } else if (probedCellWidth_ > 0 && probedCellHeight_ > 0) {
+    } else if (probedCellWidth_ > 0 && probedCellHeight_ > 0 &&
+               probedCellWidth_ <= kLargestRoom / columns && probedCellHeight_ <= kLargestRoom / rows) {
       cellWidth_ = probedCellWidth_;
       cellHeight_ = probedCellHeight_;
     }

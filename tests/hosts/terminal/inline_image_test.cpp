@@ -97,5 +97,25 @@ TEST(InlineImageTerminal, ShowsThePicturesPixelsAndThenOnlyWhatChanged) {
   EXPECT_TRUE(red);
 }
 
+// A cell size no terminal has (an answer garbled, or typed at the question) is not taken:
+// the picture is drawn as for a terminal that gives no size, 8 x 16 pixels a cell.
+TEST(InlineImageTerminal, ACellSizeNoTerminalHasIsNotTaken) {
+  for (const char* size : {"\x1B[6;2000000000;2000000000t", "\x1B[6;99999999999;8t",
+                           "\x1B[6;16;70000t", "\x1B[6;-16;-8t"}) {
+    SCOPED_TRACE(size + 1);
+    support::HostOnPty terminal(31, 100, std::string("\x1BP>|iTerm2 3.5.0\x1B\\") + size +
+                                             "\x1B[?62c");
+    Display d;
+    InitDisplay(d, Adapter::All);
+    SetScreen(d, 12);
+    const support::ModelTerminal& shown = terminal.Show(d);
+    ASSERT_EQ(shown.images.size(), 1U);
+    const std::optional<Inline> whole = ReadInline(shown.images[0].body);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width, std::stoi(whole->arguments.at("width")) * 8);
+    EXPECT_EQ(whole->height, std::stoi(whole->arguments.at("height")) * 16);
+  }
+}
+
 }  // namespace
 }  // namespace services
