@@ -62,7 +62,7 @@ enum OptionId {
 };
 
 constexpr auto kValue = OptionValue::Required;
-constexpr std::array<OptionSpec, 13> kOptions{{
+constexpr std::array<OptionEntry, 13> kOptions{{
     {"window", kWindow},
     {"terminal", kTerminal},
     {"headless", kHeadless},

@@ -11,19 +11,19 @@ namespace {
 constexpr int kFirstLongAnswer = 256;
 
 // The table's entry that getopt_long's answer (or optopt) `answer` stands for, if any.
-const OptionSpec* SpecOf(std::span<const OptionSpec> table, int answer) {
+const OptionEntry* EntryOf(std::span<const OptionEntry> table, int answer) {
   if (answer >= kFirstLongAnswer) {
     const auto index = static_cast<std::size_t>(answer - kFirstLongAnswer);
     return index < table.size() ? &table[index] : nullptr;
   }
-  for (const OptionSpec& spec : table)
-    if (spec.letter != 0 && spec.letter == static_cast<char>(answer)) return &spec;
+  for (const OptionEntry& known : table)
+    if (known.letter != 0 && known.letter == static_cast<char>(answer)) return &known;
   return nullptr;
 }
 
 }  // namespace
 
-OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionSpec> table,
+OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionEntry> table,
                         OptionOrder order) {
   // getopt_long wants names that end in a NUL, and may reorder the arguments it is given.
   std::vector<std::string> names;
@@ -33,14 +33,14 @@ OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionSpec>
   // The leading ':' tells a missing value (':') from an unknown option ('?').
   std::string letters = order == OptionOrder::BeforeOperands ? "+:" : ":";
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const OptionSpec& spec = table[i];
-    names.emplace_back(spec.name);
+    const OptionEntry& known = table[i];
+    names.emplace_back(known.name);
     longOptions.push_back({names.back().c_str(),
-                           spec.value == OptionValue::Required ? required_argument : no_argument,
+                           known.value == OptionValue::Required ? required_argument : no_argument,
                            nullptr, kFirstLongAnswer + static_cast<int>(i)});
-    if (spec.letter != 0) {
-      letters += spec.letter;
-      if (spec.value == OptionValue::Required) letters += ':';
+    if (known.letter != 0) {
+      letters += known.letter;
+      if (known.value == OptionValue::Required) letters += ':';
     }
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -60,11 +60,11 @@ OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionSpec>
     const auto at = static_cast<std::size_t>(optind - 1);
     const std::string passed = optind >= 1 && at < args.size() ? argv[at] : "";
     if (answer == ':') {
-      const OptionSpec* spec = SpecOf(table, optopt);
+      const OptionEntry* known = EntryOf(table, optopt);
       entry.kind = OptionRead::Kind::MissingValue;
-      entry.id = spec != nullptr ? spec->id : 0;
+      entry.id = known != nullptr ? known->id : 0;
       entry.written = passed.starts_with("-") ? passed.substr(0, passed.find('='))
-                                              : "--" + std::string(spec ? spec->name : "");
+                                              : "--" + std::string(known ? known->name : "");
       return {std::move(read.options), {}};
     }
     if (answer == '?') {
@@ -75,8 +75,8 @@ OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionSpec>
                           : passed;
       return {std::move(read.options), {}};
     }
-    const OptionSpec* spec = SpecOf(table, answer);
-    entry.id = spec != nullptr ? spec->id : 0;
+    const OptionEntry* known = EntryOf(table, answer);
+    entry.id = known != nullptr ? known->id : 0;
     if (optarg != nullptr) entry.value = optarg;
   }
   for (int i = optind; i < count; ++i)
@@ -84,9 +84,9 @@ OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionSpec>
   return read;
 }
 
-std::string_view OptionName(std::span<const OptionSpec> table, int id) {
-  for (const OptionSpec& spec : table)
-    if (spec.id == id) return spec.name;
+std::string_view OptionName(std::span<const OptionEntry> table, int id) {
+  for (const OptionEntry& known : table)
+    if (known.id == id) return known.name;
   return {};
 }
 

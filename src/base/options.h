@@ -14,7 +14,7 @@ enum class OptionValue { None, Required };
 
 // One option: --name, the caller's id for it, whether it takes a value, and the short letter
 // it also answers to (0 for none). Two entries may share an id (a second spelling).
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;
   int id = 0;
   OptionValue value = OptionValue::None;
@@ -43,10 +43,10 @@ struct OptionsRead {
 
 // Reads `args` (args[0] is the program's name, not read) against `table`. A mistake ends the
 // reading: it is the last entry of `options`, and `operands` is then empty.
-OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionSpec> table,
+OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionEntry> table,
                         OptionOrder order);
 
 // The first name in `table` of the option `id`.
-std::string_view OptionName(std::span<const OptionSpec> table, int id);
+std::string_view OptionName(std::span<const OptionEntry> table, int id);
 
 }  // namespace services

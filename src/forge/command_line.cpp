@@ -154,7 +154,7 @@ enum OptionId {
 
 using services::OptionValue;
 constexpr auto kValue = OptionValue::Required;
-constexpr std::array<services::OptionSpec, 16> kOptions{{
+constexpr std::array<services::OptionEntry, 16> kOptions{{
     {"help", kHelp, OptionValue::None, 'h'},
     {"version", kVersionOption},
     {"verbose", kVerbose},

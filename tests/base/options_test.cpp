@@ -13,7 +13,7 @@ namespace {
 
 enum Id { kHelp, kVerbose, kVersion, kKeys, kKeysFile, kColours, kOutput };
 
-constexpr std::array<OptionSpec, 7> kTable{{
+constexpr std::array<OptionEntry, 7> kTable{{
     {"help", kHelp, OptionValue::None, 'h'},
     {"verbose", kVerbose},
     {"version", kVersion},
@@ -105,7 +105,7 @@ TEST(ReadOptions, EachReadingStartsAfresh) {
 }
 
 TEST(ReadOptions, ASecondSpellingSharesTheNameOfTheFirst) {
-  constexpr std::array<OptionSpec, 2> table{
+  constexpr std::array<OptionEntry, 2> table{
       {{"colours", 1, OptionValue::Required}, {"colors", 1, OptionValue::Required}}};
   std::string program = "program", option = "--colors=2";
   const std::array<char*, 2> args{program.data(), option.data()};
