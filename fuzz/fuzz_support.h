@@ -15,8 +15,8 @@
 #include "base/basic_error.h"
 #include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
-#include "pc/machine.h"
 #include "pc/keyboard/private/keyboard.h"
+#include "pc/machine.h"
 
 namespace fuzzing {
 

@@ -44,9 +44,8 @@ std::string ImageFile(std::string_view name) {
   if (!contents) fuzzing::Fault("a folder file with a name the scheme cannot read");
   fuzzing::ClearScratch();  // an empty folder to make it in
   std::string written;
-  fuzzing::RunOnPc("", "mkfolder", [&](services::Machine& pc) {
-    written = maker::MakeImageFile(pc, *contents);
-  });
+  fuzzing::RunOnPc("", "mkfolder",
+                   [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
   std::ifstream in(fuzzing::Scratch() / written, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -58,8 +57,8 @@ const Folder& StartingFolder() {
     for (const char* name : {"QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V300G.AGI", "QBPV300G.AGI",
                              "QB210CGA.AGI", "QB91000G.AGI", "QBS02880.AGI"})
       f[name] = ImageFile(name);
-    f["QBPV3080.AGI"] = f["QB9V300G.AGI"];                             // another mode's file
-    f["QB9V30G0.AGI"] = f["QB9V300G.AGI"].substr(0, 3000);             // cut short
+    f["QBPV3080.AGI"] = f["QB9V300G.AGI"];                               // another mode's file
+    f["QB9V30G0.AGI"] = f["QB9V300G.AGI"].substr(0, 3000);               // cut short
     f["QBCV300G.AGI"] = std::string("\xFD\0\0\0\0\x10\0", 7) + "short";  // damaged
     f["QB91000F.AGI"] = "not an image file";
     return f;

@@ -74,7 +74,8 @@ bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code
   if (bitmap.buffer == nullptr) return bitmap.rows == 0;
   const std::size_t base = static_cast<std::size_t>(code) * static_cast<std::size_t>(cell.height);
   const services::MonoBitmap mono{
-      std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(std::max(bitmap.pitch, 0))),
+      std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) *
+                                   static_cast<std::size_t>(std::max(bitmap.pitch, 0))),
       static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
   out.clipped += services::DrawMonoBitmap(
       mono, slot->bitmap_left, ascent - slot->bitmap_top, cell.width,

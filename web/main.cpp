@@ -11,10 +11,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "maker/maker.h"
-#include "pc/display/adapters.h"
 #include "app/run.h"
 #include "hosts/web/web.h"
+#include "maker/maker.h"
+#include "pc/display/adapters.h"
 #include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"
 
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
   }
   PutShippedFiles();
   const auto host = services::MakeWebHost(hostOptions);
-  const services::Outcome outcome = services::RunOnHost(*host, std::move(options),
-                                                        program->info, program->run);
+  const services::Outcome outcome =
+      services::RunOnHost(*host, std::move(options), program->info, program->run);
   host->Restore();
   return Ended(outcome.status, outcome.message);
 }

@@ -32,8 +32,8 @@ constexpr int kSheetScale = 2;  // glyforge sheet's own
 // What one call gives the page: an error, or a text and bytes (with the picture's size when
 // they are pixels). The page reads it by the accessors below and frees it.
 struct SheetResult {
-  std::string error;                // empty when the call did what it was asked
-  std::string text;                 // the note of a sheet; the name of a file read back
+  std::string error;  // empty when the call did what it was asked
+  std::string text;   // the note of a sheet; the name of a file read back
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> bytes;  // RGBA pixels of a sheet; a PNG; an image file's bytes
@@ -116,8 +116,8 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_look(const std::uint8_t* png, i
 // with its note (null when it has none), any other colour the nearer kind when `nearest`
 // (the choice the messages name `nearestName`): as the text the file's name, its bytes.
 EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba, int width,
-                                                        int height, const char* note,
-                                                        int nearest, const char* nearestName) {
+                                                        int height, const char* note, int nearest,
+                                                        const char* nearestName) {
   return Run([&](SheetResult& r) {
     if (width <= 0 || height <= 0 ||
         std::uint64_t(width) * std::uint64_t(height) > forge::kMostSheetPixels)
@@ -127,8 +127,8 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba
     picture.height = height;
     picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-      picture.pixels[i] = std::uint32_t{rgba[4 * i]} << 16 | std::uint32_t{rgba[4 * i + 1]} << 8 |
-                          rgba[4 * i + 2];
+      picture.pixels[i] =
+          std::uint32_t{rgba[4 * i]} << 16 | std::uint32_t{rgba[4 * i + 1]} << 8 | rgba[4 * i + 2];
     forge::ImportChoices choices;
     choices.nearest = nearest != 0;
     choices.nearestName = nearestName;
@@ -139,12 +139,22 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba
   });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* glyforge_result_error(const SheetResult* r) { return r->error.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* glyforge_result_text(const SheetResult* r) { return r->text.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* glyforge_result_error(const SheetResult* r) {
+  return r->error.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* glyforge_result_text(const SheetResult* r) {
+  return r->text.c_str();
+}
 EMSCRIPTEN_KEEPALIVE int glyforge_result_width(const SheetResult* r) { return r->width; }
 EMSCRIPTEN_KEEPALIVE int glyforge_result_height(const SheetResult* r) { return r->height; }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* glyforge_result_bytes(const SheetResult* r) { return r->bytes.data(); }
-EMSCRIPTEN_KEEPALIVE int glyforge_result_size(const SheetResult* r) { return static_cast<int>(r->bytes.size()); }
-EMSCRIPTEN_KEEPALIVE void glyforge_result_free(SheetResult* r) { std::unique_ptr<SheetResult> freed(r); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* glyforge_result_bytes(const SheetResult* r) {
+  return r->bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int glyforge_result_size(const SheetResult* r) {
+  return static_cast<int>(r->bytes.size());
+}
+EMSCRIPTEN_KEEPALIVE void glyforge_result_free(SheetResult* r) {
+  std::unique_ptr<SheetResult> freed(r);
+}
 
 }  // extern "C"

@@ -1,8 +1,8 @@
 // glyforge's figures, each through the whole command line in one process, wall time:
 // making the ten demonstration files (target under 50 ms), checking 1,000 files with info
 // (under 1 s), drawing one sheet of 256 images (under 20 ms) and the sheet of the largest
-// file, importing the largest sheet back into its file, and the size of the programs `basic --data` writes against the files
-// they carry (as counters: file bytes, program bytes and their ratio).
+// file, importing the largest sheet back into its file, and the size of the programs `basic --data`
+// writes against the files they carry (as counters: file bytes, program bytes and their ratio).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ int Forge(std::vector<std::string> args) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::ostringstream out, err;
-  return forge::RunCommandLine(static_cast<int>(args.size()), argv.data(), forge::Streams{out, err});
+  return forge::RunCommandLine(static_cast<int>(args.size()), argv.data(),
+                               forge::Streams{out, err});
 }
 
 std::vector<std::string> MakeDemoArgs(const fs::path& folder) {
@@ -135,12 +136,26 @@ void BM_ForgeBasicDataProgram(benchmark::State& state, const std::string& name) 
   state.counters["program_bytes"] = text;
   state.counters["ratio"] = text / file;
 }
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QB2V3CGA, std::string("QB2V3CGA.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QB3V3HRC, std::string("QB3V3HRC.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QB9V30G0, std::string("QB9V30G0.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBPV3080, std::string("QBPV3080.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBCV3001, std::string("QBCV3001.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBSV3004, std::string("QBSV3004.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBCV3802, std::string("QBCV3802.AGI"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QB2V3CGA, std::string("QB2V3CGA.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QB3V3HRC, std::string("QB3V3HRC.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QB9V30G0, std::string("QB9V30G0.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBPV3080, std::string("QBPV3080.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBCV3001, std::string("QBCV3001.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBSV3004, std::string("QBSV3004.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ForgeBasicDataProgram, QBCV3802, std::string("QBCV3802.AGI"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

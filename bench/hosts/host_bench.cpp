@@ -16,15 +16,15 @@
 
 #include <SDL2/SDL.h>
 
-#include "maker/maker.h"
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_picture.h"
 #include "hosts/terminal/private/terminal_printed_text.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
-#include "pc/machine.h"
+#include "maker/maker.h"
 #include "pc/display/render.h"
+#include "pc/machine.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -56,7 +56,8 @@ Recording ProgramRun(void (*program)(services::Machine&), const std::string& key
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
   if (!from.empty()) {
     for (const auto& entry : fs::directory_iterator(from)) {
-      if (entry.is_regular_file()) fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
+      if (entry.is_regular_file())
+        fs::copy(entry.path(), fs::path(folder) / entry.path().filename());
     }
   }
   RecordingHost host;
@@ -106,7 +107,8 @@ std::size_t BytesBetween(const services::Display* from, const services::Display&
 
 // The menu as drawn (after the missing-document notice is dismissed), then one Down.
 const std::vector<services::Display>& MenuScreens() {
-  static const std::vector<services::Display> screens = ProgramScreens(maker::RunMaker, "Space Down");
+  static const std::vector<services::Display> screens =
+      ProgramScreens(maker::RunMaker, "Space Down");
   return screens;
 }
 
@@ -148,7 +150,8 @@ void BM_TerminalFullViewerMenu(benchmark::State& state) {
     return;
   }
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = BytesBetween(nullptr, screens.back(), services::ColourDepth::Sixteen);
+  for (auto _ : state)
+    bytes = BytesBetween(nullptr, screens.back(), services::ColourDepth::Sixteen);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalFullViewerMenu)->Unit(benchmark::kMicrosecond);
@@ -158,9 +161,9 @@ void BM_TerminalWorstTextScreen(benchmark::State& state) {
   services::Display display;
   services::InitDisplay(display, services::Adapter::All);
   for (std::size_t i = 0; i < display.text.size(); ++i) {
-    display.text[i] = services::Cell{static_cast<std::uint8_t>(0xB0 + i % 48),
-                                     static_cast<std::uint8_t>(i % 16),
-                                     static_cast<std::uint8_t>((i / 16) % 8)};
+    display.text[i] =
+        services::Cell{static_cast<std::uint8_t>(0xB0 + i % 48), static_cast<std::uint8_t>(i % 16),
+                       static_cast<std::uint8_t>((i / 16) % 8)};
   }
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(nullptr, display, services::ColourDepth::Sixteen);
@@ -235,7 +238,11 @@ void BM_TerminalWaitForKey(benchmark::State& state) {
   WaitCost(state, *host);
   host->Restore();
 }
-BENCHMARK(BM_TerminalWaitForKey)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalWaitForKey)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From a key written to the terminal to the host handing it over.
 void BM_TerminalKeyLatency(benchmark::State& state) {
@@ -260,7 +267,12 @@ void BM_WindowWaitForKey(benchmark::State& state) {
   WaitCost(state, *host);
   host->Restore();
 }
-BENCHMARK(BM_WindowWaitForKey)->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowWaitForKey)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // From a key pressed (an event posted by another thread, which wakes the window's wait as
 // the display connection would) to the host handing it over.
@@ -307,15 +319,18 @@ BENCHMARK(BM_WindowKeyLatency)->Iterations(20)->UseRealTime()->Unit(benchmark::k
 const std::vector<services::Display>& SweepScreens() {
   static const std::vector<services::Display> sweep = [] {
     const Recording run = ProgramRun(viewer::RunViewer, "Esc \"c\" wait:30 Esc",
-                                         fs::path(GLYFORGE_BINARY_DIR) / "disk");
+                                     fs::path(GLYFORGE_BINARY_DIR) / "disk");
     // The sweep runs from the first wait of about 2 s to the next long one.
     std::vector<services::Display> screens;
     for (std::size_t i = 1; i < run.times.size(); ++i) {
       const double gap = run.times[i] - run.times[i - 1];
       if (screens.empty() && gap > 1.9 && gap < 2.1) screens.push_back(run.screens[i - 1]);
-      if (screens.size() == 1) screens.push_back(run.screens[i]);
-      else if (!screens.empty() && gap > 1.0) break;
-      else if (!screens.empty()) screens.push_back(run.screens[i]);
+      if (screens.size() == 1)
+        screens.push_back(run.screens[i]);
+      else if (!screens.empty() && gap > 1.0)
+        break;
+      else if (!screens.empty())
+        screens.push_back(run.screens[i]);
     }
     return screens;
   }();
@@ -332,7 +347,8 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     state.SkipWithError("no sweep of the exit prompt was recorded");
     return;
   }
-  const services::PictureArea area = services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
+  const services::PictureArea area =
+      services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
   services::PicturePainter painter;
   services::Frame frame;
   services::CellGrid cells;
@@ -348,8 +364,9 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
     services::RenderFrame(sweep.front(), frame, false);
-    painter.ImageUpdate(frame, area, 10, 20,
-                        state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
+    painter.ImageUpdate(
+        frame, area, 10, 20,
+        state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
     state.ResumeTiming();
     const double start = ProcessCpuSeconds();
     bytes = 0;
@@ -359,8 +376,10 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
       if (state.range(0) == 0) {
         bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
       } else if (state.range(0) == 1 || state.range(0) == 3) {
-        const auto mode = state.range(0) == 1 ? services::PixelMode::Sixel : services::PixelMode::Iterm2;
-        for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode)) bytes += piece.bytes.size();
+        const auto mode =
+            state.range(0) == 1 ? services::PixelMode::Sixel : services::PixelMode::Iterm2;
+        for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode))
+          bytes += piece.bytes.size();
       } else {
         const services::PictureArea symbols = services::SymbolArea(30, 100, sweep[i]);
         const auto characters = services::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);

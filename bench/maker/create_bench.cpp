@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "maker/maker.h"
 #include "hosts/headless/headless.h"
+#include "maker/maker.h"
 #include "pc/keyboard/keyscript.h"
 
 namespace {
@@ -29,9 +29,11 @@ struct Folder {
 void SetChoice(maker::Maker& m, int modeRow, std::initializer_list<int> ranges, int colours) {
   maker::Create& c = m.create;
   c.selectedModeRow = modeRow;
-  for (int r : ranges) c.rangeChosen[static_cast<std::size_t>(modeRow)][static_cast<std::size_t>(r)] = true;
+  for (int r : ranges)
+    c.rangeChosen[static_cast<std::size_t>(modeRow)][static_cast<std::size_t>(r)] = true;
   for (int n = 1; n <= colours; ++n)
-    c.colourChosen[static_cast<std::size_t>((n - 1) % 8)][static_cast<std::size_t>((n - 1) / 8)] = true;
+    c.colourChosen[static_cast<std::size_t>((n - 1) % 8)][static_cast<std::size_t>((n - 1) / 8)] =
+        true;
   c.colourMode = true;
   c.charCount = imagefile::CharCount(c.rangeChosen[static_cast<std::size_t>(modeRow)]);
   c.currentFileName = maker::BuildFileName(m);
@@ -63,9 +65,7 @@ void CreateFile(benchmark::State& state, int modeRow, std::initializer_list<int>
 void BM_CreateModeC256Chars2Colours(benchmark::State& state) {
   CreateFile(state, 7, {1, 2, 3, 4, 5, 6, 7}, 2);
 }
-void BM_CreateModeP96Chars15Colours(benchmark::State& state) {
-  CreateFile(state, 6, {2}, 15);
-}
+void BM_CreateModeP96Chars15Colours(benchmark::State& state) { CreateFile(state, 6, {2}, 15); }
 
 BENCHMARK(BM_CreateModeC256Chars2Colours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateModeP96Chars15Colours)->Unit(benchmark::kMillisecond);

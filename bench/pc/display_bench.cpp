@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pc/display/display.h"
-#include "pc/machine.h"
 #include "pc/display/render.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "hosts/headless/headless.h"
 #include "imagefile/file_name.h"
 #include "maker/create/create.h"
-#include "hosts/headless/headless.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -45,9 +45,8 @@ struct Demonstration {
 };
 
 constexpr Demonstration kDemonstrations[] = {
-    {2, false, "QB2V3CGA.AGI"},  {3, false, "QB3V3HRC.AGI"},
-    {9, false, "QB9V300G.AGI"},  {9, true, "QBPV300G.AGI"},
-    {12, false, "QBCV300G.AGI"}, {12, true, "QBSV300G.AGI"},
+    {2, false, "QB2V3CGA.AGI"}, {3, false, "QB3V3HRC.AGI"},  {9, false, "QB9V300G.AGI"},
+    {9, true, "QBPV300G.AGI"},  {12, false, "QBCV300G.AGI"}, {12, true, "QBSV300G.AGI"},
 };
 
 struct Pc {

@@ -31,7 +31,7 @@ const Base& BaseSheet() {
     std::vector<std::int16_t> body(layout.BodyWords(), 0);
     for (int layer = 0; layer < layout.layers; ++layer)
       for (int slot = 0; slot < layout.charCount; ++slot) {
-        body[layout.SlotStart(layer, slot)] = 8;      // an 8 x 8 image, blank
+        body[layout.SlotStart(layer, slot)] = 8;  // an 8 x 8 image, blank
         body[layout.SlotStart(layer, slot) + 1] = 8;
       }
     b.sheet = forge::DrawSheet(b.choice, body, 1);
@@ -48,7 +48,8 @@ void Check(const services::Frame& picture, std::optional<std::string_view> note,
     const forge::ImportedSheet imported = forge::ImportSheet(picture, note, choices);
     if (imported.bytes.size() != imagefile::LayoutOf(imported.choice)->FileBytes())
       fuzzing::Fault("a file of another size than its name promises");
-    if (!nearest && forge::DrawSheet(imported.choice, imported.body, imported.scale).pixels != picture.pixels)
+    if (!nearest &&
+        forge::DrawSheet(imported.choice, imported.body, imported.scale).pixels != picture.pixels)
       fuzzing::Fault("a sheet read back that does not draw the picture it was read from");
   } catch (const forge::Failure&) {
   } catch (const forge::Refusal&) {
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Base& base = BaseSheet();
   services::Frame picture = base.sheet;
   for (std::size_t i = 1; i + 2 < size; i += 3) {
-    const std::size_t at = (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) * 7 % picture.pixels.size();
+    const std::size_t at =
+        (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) * 7 % picture.pixels.size();
     picture.pixels[at] = kColours[data[i + 2] % kColours.size()];
   }
   const bool keepNote = (data[0] & 2) != 0;

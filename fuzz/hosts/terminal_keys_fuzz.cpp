@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = 0;
   while (at + 2 <= bytes.size()) {
     now += static_cast<std::uint8_t>(bytes[at]) / 1000.0;
-    const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[at + 1]),
-                                                     bytes.size() - at - 2);
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::uint8_t>(bytes[at + 1]), bytes.size() - at - 2);
     services::DecodeKeys(decoder, bytes.substr(at + 2, length), now);
     services::ExpireKeys(decoder, now);
     if (const auto deadline = services::PendingDeadline(decoder); deadline && *deadline <= now)

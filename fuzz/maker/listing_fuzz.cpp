@@ -4,14 +4,14 @@
 #include <array>
 
 #include "fuzz_support.h"
-#include "maker/manage/listing.h"
 #include "maker/maker.h"
+#include "maker/manage/listing.h"
 
 namespace {
 
 using services::Scan;
-constexpr std::array<Scan, 8> kMoves{{Scan::Home, Scan::Up, Scan::PgUp, Scan::Left, Scan::Right,
-                                       Scan::End, Scan::Down, Scan::PgDn}};
+constexpr std::array<Scan, 8> kMoves{
+    {Scan::Home, Scan::Up, Scan::PgUp, Scan::Left, Scan::Right, Scan::End, Scan::Down, Scan::PgDn}};
 
 void CheckBrowseList(const maker::Manage& g) {
   const int count = maker::FileCount(g);

@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string keys = "\"y\"";
   for (int layer = 0; layer <= 16; ++layer) keys += " Space";
   fuzzing::RunOnPc(keys, "glystart", [&](services::Machine& pc) {
-                     maker::Maker m{pc, {}, {}, listed};
-                     m.shell.arrowSymbols = "\x19 \x1A \x1B \x18";  // ↓ → ← ↑
-                     m.shell.enterSymbol = "\x11\xC4\xD9";          // ◄─┘
-                     m.manage.selectedEntry = 1;
-                     maker::ReviewFile(m);
-                   });
+    maker::Maker m{pc, {}, {}, listed};
+    m.shell.arrowSymbols = "\x19 \x1A \x1B \x18";  // ↓ → ← ↑
+    m.shell.enterSymbol = "\x11\xC4\xD9";          // ◄─┘
+    m.manage.selectedEntry = 1;
+    maker::ReviewFile(m);
+  });
   return 0;
 }

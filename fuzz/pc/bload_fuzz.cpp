@@ -1,6 +1,7 @@
 // BLOAD of any file: it is refused with 53 or 54, or it copies the file's data into the
 // buffer, never past the buffer, the recorded length or the bytes present, and says truly
-// how much it found. A file shorter than the header is not a memory image. The first input byte picks the buffer's size; the rest is the file.
+// how much it found. A file shorter than the header is not a memory image. The first input byte
+// picks the buffer's size; the rest is the file.
 #include <algorithm>
 #include <vector>
 
@@ -19,7 +20,8 @@ void CheckLoad(std::string_view file, std::size_t bufferBytes) {
     try {
       r = pc.Bload("IMAGE.AGI", buffer);
     } catch (const services::BasicError& e) {
-      if (e.number() != services::err::kBadFileMode) fuzzing::Fault("BLOAD raised an unexpected error");
+      if (e.number() != services::err::kBadFileMode)
+        fuzzing::Fault("BLOAD raised an unexpected error");
       if (file.size() >= services::kImageHeaderBytes &&
           static_cast<std::uint8_t>(file[0]) == services::kImageMagic)
         fuzzing::Fault("BLOAD refused a file with a whole header");

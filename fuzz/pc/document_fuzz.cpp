@@ -14,14 +14,16 @@ bool ActsInsteadOfPrinting(unsigned char ch) {
 
 void CheckDocument(const services::Document& doc) {
   if (doc.pages.empty()) fuzzing::Fault("a document without a page");
-  if (doc.title.size() > services::kDocumentColumns) fuzzing::Fault("a title wider than the screen");
+  if (doc.title.size() > services::kDocumentColumns)
+    fuzzing::Fault("a title wider than the screen");
   for (const services::DocPage& page : doc.pages) {
     if (page.size() > services::kDocumentPageLines) fuzzing::Fault("a page longer than the screen");
     for (const services::DocLine& line : page) {
       if (line.Width() > services::kDocumentColumns) fuzzing::Fault("a line wider than the screen");
       for (const services::DocSpan& span : line.spans)
-        if (std::any_of(span.text.begin(), span.text.end(),
-                        [](char ch) { return ActsInsteadOfPrinting(static_cast<unsigned char>(ch)); }))
+        if (std::any_of(span.text.begin(), span.text.end(), [](char ch) {
+              return ActsInsteadOfPrinting(static_cast<unsigned char>(ch));
+            }))
           fuzzing::Fault("a control code left in the text");
     }
   }
@@ -34,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckDocument(services::ParseDocument(bytes));
 
   // As a document program of the package: the marker first, the fuzz bytes after it.
-  fuzzing::PutFile("GLYFINFO.COM", std::string(services::kDocumentMarker) + "\r\n" + std::string(bytes));
+  fuzzing::PutFile("GLYFINFO.COM",
+                   std::string(services::kDocumentMarker) + "\r\n" + std::string(bytes));
   fuzzing::RunOnPc("PgDn End PgUp Down Up Home Space Enter Esc", "glystart",
                    [](services::Machine& pc) { pc.Shell("GLYFINFO"); });
   return 0;

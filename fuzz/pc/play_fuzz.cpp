@@ -22,7 +22,8 @@ void Play(std::string_view music, services::Sound& settings) {
         fuzzing::Fault("a tone that cannot be played");
     }
   } catch (const services::BasicError& e) {
-    if (e.number() != services::err::kIllegalFunctionCall) fuzzing::Fault("PLAY raised another error than 5");
+    if (e.number() != services::err::kIllegalFunctionCall)
+      fuzzing::Fault("PLAY raised another error than 5");
     if (!SameSettings(before, settings)) fuzzing::Fault("a refused string changed the settings");
   }
   if (settings.octave < 0 || settings.octave > 6 || settings.length < 1 || settings.length > 64 ||

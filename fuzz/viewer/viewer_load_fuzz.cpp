@@ -13,7 +13,12 @@ struct Choice {
   bool tall;
 };
 constexpr std::array<Choice, 6> kChoices{{
-    {2, false}, {3, false}, {9, false}, {9, true}, {12, false}, {12, true},
+    {2, false},
+    {3, false},
+    {9, false},
+    {9, true},
+    {12, false},
+    {12, true},
 }};
 
 }  // namespace
@@ -25,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const viewer::DemoMode* row = viewer::FindDemoMode(choice.mode, choice.tall);
   if (row == nullptr) fuzzing::Fault("a demonstration mode is missing");
   const std::string_view file = fuzzing::AsText(data + 1, size - 1);
-  fuzzing::PutFile(colourPass && !row->colourFile.empty() ? row->colourFile : row->imageFile,
-                   file);
+  fuzzing::PutFile(colourPass && !row->colourFile.empty() ? row->colourFile : row->imageFile, file);
 
   fuzzing::RunOnPc("Space Space Space Space", "glyviewr", [&](services::Machine& pc) {
     viewer::Viewer v{pc};

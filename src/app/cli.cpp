@@ -137,8 +137,8 @@ double ParseStartTime(std::string_view text) {
 std::string ParseDate(std::string_view text) {
   const auto century = TwoDigits(text, 0), year = TwoDigits(text, 2);
   const auto month = TwoDigits(text, 5), day = TwoDigits(text, 8);
-  bool valid = text.size() == 10 && text[4] == '-' && text[7] == '-' && century && year &&
-               month && day;
+  bool valid =
+      text.size() == 10 && text[4] == '-' && text[7] == '-' && century && year && month && day;
   if (valid) {
     const int y = *century * 100 + *year;
     const std::chrono::year_month_day date{std::chrono::year{y},
@@ -147,9 +147,10 @@ std::string ParseDate(std::string_view text) {
     valid = date.ok() && y >= 1980 && y <= 2099;
   }
   if (!valid) {
-    throw UsageError(fmt::format("--date {}: give a date from 1980-01-01 to 2099-12-31 as "
-                                 "YYYY-MM-DD",
-                                 text));
+    throw UsageError(
+        fmt::format("--date {}: give a date from 1980-01-01 to 2099-12-31 as "
+                    "YYYY-MM-DD",
+                    text));
   }
   return std::string(text);
 }
@@ -181,7 +182,8 @@ std::string ReadKeysFile(const std::string& file) {
 void CheckSnapshotsFolder(const std::string& folder) {
   std::error_code ec = MakeOwnFolder(folder);
   if (ec) {
-    throw UsageError(fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
+    throw UsageError(
+        fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
   }
   if (!std::filesystem::is_directory(folder, ec)) {
     throw UsageError(fmt::format("--snapshots {}: not a folder", folder));
@@ -278,14 +280,10 @@ std::unique_ptr<Host> Required(OpenedHost opened, std::string_view what) {
 
 std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info) {
   switch (line.host) {
-    case HostChoice::Headless:
-      return std::make_unique<HeadlessHost>(line.startTime);
-    case HostChoice::Window:
-      return Required(MakeWindowHost(info.title), "open a window");
-    case HostChoice::Terminal:
-      return Required(MakeTerminalHost(), "use the terminal");
-    case HostChoice::Automatic:
-      break;
+    case HostChoice::Headless: return std::make_unique<HeadlessHost>(line.startTime);
+    case HostChoice::Window: return Required(MakeWindowHost(info.title), "open a window");
+    case HostChoice::Terminal: return Required(MakeTerminalHost(), "use the terminal");
+    case HostChoice::Automatic: break;
   }
   const auto candidates = StandardCandidates(info.title);
   ChosenHost chosen = ChooseHost(candidates, [&](const std::string& note) {

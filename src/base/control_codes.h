@@ -13,11 +13,11 @@ namespace services {
 
 enum class ControlCode : std::uint8_t {
   Bell = 7,
-  Tab = 9,          // to the next column 1 + 8k
+  Tab = 9,  // to the next column 1 + 8k
   LineFeed = 10,
-  Home = 11,        // cursor to row 1, column 1
+  Home = 11,  // cursor to row 1, column 1
   ClearScreen = 12,
-  Return = 13,      // carriage return and line feed
+  Return = 13,  // carriage return and line feed
   Right = 28,
   Left = 29,
   Up = 30,
@@ -38,9 +38,7 @@ constexpr bool StandsAsSpace(std::uint8_t code) {
   return code == 0 || ControlCodeOf(code).has_value();
 }
 
-constexpr char ShownAs(char c) {
-  return StandsAsSpace(static_cast<std::uint8_t>(c)) ? ' ' : c;
-}
+constexpr char ShownAs(char c) { return StandsAsSpace(static_cast<std::uint8_t>(c)) ? ' ' : c; }
 
 // `text` as it is meant to be seen: every code that would act, and 0, replaced by a space.
 inline std::string Printable(std::string_view text) {

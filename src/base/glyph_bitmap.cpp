@@ -12,7 +12,8 @@ int DrawMonoBitmap(const MonoBitmap& bitmap, int left, int top, int cellWidth,
     if (start + static_cast<std::size_t>((bitmap.width + 7) / 8) > bitmap.bytes.size()) break;
     const int y = top + by;
     for (int bx = 0; bx < bitmap.width; ++bx) {
-      if (((bitmap.bytes[start + static_cast<std::size_t>(bx / 8)] >> (7 - bx % 8)) & 1) == 0) continue;
+      if (((bitmap.bytes[start + static_cast<std::size_t>(bx / 8)] >> (7 - bx % 8)) & 1) == 0)
+        continue;
       const int x = left + bx;
       if (x < 0 || x >= cellWidth || y < 0 || y >= height) {
         ++clipped;

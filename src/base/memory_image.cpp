@@ -27,8 +27,7 @@ std::optional<BloadResult> ReadMemoryImage(std::string_view head, std::uintmax_t
   if (size == endMark + 1 && head.size() > endMark && head[endMark] == kTextEnd)
     result.dataLength -= 1;
   const std::size_t present = head.size() - kImageHeaderBytes;
-  result.bytesLoaded =
-      std::min({result.recordedLength, result.dataLength, present, into.size()});
+  result.bytesLoaded = std::min({result.recordedLength, result.dataLength, present, into.size()});
   std::copy_n(head.begin() + kImageHeaderBytes, result.bytesLoaded,
               reinterpret_cast<char*>(into.data()));
   return result;

@@ -22,8 +22,7 @@ struct BloadResult {
                                    // 0x1A after the recorded length is not counted)
   std::size_t bytesLoaded = 0;     // bytes copied into the buffer
   bool Complete(std::size_t bufferBytes) const {
-    return recordedLength == bufferBytes && dataLength == bufferBytes &&
-           bytesLoaded == bufferBytes;
+    return recordedLength == bufferBytes && dataLength == bufferBytes && bytesLoaded == bufferBytes;
   }
 };
 

@@ -9,12 +9,12 @@
 
 #include <fmt/format.h>
 
+#include "base/cp437.h"
+#include "base/utf8.h"
 #include "forge/forge.h"
 #include "imagefile/colours.h"
 #include "imagefile/ranges.h"
 #include "pc/display/adapters.h"
-#include "base/cp437.h"
-#include "base/utf8.h"
 
 namespace forge {
 namespace {
@@ -50,8 +50,10 @@ std::string DataWord(std::int16_t word) {
 std::vector<imagefile::ValueRun> RunsOf(const std::vector<std::uint8_t>& values) {
   std::vector<imagefile::ValueRun> runs;
   for (const std::uint8_t v : values) {
-    if (!runs.empty() && runs.back().high + 1 == v) runs.back().high = v;
-    else runs.push_back({v, v});
+    if (!runs.empty() && runs.back().high + 1 == v)
+      runs.back().high = v;
+    else
+      runs.push_back({v, v});
   }
   return runs;
 }
@@ -89,7 +91,8 @@ void AddDataLines(std::vector<std::string>& lines, const BasicImages& images, in
   }
 }
 
-std::vector<std::string> ProgramLines(const std::string& name, const imagefile::NameContents& choice,
+std::vector<std::string> ProgramLines(const std::string& name,
+                                      const imagefile::NameContents& choice,
                                       const imagefile::FileLayout& fileLayout,
                                       const BasicImages* images) {
   const imagefile::ModeEntry& mode = *imagefile::FindMode(choice.modeCode);
@@ -124,7 +127,8 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
       add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 with the Hercules driver:", name));
       addHercules();
     } else {
-      add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.  A compiled QB64 program", name));
+      add(fmt::format("' folder that holds {}, in QuickBASIC 4.5 or QB64.  A compiled QB64 program",
+                      name));
       add("' starts in its executable's folder: make the executable beside the file");
       add("' (\"Output EXE to Source Folder\", or qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM).");
     }
@@ -160,7 +164,8 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   add("' The image of character c in layer k starts at");
   add("'   img%((k * CHARCOUNT + slot%(c)) * SLOTWORDS)");
   add("' $DYNAMIC");
-  add(fmt::format("DIM SHARED img%({})   ' SLOTWORDS * CHARCOUNT * LAYERS words", layout.BodyWords() - 1));
+  add(fmt::format("DIM SHARED img%({})   ' SLOTWORDS * CHARCOUNT * LAYERS words",
+                  layout.BodyWords() - 1));
   add("DIM SHARED slot%(255)   ' the slot of each character; -1: not in the file");
   add("' $STATIC");
   add("");
@@ -213,7 +218,9 @@ std::vector<std::string> ProgramLines(const std::string& name, const imagefile::
   } else {
     add(only ? "' No letter is kept: no text at any pixel to show."
              : "' The file holds no letters (range 2): no text at any pixel to show.");
-    add(fmt::format("LOCATE TEXTROWS, 1: PRINT \"No letters in this {} for text at any pixel.  Press any key.\";",
+    add(
+        fmt::format("LOCATE TEXTROWS, 1: PRINT \"No letters in this {} for text at any pixel.  "
+                    "Press any key.\";",
                     only ? "program" : "file"));
   }
   add("WaitKey");
@@ -286,7 +293,8 @@ BasicImages ImagesOf(const imagefile::NameContents& choice, std::span<const std:
   for (const std::optional<char32_t>& c : services::DecodeUtf8(*only)) {
     const std::optional<std::uint8_t> code = c ? services::UnicodeToCp437(*c) : std::nullopt;
     if (!code)
-      throw Refusal(c ? fmt::format("--only: U+{:04X} has no code in code page 437", static_cast<std::uint32_t>(*c))
+      throw Refusal(c ? fmt::format("--only: U+{:04X} has no code in code page 437",
+                                    static_cast<std::uint32_t>(*c))
                       : std::string("--only: the characters are not UTF-8 text"));
     if (std::find(held.begin(), held.end(), *code) == held.end())
       throw Refusal(fmt::format("--only: the file holds no character {} ({}); it holds {}", *code,
@@ -312,14 +320,15 @@ BasicImages ImagesOf(const imagefile::NameContents& choice, std::span<const std:
 
 int RunBasic(const BasicRequest& request, Streams io) {
   if (request.only && !request.data)
-    throw Refusal("--only goes with --data: a program that loads the file with BLOAD takes it whole");
+    throw Refusal(
+        "--only goes with --data: a program that loads the file with BLOAD takes it whole");
   if (request.output) RefuseOverSource(*request.output, request.file);
   const LoadedFile file = SoundImageFile(request.file);
   const std::optional<BasicImages> images =
       request.data ? std::optional<BasicImages>(ImagesOf(*file.choice, file.body, request.only))
                    : std::nullopt;
-  const std::string program = BasicProgram(request.file.filename().string(), *file.choice,
-                                           images ? &*images : nullptr);
+  const std::string program =
+      BasicProgram(request.file.filename().string(), *file.choice, images ? &*images : nullptr);
   if (!request.output) {
     PrintResult(program, io);
     return kDone;

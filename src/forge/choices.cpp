@@ -18,7 +18,8 @@ namespace {
 
 std::string Lower(std::string_view word) {
   std::string lower;
-  for (const char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char ch : word)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return lower;
 }
 
@@ -113,8 +114,10 @@ std::string Escaped(std::string_view text) {
   std::string shown;
   for (const char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7F) shown += fmt::format("\\x{:02X}", byte);
-    else shown += ch;
+    if (byte < 0x20 || byte == 0x7F)
+      shown += fmt::format("\\x{:02X}", byte);
+    else
+      shown += ch;
   }
   return shown;
 }
@@ -127,7 +130,8 @@ std::string ModeWords(const imagefile::ModeEntry& mode) {
 const imagefile::ModeEntry& ParseMode(std::string_view word) {
   const std::string lower = Lower(Trimmed(word));
   for (const imagefile::ModeEntry& mode : imagefile::kModeTable) {
-    const std::string code(1, static_cast<char>(std::tolower(static_cast<unsigned char>(mode.code))));
+    const std::string code(1,
+                           static_cast<char>(std::tolower(static_cast<unsigned char>(mode.code))));
     const std::string screen(mode.modeNumberText);
     const bool defaultRows = mode.textRows == 0;
     if (lower == code || (defaultRows && lower == screen)) return mode;
@@ -135,9 +139,10 @@ const imagefile::ModeEntry& ParseMode(std::string_view word) {
       for (const char separator : {',', 'x', '/', ':'})
         if (lower == screen + separator + std::string(mode.rowsText)) return mode;
   }
-  throw Refusal(fmt::format("no mode \"{}\": the modes are {}; a screen number may name its "
-                            "text rows, as 9,43 or 12,60",
-                            word, ModeList()));
+  throw Refusal(
+      fmt::format("no mode \"{}\": the modes are {}; a screen number may name its "
+                  "text rows, as 9,43 or 12,60",
+                  word, ModeList()));
 }
 
 imagefile::RangeSet ParseRanges(std::string_view words) {
@@ -163,8 +168,8 @@ imagefile::ColourSet ParseColours(std::string_view words) {
 
 void CheckChoice(const imagefile::NameContents& choice) {
   const imagefile::ModeEntry* mode = imagefile::FindMode(choice.modeCode);
-  if (mode == nullptr) throw Refusal(fmt::format("no mode \"{}\": the modes are {}",
-                                                 choice.modeCode, ModeList()));
+  if (mode == nullptr)
+    throw Refusal(fmt::format("no mode \"{}\": the modes are {}", choice.modeCode, ModeList()));
   if (std::none_of(choice.ranges.begin() + 1, choice.ranges.end(), [](bool b) { return b; }))
     throw Refusal(fmt::format("There are no characters selected.  Choose at least one range: {}",
                               RangeList()));
@@ -178,21 +183,24 @@ void CheckChoice(const imagefile::NameContents& choice) {
   }
   const int most = imagefile::MaxColours(*mode, characters);
   if (chosen == 0)
-    throw Refusal(fmt::format("No color has been selected.  Mode {} ({}) takes 1 to {} colours "
-                              "of {} characters",
-                              mode->code, ModeWords(*mode), most, characters));
+    throw Refusal(
+        fmt::format("No color has been selected.  Mode {} ({}) takes 1 to {} colours "
+                    "of {} characters",
+                    mode->code, ModeWords(*mode), most, characters));
   if (chosen > most)
-    throw Refusal(fmt::format("Too many colors for one file.  Mode {} ({}) holds up to {} "
-                              "colours of {} characters, and {} are chosen",
-                              mode->code, ModeWords(*mode), most, characters, chosen));
+    throw Refusal(
+        fmt::format("Too many colors for one file.  Mode {} ({}) holds up to {} "
+                    "colours of {} characters, and {} are chosen",
+                    mode->code, ModeWords(*mode), most, characters, chosen));
 }
 
 imagefile::NameContents ChoiceOfName(std::string_view name) {
   std::optional<imagefile::NameContents> choice = imagefile::ReadFileName(name);
   if (!choice)
-    throw Refusal(fmt::format("{}: not an image file name: QB, a mode code ({}), two range "
-                              "digits, three colour digits or CGA / HRC, .AGI",
-                              name, ModeList()));
+    throw Refusal(
+        fmt::format("{}: not an image file name: QB, a mode code ({}), two range "
+                    "digits, three colour digits or CGA / HRC, .AGI",
+                    name, ModeList()));
   // A name reads back CGA and HRC as their mode's colour; the maker chooses none there.
   if (!imagefile::FindMode(choice->modeCode)->TakesColours()) choice->colours = {};
   try {
@@ -200,9 +208,10 @@ imagefile::NameContents ChoiceOfName(std::string_view name) {
   } catch (const Refusal& refusal) {
     // A digit outside the scheme can read as no range or no colour: the digit is the fault.
     if (!imagefile::NameDigitsInScheme(name))
-      throw Refusal(fmt::format("{}: a digit outside the name scheme (range digits 0-9 or A-V, "
-                                "then 0-3; colour digits 0-9 or A-V)",
-                                name));
+      throw Refusal(
+          fmt::format("{}: a digit outside the name scheme (range digits 0-9 or A-V, "
+                      "then 0-3; colour digits 0-9 or A-V)",
+                      name));
     throw Refusal(fmt::format("{}: {}", name, refusal.what()));
   }
   const std::string canonical = imagefile::BuildFileName(*choice);

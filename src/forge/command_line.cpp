@@ -3,8 +3,8 @@
 // line or a choice the maker refuses. Errors go to standard error, naming file and reason.
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -14,7 +14,8 @@
 namespace forge {
 namespace {
 
-constexpr std::string_view kVersion = "glyforge 1.00 - the command line of Program GLYFORGE, ver 1.00";
+constexpr std::string_view kVersion =
+    "glyforge 1.00 - the command line of Program GLYFORGE, ver 1.00";
 
 constexpr std::string_view kUsage =
     "usage: glyforge COMMAND [OPTIONS] ...\n"
@@ -225,8 +226,9 @@ Parsed Parse(int argc, char** argv) {
   }
   const CommandHelp* command = FindCommand(p.command);
   if (!p.command.empty() && command == nullptr)
-    throw Refusal(fmt::format("no command \"{}\": the commands are make, info, sheet, basic, import",
-                              Escaped(p.command)));
+    throw Refusal(
+        fmt::format("no command \"{}\": the commands are make, info, sheet, basic, import",
+                    Escaped(p.command)));
   // The options are read after the command word; they may follow the operands.
   std::vector<char*> args{argv[0]};
   for (int i = first; i < argc; ++i) args.push_back(argv[i]);
@@ -250,7 +252,8 @@ Parsed Parse(int argc, char** argv) {
       p.version = true;
       continue;
     }
-    if (command == nullptr) throw Refusal("give a command first: make, info, sheet, basic or import");
+    if (command == nullptr)
+      throw Refusal("give a command first: make, info, sheet, basic or import");
     Accept(*command, id);
     const std::string& value = option.value;
     switch (id) {

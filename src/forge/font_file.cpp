@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -23,10 +23,10 @@
 
 #include <fmt/format.h>
 
-#include "forge/forge.h"
 #include "base/cp437.h"
 #include "base/glyph_bitmap.h"
 #include "base/utf8.h"
+#include "forge/forge.h"
 
 namespace forge {
 namespace {
@@ -124,7 +124,7 @@ void CheckBdf(const std::filesystem::path& file, std::string_view b) {
   long glyphs = 0;
   std::string glyph;  // the glyph being read; empty between glyphs
   long height = -1;
-  long rows = -1;     // the bitmap rows so far, inside a BITMAP
+  long rows = -1;  // the bitmap rows so far, inside a BITMAP
   bool ended = false;
   for (std::size_t at = 0, number = 1; at < b.size() && !ended; ++number) {
     const std::size_t end = std::min(b.find('\n', at), b.size());
@@ -199,20 +199,24 @@ void ReadTable(const std::filesystem::path& file, std::string_view b, ScreenFont
                               f.glyphs));
       const std::optional<char32_t> c = next(at);  // nullopt: the end of this glyph's entry
       if (!c) break;
-      if (*c == 0xFFFE) sequence = true;
-      else if (!sequence) f.byCharacter.emplace(*c, glyph);
+      if (*c == 0xFFFE)
+        sequence = true;
+      else if (!sequence)
+        f.byCharacter.emplace(*c, glyph);
     }
   }
 }
 
 // PSF 1: a glyph count flag, 8-pixel rows, a table of 16-bit characters per glyph.
 std::optional<ScreenFont> ReadPsf1(const std::filesystem::path& file, std::string_view b) {
-  if (b.size() < 2 || static_cast<std::uint8_t>(b[0]) != 0x36 || static_cast<std::uint8_t>(b[1]) != 0x04)
+  if (b.size() < 2 || static_cast<std::uint8_t>(b[0]) != 0x36 ||
+      static_cast<std::uint8_t>(b[1]) != 0x04)
     return std::nullopt;
   if (b.size() < 4) Bad(file, "is cut short inside its console font header");
   ScreenFont f;
   const auto mode = static_cast<std::uint8_t>(b[2]);
-  if ((mode & ~0x07) != 0) Bad(file, fmt::format("is a console font of an unknown mode ({})", mode));
+  if ((mode & ~0x07) != 0)
+    Bad(file, fmt::format("is a console font of an unknown mode ({})", mode));
   f.height = static_cast<std::uint8_t>(b[3]);
   f.glyphs = (mode & 1) != 0 ? 512 : 256;
   f.glyphBytes = static_cast<std::size_t>(f.height);
@@ -248,8 +252,10 @@ std::optional<ScreenFont> ReadPsf2(const std::filesystem::path& file, std::strin
     Bad(file, fmt::format("is a console font whose header claims {} bytes (at least {}, at most "
                           "the file's {})",
                           f.firstGlyph, kPsf2HeaderBytes, b.size()));
-  if ((flags & ~1U) != 0) Bad(file, fmt::format("is a console font of unknown flags ({:#x})", flags));
-  if (f.glyphs > kMostGlyphs) Bad(file, fmt::format("is a console font of {} glyphs, too many", f.glyphs));
+  if ((flags & ~1U) != 0)
+    Bad(file, fmt::format("is a console font of unknown flags ({:#x})", flags));
+  if (f.glyphs > kMostGlyphs)
+    Bad(file, fmt::format("is a console font of {} glyphs, too many", f.glyphs));
   const std::size_t rowBytes = (static_cast<std::size_t>(f.width) + 7) / 8;
   if (f.glyphBytes > kLargestGlyph || f.glyphBytes != rowBytes * static_cast<std::size_t>(f.height))
     Bad(file, fmt::format("is a console font whose glyphs of {} take {} bytes each, not {}",
@@ -271,7 +277,8 @@ std::optional<ScreenFont> ReadPsf2(const std::filesystem::path& file, std::strin
       const services::Utf8Step step = services::FirstUtf8(b.substr(at));
       if (step.length == 0)
         Bad(file, fmt::format("is cut short inside its Unicode table, at byte {}", at));
-      if (!step.character) Bad(file, fmt::format("has a Unicode table that is not UTF-8, at byte {}", at));
+      if (!step.character)
+        Bad(file, fmt::format("has a Unicode table that is not UTF-8, at byte {}", at));
       at += step.length;
       return *step.character;
     });
@@ -284,12 +291,18 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
   const int width = f.width;
   const int height = f.height;
   const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
-  LoadedFont font{width, height, std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0), {}, false};
+  LoadedFont font{width,
+                  height,
+                  std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0),
+                  {},
+                  false};
   for (int code = 0; code < 256; ++code) {
     std::optional<std::size_t> glyph;
     // Without a table, glyph n is code n, as the console loads it.
-    if (!f.hasTable) glyph = static_cast<std::size_t>(code);
-    else if (const auto it = f.byCharacter.find(services::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+    if (!f.hasTable)
+      glyph = static_cast<std::size_t>(code);
+    else if (const auto it =
+                 f.byCharacter.find(services::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
              it != f.byCharacter.end())
       glyph = it->second;
     if (!glyph || *glyph >= f.glyphs) {
@@ -298,9 +311,12 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
     }
     for (int y = 0; y < height; ++y) {
       std::uint32_t bits = 0;
-      const std::size_t row = f.firstGlyph + *glyph * f.glyphBytes + static_cast<std::size_t>(y) * rowBytes;
-      for (std::size_t i = 0; i < rowBytes; ++i) bits = bits << 8 | static_cast<std::uint8_t>(b[row + i]);
-      bits >>= rowBytes * 8 - static_cast<std::size_t>(width);  // the leftmost pixel in bit width - 1
+      const std::size_t row =
+          f.firstGlyph + *glyph * f.glyphBytes + static_cast<std::size_t>(y) * rowBytes;
+      for (std::size_t i = 0; i < rowBytes; ++i)
+        bits = bits << 8 | static_cast<std::uint8_t>(b[row + i]);
+      bits >>=
+          rowBytes * 8 - static_cast<std::size_t>(width);  // the leftmost pixel in bit width - 1
       font.rows[RowIndex(code, height, y)] = static_cast<std::uint16_t>(bits);
     }
   }
@@ -324,12 +340,14 @@ struct Face {
   Face() = default;
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
-  ~Face() { if (face != nullptr) FT_Done_Face(face); }
+  ~Face() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
 };
 
 // The X11 character sets (CHARSET_REGISTRY-CHARSET_ENCODING) that are code page 437.
-constexpr std::array<std::string_view, 5> kCodePage437Sets = {
-    "ibm-437", "ibm-cp437", "cp437-0", "cp437-1", "microsoft-cp437"};
+constexpr std::array<std::string_view, 5> kCodePage437Sets = {"ibm-437", "ibm-cp437", "cp437-0",
+                                                              "cp437-1", "microsoft-cp437"};
 
 struct EncodingName {
   FT_Encoding encoding;
@@ -362,10 +380,13 @@ void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
     const std::string set = fmt::format("{}-{}", registry != nullptr ? registry : "",
                                         encoding != nullptr ? encoding : "");
     if (registry == nullptr && encoding == nullptr)
-      Bad(file, "names no character set (CHARSET_REGISTRY and CHARSET_ENCODING): neither Unicode "
-                "nor code page 437");
-    if (std::find(kCodePage437Sets.begin(), kCodePage437Sets.end(), Lower(set)) == kCodePage437Sets.end())
-      Bad(file, fmt::format("is encoded in {}: only Unicode and code page 437 fonts are read", set));
+      Bad(file,
+          "names no character set (CHARSET_REGISTRY and CHARSET_ENCODING): neither Unicode "
+          "nor code page 437");
+    if (std::find(kCodePage437Sets.begin(), kCodePage437Sets.end(), Lower(set)) ==
+        kCodePage437Sets.end())
+      Bad(file,
+          fmt::format("is encoded in {}: only Unicode and code page 437 fonts are read", set));
     if (face->num_charmaps < 1 || FT_Set_Charmap(face, face->charmaps[0]) != 0)
       Bad(file, "has no character map");
     return;
@@ -374,15 +395,17 @@ void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
   std::string maps;
   for (int i = 0; i < face->num_charmaps; ++i) {
     const FT_CharMap map = face->charmaps[i];
-    const auto* known = std::find_if(kEncodingNames.begin(), kEncodingNames.end(),
-                                     [&](const EncodingName& e) { return e.encoding == map->encoding; });
+    const auto* known =
+        std::find_if(kEncodingNames.begin(), kEncodingNames.end(),
+                     [&](const EncodingName& e) { return e.encoding == map->encoding; });
     maps += (maps.empty() ? "" : ", ") +
             (known != kEncodingNames.end()
                  ? std::string(known->name)
                  : fmt::format("platform {} encoding {}", map->platform_id, map->encoding_id));
   }
-  Bad(file, fmt::format("has no Unicode map, only {}: only Unicode and code page 437 fonts are read",
-                        maps));
+  Bad(file,
+      fmt::format("has no Unicode map, only {}: only Unicode and code page 437 fonts are read",
+                  maps));
 }
 
 LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& bytes, Cell cell) {
@@ -392,8 +415,9 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
                          static_cast<FT_Long>(bytes.size()), 0, &f.face) != 0)
     Bad(file, "is not a font FreeType or the console can read");
   if (!FT_HAS_FIXED_SIZES(f.face) || f.face->num_fixed_sizes == 0)
-    Bad(file, "has no bitmap strikes (an outline font); give a bitmap font: BDF, PCF, PSF or "
-              "TrueType with bitmap strikes");
+    Bad(file,
+        "has no bitmap strikes (an outline font); give a bitmap font: BDF, PCF, PSF or "
+        "TrueType with bitmap strikes");
   std::string sizes;
   std::optional<int> match;
   int width = 0;
@@ -408,16 +432,22 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
       width = w;
     }
   }
-  if (!match) WrongSize(file, sizes.empty() ? std::string("no size FreeType can select") : sizes, cell);
+  if (!match)
+    WrongSize(file, sizes.empty() ? std::string("no size FreeType can select") : sizes, cell);
   const int height = cell.height;
   FT_Select_Size(f.face, *match);
   const bool unicode = FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) == 0;
   if (!unicode) SelectCodePage437(file, f.face);
   const int ascender = static_cast<int>(f.face->size->metrics.ascender >> 6);
-  LoadedFont font{width, height, std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0), {}, false};
+  LoadedFont font{width,
+                  height,
+                  std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0),
+                  {},
+                  false};
   for (int code = 0; code < 256; ++code) {
     const auto cp437 = static_cast<std::uint8_t>(code);
-    const FT_ULong character = unicode ? services::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
+    const FT_ULong character =
+        unicode ? services::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
     if (index == 0) {
       font.lacking[cp437] = true;
@@ -434,11 +464,12 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
     if (bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
       Bad(file, fmt::format("has a glyph for code {} whose rows are shorter than its width", code));
     const services::MonoBitmap mono{
-        std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
+        std::span(bitmap.buffer,
+                  static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
-    services::DrawMonoBitmap(mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
-                             std::span(font.rows).subspan(RowIndex(code, height, 0),
-                                                          static_cast<std::size_t>(height)));
+    services::DrawMonoBitmap(
+        mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
+        std::span(font.rows).subspan(RowIndex(code, height, 0), static_cast<std::size_t>(height)));
   }
   return font;
 }

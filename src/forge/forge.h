@@ -77,9 +77,9 @@ struct LoadedFile {
   std::string path;                               // as the user gave it
   std::optional<imagefile::NameContents> choice;  // nullopt: not an image file's name
   std::optional<imagefile::FileLayout> layout;
-  std::vector<std::int16_t> body;                 // the words of the file's images
-  std::uintmax_t size = 0;                        // bytes on disk
-  std::string fault;                              // what is wrong; empty when it is sound
+  std::vector<std::int16_t> body;                   // the words of the file's images
+  std::uintmax_t size = 0;                          // bytes on disk
+  std::string fault;                                // what is wrong; empty when it is sound
   std::optional<imagefile::PixelFault> wrongPixel;  // the first pixel the maker never writes
 };
 LoadedFile LoadImageFile(const std::filesystem::path& path);
@@ -110,7 +110,7 @@ void PrintResult(std::string_view contents, Streams io);
 // ---- the commands ----
 
 struct MakeRequest {
-  std::vector<std::string> names;             // NAME.AGI, each optionally with a folder
+  std::vector<std::string> names;  // NAME.AGI, each optionally with a folder
   std::optional<std::string> mode, ranges, colours;
   std::filesystem::path directory;            // -C: empty for the current folder
   std::optional<std::filesystem::path> font;  // --font: another font's images
@@ -130,13 +130,13 @@ int RunInfo(const InfoRequest& request, Streams io);
 struct SheetLayout {
   int pixelWidth = 1;
   int pixelHeight = 1;
-  int textScale = 1;     // the labels' 8 x 16 glyphs are drawn this many times larger
+  int textScale = 1;  // the labels' 8 x 16 glyphs are drawn this many times larger
   int margin = 0;
-  int cellStepX = 0;     // from one image to the next, in output pixels
+  int cellStepX = 0;  // from one image to the next, in output pixels
   int cellStepY = 0;
-  int layerHeight = 0;   // a layer's label line and rows of images
+  int layerHeight = 0;  // a layer's label line and rows of images
   int labelHeight = 0;
-  int top = 0;           // where the first layer's label starts
+  int top = 0;  // where the first layer's label starts
   int width = 0;
   int height = 0;
   // The output pixel of the top-left corner of slot `slot`'s image in layer `layer`.

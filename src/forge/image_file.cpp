@@ -7,11 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "base/memory_image.h"
 #include "forge/forge.h"
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
 #include "pc/display/adapters.h"
-#include "base/memory_image.h"
 
 namespace forge {
 namespace {
@@ -57,7 +57,8 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   // Every pixel as the maker's capture leaves it: the layer's colour or nothing.
   std::vector<int> values = LayerColoursOf(*file.choice);
   if (!mode.TakesColours()) values.assign(values.size(), 1);
-  file.wrongPixel = imagefile::FirstWrongPixel(file.body, layout, mode, values, file.choice->ranges);
+  file.wrongPixel =
+      imagefile::FirstWrongPixel(file.body, layout, mode, values, file.choice->ranges);
   if (file.wrongPixel)
     return FaultWords(imagefile::FileFault::Damaged, imagefile::PixelFaultText(*file.wrongPixel));
   return {};

@@ -22,7 +22,8 @@ constexpr std::uintmax_t kLongestSheet = 256U << 20;
 std::string ReadSheetFile(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) throw Failure(fmt::format("{}: no such file", path.string()));
+  if (!std::filesystem::exists(status))
+    throw Failure(fmt::format("{}: no such file", path.string()));
   if (!std::filesystem::is_regular_file(status))
     throw Failure(fmt::format("{}: is not a regular file", path.string()));
   if (std::filesystem::file_size(path, ec) > kLongestSheet)
@@ -57,32 +58,33 @@ int RunImport(const ImportRequest& request, Streams io) {
   ImportedSheet imported;
   try {
     const DecodedSheet decoded = DecodeSheetPng(png);
-    imported = ImportSheet(decoded.frame,
-                           decoded.note ? std::optional<std::string_view>(*decoded.note) : std::nullopt,
-                           choices);
+    imported = ImportSheet(
+        decoded.frame, decoded.note ? std::optional<std::string_view>(*decoded.note) : std::nullopt,
+        choices);
   } catch (const Failure& failure) {
     throw Failure(fmt::format("{}: {}", request.sheet.string(), failure.what()));
   }
 
   // Without -o the name comes from the sheet, so a file of that name holding other images
   // (another sheet's, or the images before this edit) is not replaced unasked.
-  const std::filesystem::path target =
-      intoFolder       ? *request.output / imported.name
-      : request.output ? request.output->parent_path() / imported.name
-                       : std::filesystem::path(imported.name);
+  const std::filesystem::path target = intoFolder ? *request.output / imported.name
+                                       : request.output
+                                           ? request.output->parent_path() / imported.name
+                                           : std::filesystem::path(imported.name);
   if (request.output) RefuseOverSource(target, request.sheet);
   const std::optional<std::string> before = Existing(target);
   if (before && *before != imported.bytes && (!request.output || intoFolder))
-    throw Failure(fmt::format("{}: is there already and holds other images; give -o {} to "
-                              "replace it, or -o with another folder",
-                              target.string(), target.string()));
+    throw Failure(
+        fmt::format("{}: is there already and holds other images; give -o {} to "
+                    "replace it, or -o with another folder",
+                    target.string(), target.string()));
   if (before != imported.bytes) WriteResult(target, imported.bytes, io);
   PrintResult(target.string() + "\n", io);
   if (io.verbose)
-    io.err << fmt::format("glyforge: {} {} ({} bytes) from {}, a sheet at scale {} found by its {}\n",
-                          before == imported.bytes ? "kept" : "wrote", target.string(),
-                          imported.bytes.size(), request.sheet.string(), imported.scale,
-                          imported.fromNote ? "note" : "title");
+    io.err << fmt::format(
+        "glyforge: {} {} ({} bytes) from {}, a sheet at scale {} found by its {}\n",
+        before == imported.bytes ? "kept" : "wrote", target.string(), imported.bytes.size(),
+        request.sheet.string(), imported.scale, imported.fromNote ? "note" : "title");
   return kDone;
 }
 

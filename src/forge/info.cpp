@@ -46,10 +46,15 @@ nlohmann::json JsonOf(const LoadedFile& r) {
   j["fault"] = r.fault.empty() ? nlohmann::json(nullptr) : nlohmann::json(r.fault);
   if (r.wrongPixel) {
     const imagefile::PixelFault& w = *r.wrongPixel;
-    nlohmann::json wrong = {{"layer", w.layer}, {"slot", w.slot}, {"character", w.character},
-                            {"expected", w.expected}, {"padding", w.padding}};
-    if (w.word >= 0) wrong["word"] = w.word;
-    else wrong.update({{"x", w.x}, {"y", w.y}});
+    nlohmann::json wrong = {{"layer", w.layer},
+                            {"slot", w.slot},
+                            {"character", w.character},
+                            {"expected", w.expected},
+                            {"padding", w.padding}};
+    if (w.word >= 0)
+      wrong["word"] = w.word;
+    else
+      wrong.update({{"x", w.x}, {"y", w.y}});
     if (!w.padding) wrong["found"] = w.found;
     j["wrong"] = wrong;
   }
@@ -93,8 +98,10 @@ int RunInfo(const InfoRequest& request, Streams io) {
       status = kFailed;
       io.err << "glyforge: " << Escaped(report.path) << ": " << Escaped(report.fault) << '\n';
     }
-    if (request.json) all.push_back(JsonOf(report));
-    else PrintText(report, io.out);
+    if (request.json)
+      all.push_back(JsonOf(report));
+    else
+      PrintText(report, io.out);
   }
   if (request.json) io.out << all.dump(2) << '\n';
   return status;

@@ -15,11 +15,11 @@
 
 #include "forge/font_file.h"
 #include "forge/forge.h"
+#include "hosts/headless/headless.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/ranges.h"
 #include "maker/create/create.h"
 #include "pc/disk/ending_signals.h"
-#include "hosts/headless/headless.h"
 #include "pc/machine.h"
 
 namespace forge {
@@ -56,7 +56,8 @@ std::vector<Job> JobsOf(const MakeRequest& request) {
     const std::filesystem::path path(argument);
     Job job;
     job.choice = ChoiceOfName(path.filename().string());
-    job.folder = path.has_parent_path() ? request.directory / path.parent_path() : request.directory;
+    job.folder =
+        path.has_parent_path() ? request.directory / path.parent_path() : request.directory;
     job.asked = path.filename().string();
     const std::string name = imagefile::BuildFileName(job.choice);
     const bool again = std::any_of(jobs.begin(), jobs.end(), [&](const Job& other) {
@@ -85,7 +86,8 @@ std::optional<LoadedFont> FontOf(const MakeRequest& request, const std::vector<J
     const imagefile::ModeEntry& other = *imagefile::FindMode(job.choice.modeCode);
     if (other.BoxWidth() != mode.BoxWidth() || other.BoxHeight() != mode.BoxHeight())
       throw Refusal(fmt::format("one font serves one cell size: {} x {} and {} x {} are asked for",
-                                mode.BoxWidth(), mode.BoxHeight(), other.BoxWidth(), other.BoxHeight()));
+                                mode.BoxWidth(), mode.BoxHeight(), other.BoxWidth(),
+                                other.BoxHeight()));
   }
   return LoadFontFile(*request.font, mode.BoxWidth(), mode.BoxHeight());
 }
@@ -121,9 +123,10 @@ void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, con
     if (font.lacking[static_cast<std::size_t>(code)]) lacking.push_back(code);
   }
   if (font.widened && io.verbose)
-    io.err << fmt::format("glyforge: {}: 8 x 14 glyphs widened to 9 x 14 (the ninth column blank, "
-                          "repeating the eighth in 192-223)\n",
-                          Escaped(request.font->string()));
+    io.err << fmt::format(
+        "glyforge: {}: 8 x 14 glyphs widened to 9 x 14 (the ninth column blank, "
+        "repeating the eighth in 192-223)\n",
+        Escaped(request.font->string()));
   if (lacking.empty()) return;
   const std::string message =
       fmt::format("{}: lacks {} of the {} chosen characters{}: {}", request.font->string(),
@@ -167,8 +170,8 @@ std::vector<Outcome> MakeAll(const std::vector<Job>& jobs, const std::optional<L
       outcomes[i].failure = MakeOne(jobs[i], font);
     }
   };
-  const std::size_t workers =
-      std::min<std::size_t>({jobs.size(), kMostWriters, std::max(1U, std::thread::hardware_concurrency())});
+  const std::size_t workers = std::min<std::size_t>(
+      {jobs.size(), kMostWriters, std::max(1U, std::thread::hardware_concurrency())});
   {
     std::vector<std::jthread> threads;
     for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);

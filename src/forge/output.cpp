@@ -60,10 +60,11 @@ void WriteDirectly(const fs::path& target, mode_t mode, std::string_view content
 
 void PrintResult(std::string_view contents, Streams io) {
   errno = 0;
-  if (!io.out.write(contents.data(), static_cast<std::streamsize>(contents.size())) || !io.out.flush()) {
+  if (!io.out.write(contents.data(), static_cast<std::streamsize>(contents.size())) ||
+      !io.out.flush()) {
     const int error = errno;
     throw OutputFailure(fmt::format("standard output: cannot be written{}",
-                              error != 0 ? fmt::format(": {}", std::strerror(error)) : ""));
+                                    error != 0 ? fmt::format(": {}", std::strerror(error)) : ""));
   }
 }
 

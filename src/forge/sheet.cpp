@@ -21,10 +21,11 @@ int RunSheet(const SheetRequest& request, Streams io) {
     const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
     const SheetLayout s = LayoutSheet(mode, *imagefile::LayoutOf(*file.choice), request.scale);
     const double tall = s.pixelWidth * (3.0 * screen.width) / (4.0 * screen.height);
-    io.err << fmt::format("glyforge: wrote {} ({} x {} pixels; a screen pixel is {} x {}, a 4:3 "
-                          "screen would make it {} x {:.2f})\n",
-                          Escaped(request.output.string()), frame.width, frame.height,
-                          s.pixelWidth, s.pixelHeight, s.pixelWidth, tall);
+    io.err << fmt::format(
+        "glyforge: wrote {} ({} x {} pixels; a screen pixel is {} x {}, a 4:3 "
+        "screen would make it {} x {:.2f})\n",
+        Escaped(request.output.string()), frame.width, frame.height, s.pixelWidth, s.pixelHeight,
+        s.pixelWidth, tall);
   }
   return kDone;
 }

@@ -12,8 +12,8 @@
 #include "pc/display/adapters.h"
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
-#include "pc/machine.h"
 #include "pc/display/render.h"
+#include "pc/machine.h"
 
 namespace forge {
 namespace {
@@ -43,7 +43,8 @@ void DrawText(services::Frame& frame, int x, int y, std::string_view text, int s
     const int x0 = x + static_cast<int>(i) * kLabelCellWidth * scale;
     for (int gy = 0; gy < font.height; ++gy)
       for (int gx = 0; gx < font.width; ++gx)
-        if (font.Pixel(ch, gx, gy)) Fill(frame, x0 + gx * scale, y + gy * scale, scale, scale, kLabelInk);
+        if (font.Pixel(ch, gx, gy))
+          Fill(frame, x0 + gx * scale, y + gy * scale, scale, scale, kLabelInk);
   }
 }
 
@@ -59,9 +60,7 @@ int InkAttribute(const imagefile::ModeEntry& mode, int layerColour) {
   return mode.TakesColours() ? layerColour : 1;
 }
 
-int SheetLayout::ImageX(int slot) const {
-  return margin + (slot % kSheetImagesPerRow) * cellStepX;
-}
+int SheetLayout::ImageX(int slot) const { return margin + (slot % kSheetImagesPerRow) * cellStepX; }
 
 int SheetLayout::ImageY(int layer, int slot) const {
   return LabelY(layer) + labelHeight + (slot / kSheetImagesPerRow) * cellStepY;
@@ -84,7 +83,8 @@ SheetLayout LayoutSheet(const imagefile::ModeEntry& mode, const imagefile::FileL
   s.top = s.margin + kLabelCellHeight * s.textScale + s.margin;
   const int titleWidth = 12 * kLabelCellWidth * s.textScale;
   const int labelWidth = 32 * kLabelCellWidth * s.textScale;  // "High-intensity White (colour 15)"
-  s.width = 2 * s.margin + std::max({kSheetImagesPerRow * s.cellStepX - gap, titleWidth, labelWidth});
+  s.width =
+      2 * s.margin + std::max({kSheetImagesPerRow * s.cellStepX - gap, titleWidth, labelWidth});
   s.height = s.top + layout.layers * s.layerHeight;
   return s;
 }
@@ -93,7 +93,8 @@ services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLa
   services::Frame frame;
   frame.width = s.width;
   frame.height = s.height;
-  frame.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), kGround);
+  frame.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
+                      kGround);
   // The name as the maker writes it, whatever case the file was given in: import reads it.
   DrawText(frame, s.margin, s.margin, imagefile::BuildFileName(choice), s.textScale);
   const std::vector<int> colours = LayerColoursOf(choice);
@@ -103,8 +104,8 @@ services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLa
   return frame;
 }
 
-services::Frame DrawSheet(const imagefile::NameContents& choice,
-                          std::span<const std::int16_t> body, int scale) {
+services::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
+                          int scale) {
   const imagefile::ModeEntry& mode = *imagefile::FindMode(choice.modeCode);
   const imagefile::FileLayout layout = *imagefile::LayoutOf(choice);
   const SheetLayout s = LayoutSheet(mode, layout, scale);

@@ -10,14 +10,14 @@
 
 #include <fmt/format.h>
 
+#include "base/cp437.h"
+#include "base/memory_image.h"
 #include "forge/sheet_pixels.h"
 #include "imagefile/colours.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/ranges.h"
-#include "base/cp437.h"
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
-#include "base/memory_image.h"
 
 namespace forge {
 namespace {
@@ -42,13 +42,15 @@ std::uint32_t PixelOf(const services::Frame& p, int x, int y) {
 std::string RangeDigits(const imagefile::RangeSet& ranges) {
   std::string digits;
   for (int r = 1; r <= imagefile::kRangeCount; ++r)
-    if (ranges[static_cast<std::size_t>(r)]) digits += fmt::format("{}{}", digits.empty() ? "" : ",", r);
+    if (ranges[static_cast<std::size_t>(r)])
+      digits += fmt::format("{}{}", digits.empty() ? "" : ",", r);
   return digits;
 }
 
 // "character 65 (A)"; a value shown as a space, or as nothing, by its number alone.
 std::string CharacterWords(int value) {
-  const bool visible = imagefile::ShownAs(value) == value && value != 0 && value != 32 && value != 255;
+  const bool visible =
+      imagefile::ShownAs(value) == value && value != 0 && value != 32 && value != 255;
   if (!visible) return fmt::format("character {}", value);
   return fmt::format("character {} ({})", value,
                      services::Cp437ToUtf8(std::string(1, static_cast<char>(value))));
@@ -90,8 +92,10 @@ std::string ReadText(const services::Frame& p, int x, int y, int textScale) {
         if (first != kSheetLabelInk && first != kSheetGround) return text;
         for (int dy = 0; dy < textScale; ++dy)
           for (int dx = 0; dx < textScale; ++dx)
-            if (PixelOf(p, left + gx * textScale + dx, y + gy * textScale + dy) != first) return text;
-        if (first == kSheetLabelInk) rows[static_cast<std::size_t>(gy)] |= static_cast<std::uint16_t>(1U << gx);
+            if (PixelOf(p, left + gx * textScale + dx, y + gy * textScale + dy) != first)
+              return text;
+        if (first == kSheetLabelInk)
+          rows[static_cast<std::size_t>(gy)] |= static_cast<std::uint16_t>(1U << gx);
       }
     if (rows == GlyphRows{}) return text;  // a blank cell ends it
     const auto code = codes.find(rows);
@@ -106,15 +110,17 @@ imagefile::FileLayout LayoutFor(const imagefile::NameContents& choice) {
 }
 
 SheetLayout LayoutFor(const Found& found) {
-  return LayoutSheet(*imagefile::FindMode(found.choice.modeCode), LayoutFor(found.choice), found.scale);
+  return LayoutSheet(*imagefile::FindMode(found.choice.modeCode), LayoutFor(found.choice),
+                     found.scale);
 }
 
 std::string SizeWords(const services::Frame& p, const Found& found, std::string_view how) {
   const SheetLayout s = LayoutFor(found);
-  return fmt::format("is {} x {} pixels, but the sheet of {} at scale {} ({}) is {} x {}: was it "
-                     "resized, cropped or extended?",
-                     p.width, p.height, imagefile::BuildFileName(found.choice), found.scale, how,
-                     s.width, s.height);
+  return fmt::format(
+      "is {} x {} pixels, but the sheet of {} at scale {} ({}) is {} x {}: was it "
+      "resized, cropped or extended?",
+      p.width, p.height, imagefile::BuildFileName(found.choice), found.scale, how, s.width,
+      s.height);
 }
 
 bool SizeFits(const services::Frame& p, const Found& found) {
@@ -137,15 +143,18 @@ Found FindByTitle(const services::Frame& p, bool noteDamaged) {
     try {
       found.choice = ChoiceOfName(title);
     } catch (const Refusal& refusal) {
-      if (!unreadName) unreadName = fmt::format("its title reads \"{}\": {}", services::Cp437ToUtf8(title), refusal.what());
+      if (!unreadName)
+        unreadName =
+            fmt::format("its title reads \"{}\": {}", services::Cp437ToUtf8(title), refusal.what());
       continue;
     }
     if (SizeFits(p, found)) return found;
     if (!misfit) misfit = found;
   }
   if (misfit)
-    throw Failure(SizeWords(p, *misfit, noteDamaged ? "by its title; its note from glyforge is damaged"
-                                                     : "by its title"));
+    throw Failure(SizeWords(
+        p, *misfit,
+        noteDamaged ? "by its title; its note from glyforge is damaged" : "by its title"));
   if (unreadName)
     throw Failure(fmt::format("{}{}", noteDamaged ? "its note from glyforge is damaged, and " : "",
                               *unreadName));
@@ -153,7 +162,8 @@ Found FindByTitle(const services::Frame& p, bool noteDamaged) {
       "is not a sheet glyforge can read: {}no title stands in its top-left corner (the file's "
       "name in light grey {} on dark grey {}, as glyforge sheet draws it, at any scale from 1 "
       "to {})",
-      noteDamaged ? "its note from glyforge is damaged and " : "it carries no note from glyforge and ",
+      noteDamaged ? "its note from glyforge is damaged and "
+                  : "it carries no note from glyforge and ",
       Hex(kSheetLabelInk), Hex(kSheetGround), kMostScale));
 }
 
@@ -172,7 +182,8 @@ Found FindSheet(const services::Frame& p, std::optional<std::string_view> note) 
 std::string PlaceWords(const SheetLayout& s, int layers, int y) {
   if (y < s.top) return "in the title";
   const int layer = std::min((y - s.top) / s.layerHeight, layers - 1);
-  if (y < s.LabelY(layer) + s.labelHeight) return fmt::format("in the label of layer {}", layer + 1);
+  if (y < s.LabelY(layer) + s.labelHeight)
+    return fmt::format("in the label of layer {}", layer + 1);
   return fmt::format("between the images of layer {}", layer + 1);
 }
 
@@ -187,16 +198,18 @@ void CheckGround(const services::Frame& p, const Found& found, const SheetLayout
   for (int layer = 0; layer < layout.layers; ++layer)
     for (int slot = 0; slot < layout.charCount; ++slot)
       for (int y = s.ImageY(layer, slot); y < s.ImageY(layer, slot) + h; ++y)
-        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(y) * p.width + s.ImageX(slot), w, true);
+        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(y) * p.width + s.ImageX(slot), w,
+                    true);
   const services::Frame ground = SheetGround(found.choice, s);
   for (std::size_t i = 0; i < p.pixels.size(); ++i)
     if (!image[i] && p.pixels[i] != ground.pixels[i]) {
       const int x = static_cast<int>(i % static_cast<std::size_t>(p.width));
       const int y = static_cast<int>(i / static_cast<std::size_t>(p.width));
-      throw Failure(fmt::format("pixel ({}, {}), {}, is {} where the sheet of {} has {}: only "
-                                "the images are read back, so nothing else may change",
-                                x, y, PlaceWords(s, layout.layers, y), Hex(p.pixels[i]),
-                                imagefile::BuildFileName(found.choice), Hex(ground.pixels[i])));
+      throw Failure(
+          fmt::format("pixel ({}, {}), {}, is {} where the sheet of {} has {}: only "
+                      "the images are read back, so nothing else may change",
+                      x, y, PlaceWords(s, layout.layers, y), Hex(p.pixels[i]),
+                      imagefile::BuildFileName(found.choice), Hex(ground.pixels[i])));
     }
 }
 
@@ -226,7 +239,8 @@ void CheckTarget(const imagefile::NameContents& sheet, const imagefile::NameCont
 std::string SheetNoteText(const SheetNote& note) {
   std::string colours;
   for (int c = 1; c <= imagefile::kColourCount; ++c)
-    if (note.choice.colours[static_cast<std::size_t>(c)]) colours += fmt::format("{}{}", colours.empty() ? "" : ",", c);
+    if (note.choice.colours[static_cast<std::size_t>(c)])
+      colours += fmt::format("{}{}", colours.empty() ? "" : ",", c);
   const imagefile::ModeEntry* mode = imagefile::FindMode(note.choice.modeCode);
   if (colours.empty() || (mode != nullptr && !mode->TakesColours())) colours = "none";
   return fmt::format("name {}\nmode {}\nranges {}\ncolours {}\nscale {}\n",
@@ -268,7 +282,8 @@ std::optional<SheetNote> ReadSheetNote(std::string_view text) {
 ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::string_view> note,
                           const ImportChoices& choices) {
   if (picture.width <= 0 || picture.height <= 0 ||
-      picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+      picture.pixels.size() !=
+          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
     throw Failure("holds no picture");
   const Found found = FindSheet(picture, note);
   const imagefile::NameContents target = choices.as.value_or(found.choice);
@@ -294,15 +309,17 @@ ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::str
   result.body.assign(layout.BodyWords(), 0);
   for (int layer = 0; layer < layout.layers; ++layer) {
     const int colour = sheetColours[static_cast<std::size_t>(layer)];
-    const std::uint32_t ink = display.rgb[static_cast<std::size_t>(InkAttribute(mode, colour) & 15)];
+    const std::uint32_t ink =
+        display.rgb[static_cast<std::size_t>(InkAttribute(mode, colour) & 15)];
     const std::uint32_t clear = display.rgb[0];
     const int fileInk = InkAttribute(mode, fileColours[static_cast<std::size_t>(layer)]);
     const auto where = [&](int slot, int x, int y) {
-      return fmt::format("{} in layer {} of {}, {}: pixel ({}, {}) of its image, at ({}, {}) on "
-                         "the sheet,",
-                         CharacterWords(values[static_cast<std::size_t>(slot)]), layer + 1,
-                         layout.layers, LayerLabel(colour), x, y, s.ImageX(slot) + x * s.pixelWidth,
-                         s.ImageY(layer, slot) + y * s.pixelHeight);
+      return fmt::format(
+          "{} in layer {} of {}, {}: pixel ({}, {}) of its image, at ({}, {}) on "
+          "the sheet,",
+          CharacterWords(values[static_cast<std::size_t>(slot)]), layer + 1, layout.layers,
+          LayerLabel(colour), x, y, s.ImageX(slot) + x * s.pixelWidth,
+          s.ImageY(layer, slot) + y * s.pixelHeight);
     };
     for (int slot = 0; slot < layout.charCount; ++slot) {
       for (int y = 0; y < mode.BoxHeight(); ++y)
@@ -314,21 +331,25 @@ ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::str
           for (int dy = 0; dy < s.pixelHeight; ++dy)
             for (int dx = 0; dx < s.pixelWidth; ++dx) {
               const std::uint32_t rgb = PixelOf(picture, left + dx, top + dy);
-              if (rgb == ink) ++set;
-              else if (rgb == clear) ++cleared;
-              else if (choices.nearest) ++(Distance(rgb, ink) < Distance(rgb, clear) ? set : cleared);
+              if (rgb == ink)
+                ++set;
+              else if (rgb == clear)
+                ++cleared;
+              else if (choices.nearest)
+                ++(Distance(rgb, ink) < Distance(rgb, clear) ? set : cleared);
               else
-                throw Failure(fmt::format("{} is {}; in this layer a pixel is {} (set) or {} "
-                                          "(clear), and {} takes the nearer of the two",
-                                          where(slot, x, y), Hex(rgb), Hex(ink), Hex(clear),
-                                          choices.nearestName));
+                throw Failure(fmt::format(
+                    "{} is {}; in this layer a pixel is {} (set) or {} "
+                    "(clear), and {} takes the nearer of the two",
+                    where(slot, x, y), Hex(rgb), Hex(ink), Hex(clear), choices.nearestName));
             }
           if (set != 0 && cleared != 0 && !choices.nearest)
-            throw Failure(fmt::format("{} is partly {} and partly {}: at scale {} a screen pixel "
-                                      "is {} x {} pixels of the sheet, set or clear as a whole "
-                                      "({} takes the greater part)",
-                                      where(slot, x, y), Hex(ink), Hex(clear), found.scale,
-                                      s.pixelWidth, s.pixelHeight, choices.nearestName));
+            throw Failure(
+                fmt::format("{} is partly {} and partly {}: at scale {} a screen pixel "
+                            "is {} x {} pixels of the sheet, set or clear as a whole "
+                            "({} takes the greater part)",
+                            where(slot, x, y), Hex(ink), Hex(clear), found.scale, s.pixelWidth,
+                            s.pixelHeight, choices.nearestName));
           services::SetPixel(display, x, y, 2 * set > blockPixels ? fileInk : 0);
         }
       services::GetImage(display, 0, 0, mode.BoxWidth() - 1, mode.BoxHeight() - 1, result.body,

@@ -41,8 +41,8 @@ std::string SheetNoteText(const SheetNote& note);
 std::optional<SheetNote> ReadSheetNote(std::string_view text);
 
 // The sheet of a file's images: `body` holds the words of the file the choice names.
-services::Frame DrawSheet(const imagefile::NameContents& choice,
-                          std::span<const std::int16_t> body, int scale);
+services::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
+                          int scale);
 // The same sheet without its images: the ground, the title and the layers' labels, with the
 // place of every image left black.
 services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s);
@@ -53,12 +53,12 @@ std::string LayerLabel(int colour);
 
 // A sheet read back into an image file.
 struct ImportedSheet {
-  imagefile::NameContents choice;    // what the file holds: the sheet's, or the one asked for
-  std::string name;                  // its name, as the maker writes it
-  int scale = 2;                     // the scale the sheet was drawn at
-  bool fromNote = false;             // found by the sheet's note (else by its title)
-  std::vector<std::int16_t> body;    // the words of its images
-  std::string bytes;                 // the whole file: memory-image header and body
+  imagefile::NameContents choice;  // what the file holds: the sheet's, or the one asked for
+  std::string name;                // its name, as the maker writes it
+  int scale = 2;                   // the scale the sheet was drawn at
+  bool fromNote = false;           // found by the sheet's note (else by its title)
+  std::vector<std::int16_t> body;  // the words of its images
+  std::string bytes;               // the whole file: memory-image header and body
 };
 
 struct ImportChoices {

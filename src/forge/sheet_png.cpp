@@ -30,8 +30,8 @@ DecodedSheet DecodeSheetPng(std::string_view bytes) {
   const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
   if (pixels > kMostSheetPixels) {
     png_image_free(&image);
-    throw Failure(fmt::format("is {} x {} pixels, far larger than any sheet", image.width,
-                              image.height));
+    throw Failure(
+        fmt::format("is {} x {} pixels, far larger than any sheet", image.width, image.height));
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
@@ -42,8 +42,8 @@ DecodedSheet DecodeSheetPng(std::string_view bytes) {
   sheet.frame.height = static_cast<int>(image.height);
   sheet.frame.pixels.resize(static_cast<std::size_t>(pixels));
   for (std::size_t i = 0; i < sheet.frame.pixels.size(); ++i)
-    sheet.frame.pixels[i] = static_cast<std::uint32_t>(rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 |
-                                                       rgba[4 * i + 2]);
+    sheet.frame.pixels[i] =
+        static_cast<std::uint32_t>(rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]);
   sheet.note = FindSheetNote(bytes);
   return sheet;
 }

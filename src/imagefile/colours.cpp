@@ -5,10 +5,10 @@ namespace imagefile {
 namespace {
 
 constexpr std::array<std::string_view, kColourCount + 1> kColourNames{
-    "",           "Blue",        "Green",        "Cyan",       "Red",
-    "Magenta",    "Brown",       "White",        "Gray",       "Bright Blue",
-    "Bright Green", "Bright Cyan", "Bright Red", "Bright Magenta", "Yellow",
-    "High-intensity White"};
+    "",           "Blue",           "Green",        "Cyan",
+    "Red",        "Magenta",        "Brown",        "White",
+    "Gray",       "Bright Blue",    "Bright Green", "Bright Cyan",
+    "Bright Red", "Bright Magenta", "Yellow",       "High-intensity White"};
 
 constexpr std::array<std::string_view, 8> kBackgroundNames{
     " Black", " Blue", " Green", " Cyan", " Red", " Magenta", " Brown", " White"};

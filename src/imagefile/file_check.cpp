@@ -36,12 +36,9 @@ std::string_view FaultText(FileFault fault) {
 
 FileFault FaultOfError(int errorNumber) {
   switch (errorNumber) {
-    case services::err::kFileNotFound:
-      return FileFault::Missing;
-    case services::err::kBadFileMode:
-      return FileFault::Foreign;
-    default:
-      return FileFault::Unreadable;
+    case services::err::kFileNotFound: return FileFault::Missing;
+    case services::err::kBadFileMode: return FileFault::Foreign;
+    default: return FileFault::Unreadable;
   }
 }
 
@@ -55,18 +52,16 @@ BodyCheck CheckLoadedBody(const services::BloadResult& loaded, std::span<const s
     return {FileFault::Long,
             fmt::format("{} bytes of images, the name promises {}", loaded.dataLength, bytes)};
   if (!loaded.Complete(bytes))
-    return {FileFault::Damaged,
-            fmt::format("the header records {} bytes, the file holds {}", loaded.recordedLength,
-                        loaded.dataLength)};
+    return {FileFault::Damaged, fmt::format("the header records {} bytes, the file holds {}",
+                                            loaded.recordedLength, loaded.dataLength)};
   const auto slotWords = static_cast<std::size_t>(layout.slotWords);
   for (int layer = 0; layer < layout.layers; ++layer)
     for (int slot = 0; slot < layout.charCount; ++slot) {
       const std::size_t start = layout.SlotStart(layer, slot);
       if (start + 1 >= body.size() || slotWords < 2) break;
       if (body[start] != mode.BoxWidth() || body[start + 1] != mode.BoxHeight())
-        return {FileFault::Damaged,
-                fmt::format("slot {} of layer {} holds no {} x {} image", slot, layer,
-                            mode.BoxWidth(), mode.BoxHeight())};
+        return {FileFault::Damaged, fmt::format("slot {} of layer {} holds no {} x {} image", slot,
+                                                layer, mode.BoxWidth(), mode.BoxHeight())};
     }
   return {};
 }
@@ -79,7 +74,8 @@ std::uint8_t ByteOf(std::span<const std::int16_t> body, std::size_t byte) {
 
 // The first set pixel of a byte column whose value is not `expected`, from the byte of each
 // plane; -1 when all agree.
-int FirstWrongBit(std::span<const std::uint8_t> planes, int expected, std::uint8_t used, int& found) {
+int FirstWrongBit(std::span<const std::uint8_t> planes, int expected, std::uint8_t used,
+                  int& found) {
   for (int bit = 7; bit >= 0; --bit) {
     if (((used >> bit) & 1) == 0) continue;
     int value = 0;
@@ -114,7 +110,9 @@ std::optional<PixelFault> FirstWrongPixel(std::span<const std::int16_t> body,
       PixelFault fault;
       fault.layer = layer;
       fault.slot = slot;
-      fault.character = static_cast<std::size_t>(slot) < values.size() ? values[static_cast<std::size_t>(slot)] : 0;
+      fault.character = static_cast<std::size_t>(slot) < values.size()
+                            ? values[static_cast<std::size_t>(slot)]
+                            : 0;
       fault.expected = expected;
       const std::size_t start = layout.SlotStart(layer, slot) * 2;
       for (int y = 0; y < height; ++y)
@@ -122,17 +120,21 @@ std::optional<PixelFault> FirstWrongPixel(std::span<const std::int16_t> body,
           std::uint8_t all = 0, agreeing = 0xFF, wrong = 0;
           // A plane of the layer's value holds every set pixel; every other plane is empty.
           for (int p = 0; p < planes; ++p) {
-            const std::uint8_t b = ByteOf(body, start + 4 + static_cast<std::size_t>((y * planes + p) * rowBytes + column));
+            const std::uint8_t b = ByteOf(
+                body, start + 4 + static_cast<std::size_t>((y * planes + p) * rowBytes + column));
             planeBytes[static_cast<std::size_t>(p)] = b;
             all |= b;
-            if (((expected >> p) & 1) != 0) agreeing &= b;
-            else wrong |= b;
+            if (((expected >> p) & 1) != 0)
+              agreeing &= b;
+            else
+              wrong |= b;
           }
           const std::uint8_t used = column == rowBytes - 1 ? lastUsed : std::uint8_t{0xFF};
           const bool badPixels = (((all & ~agreeing) | wrong) & used) != 0;
           if (badPixels) {
-            const int x = FirstWrongBit(std::span(planeBytes.data(), static_cast<std::size_t>(planes)),
-                                        expected, used, fault.found);
+            const int x =
+                FirstWrongBit(std::span(planeBytes.data(), static_cast<std::size_t>(planes)),
+                              expected, used, fault.found);
             fault.x = column * 8 + x;
             fault.y = y;
             return fault;
@@ -158,10 +160,13 @@ std::optional<PixelFault> FirstWrongPixel(std::span<const std::int16_t> body,
 }
 
 std::string PixelFaultText(const PixelFault& f) {
-  const std::string where = fmt::format("slot {} of layer {} (character {})", f.slot, f.layer, f.character);
-  if (f.word >= 0) return fmt::format("{}: word {} of the slot, past the image, is not zero", where, f.word);
+  const std::string where =
+      fmt::format("slot {} of layer {} (character {})", f.slot, f.layer, f.character);
+  if (f.word >= 0)
+    return fmt::format("{}: word {} of the slot, past the image, is not zero", where, f.word);
   if (f.padding)
-    return fmt::format("{}: padding bit {} of row {}, past the box's width, is set", where, f.x, f.y);
+    return fmt::format("{}: padding bit {} of row {}, past the box's width, is set", where, f.x,
+                       f.y);
   return fmt::format("{}: pixel ({}, {}) is colour {}, the layer's colour is {}", where, f.x, f.y,
                      f.found, f.expected);
 }

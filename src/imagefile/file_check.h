@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/memory_image.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/mode_table.h"
 #include "imagefile/ranges.h"
-#include "base/memory_image.h"
 
 namespace imagefile {
 
@@ -40,19 +40,18 @@ BodyCheck CheckLoadedBody(const services::BloadResult& loaded, std::span<const s
 struct PixelFault {
   int layer = 0;
   int slot = 0;
-  int character = 0;           // the value the slot holds
-  int expected = 0;            // the layer's pixel value: its colour, or 1 in a one-plane mode
+  int character = 0;  // the value the slot holds
+  int expected = 0;   // the layer's pixel value: its colour, or 1 in a one-plane mode
   bool padding = false;
-  int x = -1, y = -1;          // the pixel (a padding bit: its row, x past the width)
-  int found = 0;               // the pixel's value there
-  int word = -1;               // a padding word past the image: its word in the slot
+  int x = -1, y = -1;  // the pixel (a padding bit: its row, x past the width)
+  int found = 0;       // the pixel's value there
+  int word = -1;       // a padding word past the image: its word in the slot
 };
 
 // Scans every slot of a body of the full layout. `layerValues` holds each layer's pixel value.
 std::optional<PixelFault> FirstWrongPixel(std::span<const std::int16_t> body,
                                           const FileLayout& layout, const ModeEntry& mode,
-                                          std::span<const int> layerValues,
-                                          const RangeSet& ranges);
+                                          std::span<const int> layerValues, const RangeSet& ranges);
 // The fault in words: "slot 5 of layer 0 (character 37): pixel (3, 2) is colour 15, not 10".
 std::string PixelFaultText(const PixelFault& fault);
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/memory_image.h"
 #include "imagefile/file_name.h"
 #include "imagefile/mode_table.h"
-#include "base/memory_image.h"
 
 namespace imagefile {
 
@@ -22,9 +22,9 @@ inline constexpr std::uint16_t kBodyOffset = 0x0000;
 inline constexpr std::size_t kMaxBodyBytes = 65534;
 
 struct FileLayout {
-  int slotWords = 0;  // lastWord + 1 of the mode
-  int imageWords = 0; // the GET image at the start of each slot
-  int charCount = 0;  // slots per layer
+  int slotWords = 0;   // lastWord + 1 of the mode
+  int imageWords = 0;  // the GET image at the start of each slot
+  int charCount = 0;   // slots per layer
   int layers = 1;
 
   std::size_t BodyWords() const {

@@ -49,9 +49,7 @@ std::string Upper(std::string_view text) {
 
 }  // namespace
 
-char Base32Digit(int value) {
-  return static_cast<char>(value < 10 ? 48 + value : 55 + value);
-}
+char Base32Digit(int value) { return static_cast<char>(value < 10 ? 48 + value : 55 + value); }
 
 int DigitValue(char digit) {
   int value = static_cast<unsigned char>(digit) - 48;

@@ -10,12 +10,12 @@
 namespace imagefile {
 
 struct ModeEntry {
-  char code;                        // third character of every file name of this mode
-  int lastWord;                     // index of the last word of one image slot
-  int boxRight;                     // the capture box: (0, 0) to (boxRight, boxBottom)
+  char code;     // third character of every file name of this mode
+  int lastWord;  // index of the last word of one image slot
+  int boxRight;  // the capture box: (0, 0) to (boxRight, boxBottom)
   int boxBottom;
-  std::string_view label;           // the grid's text (shown padded to kLabelWidth)
-  std::string_view help;            // first help line under the grid (kHelpWidth)
+  std::string_view label;  // the grid's text (shown padded to kLabelWidth)
+  std::string_view help;   // first help line under the grid (kHelpWidth)
   // Entering the mode: SCREEN screen, then WIDTH 80, textRows unless it is 0.
   int screen;
   int textRows;
@@ -71,8 +71,7 @@ inline constexpr std::array<ModeEntry, 6> kModeTable{{
 // The second help line: under mode "2" the palette note, under every other mode the space note.
 inline constexpr std::string_view kPaletteNote =
     "For EGA or VGA, any color (1 to 15) can be invoked with a PALETTE statement.";
-inline constexpr std::string_view kSpaceNote =
-    "ASCII value 32, a space, is always pre-selected.";
+inline constexpr std::string_view kSpaceNote = "ASCII value 32, a space, is always pre-selected.";
 
 // The entry on grid row 3 to 8 (a row outside clamps to the nearest).
 const ModeEntry& ModeAtRow(int row);

@@ -27,7 +27,8 @@ std::string RangeCells(int range) {
 int CharCount(const RangeSet& ranges) {
   int count = 1;  // the space
   for (int r = 1; r <= kRangeCount; ++r)
-    if (ranges[static_cast<std::size_t>(r)]) count += kRangeTable[static_cast<std::size_t>(r)].Count();
+    if (ranges[static_cast<std::size_t>(r)])
+      count += kRangeTable[static_cast<std::size_t>(r)].Count();
   return count;
 }
 

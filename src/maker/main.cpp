@@ -1,6 +1,6 @@
 // glystart: the image-file maker.
-#include "maker/maker.h"
 #include "app/cli.h"
+#include "maker/maker.h"
 
 int main(int argc, char** argv) {
   return services::RunProgram(argc, argv, maker::MakerInfo(),

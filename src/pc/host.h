@@ -19,7 +19,7 @@ class Host {
   Host& operator=(const Host&) = delete;
   virtual ~Host() = default;
 
-  virtual void Present(const Display&) = 0;             // show the screen if it changed
+  virtual void Present(const Display&) = 0;  // show the screen if it changed
   // Show a changed screen at once, even inside the host's frame interval: the program is
   // about to be busy (a disk that may be slow) and will not look at the keyboard meanwhile.
   virtual void PresentNow(const Display& display) { Present(display); }
@@ -28,9 +28,9 @@ class Host {
   // terminal program, a window closed): a program busy on the disk ends at its next
   // statement that starts work, as a waiting one does at its next look at the keyboard.
   virtual void EndIfAsked() {}
-  virtual double Now() = 0;                             // seconds since midnight
-  virtual void Tone(double hz, double seconds) = 0;     // queue a tone; never blocks
-  virtual void Suspend() = 0;                           // around a child program
+  virtual double Now() = 0;                          // seconds since midnight
+  virtual void Tone(double hz, double seconds) = 0;  // queue a tone; never blocks
+  virtual void Suspend() = 0;                        // around a child program
   virtual void Resume() = 0;
 
   // How long one poll may sleep while the program waits for a key and for nothing else (the

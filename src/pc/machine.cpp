@@ -14,8 +14,7 @@ constexpr double kDay = 86400;
 
 }  // namespace
 
-Machine::Machine(Host& host, MachineOptions options)
-    : host_(host), options_(std::move(options)) {
+Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(std::move(options)) {
   InitDisplay(display_, options_.adapter);
   display_.graphicsFont = options_.graphicsFont;
   keyboard_.script = options_.keys;

@@ -2,16 +2,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "pc/disk/disk.h"
-#include "pc/machine.h"
-#include "pc/dos/private/dir_listing.h"
 #include "pc/disk/private/disk_entries.h"
 #include "pc/disk/private/disk_names.h"
+#include "pc/dos/private/dir_listing.h"
 #include "pc/dos/private/interpreter.h"
+#include "pc/machine.h"
 
 namespace services {
 

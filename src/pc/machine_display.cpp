@@ -27,7 +27,9 @@ int Machine::Csrlin() const { return display_.cursorRow; }
 int Machine::Pos() const { return display_.cursorColumn; }
 
 // Code 7 prints nothing and sounds the speaker, as on the PC.
-void Machine::Print(std::string_view text) { PrintText(display_, text, [this] { Beep(); }); }
+void Machine::Print(std::string_view text) {
+  PrintText(display_, text, [this] { Beep(); });
+}
 
 void Machine::PrintLine(std::string_view text) {
   Print(text);

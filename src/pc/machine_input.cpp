@@ -18,13 +18,13 @@ namespace services {
 namespace {
 
 constexpr double kDay = 86400;
-constexpr double kDue = 1e-6;              // a deadline this close counts as reached
+constexpr double kDue = 1e-6;  // a deadline this close counts as reached
 // A spinning poll sleeps at most this long when nothing falls due sooner: on a real clock
 // long enough to cost next to nothing, short enough that a program's own deadline (a pause
 // polling INKEY$ and TIMER) is overshot by no more; a simulated clock keeps it finer.
 constexpr double kRealSpinWait = 0.1;
 constexpr double kSimulatedSpinWait = 0.01;
-constexpr int kClockSpinLimit = 1000;      // TIMER calls in a row before the safety-net sleep
+constexpr int kClockSpinLimit = 1000;  // TIMER calls in a row before the safety-net sleep
 constexpr double kClockSpinSleep = 0.001;
 constexpr std::size_t kBufferBytes = 128;  // keys the program has not read yet, at most
 constexpr double kBeepHz = 800;

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "pc/display/display.h"
-#include "pc/machine.h"
 #include "pc/display/render.h"
+#include "pc/machine.h"
 
 namespace services {
 

@@ -15,8 +15,8 @@ struct ColourSetting {
   bool tall;
   std::string_view modeNote;
   int foreground;
-  std::optional<int> background;        // COLOR's background (SCREEN 9)
-  std::optional<std::int32_t> backdrop; // PALETTE 0's value (SCREEN 12)
+  std::optional<int> background;         // COLOR's background (SCREEN 9)
+  std::optional<std::int32_t> backdrop;  // PALETTE 0's value (SCREEN 12)
 };
 
 // SCREEN 9 takes a background colour with COLOR; SCREEN 12 re-maps attribute 0 instead
@@ -78,10 +78,9 @@ void ApplyColourSettings(Viewer& v) {
     if (v.colour.paletteWorks) v.demo.modeNote = kDefaultForegroundNote;
     return;
   }
-  const auto it = std::find_if(kColourSettings.begin(), kColourSettings.end(),
-                               [&](const ColourSetting& s) {
-                                 return s.modeValue == mode && s.tall == v.menu.tallText;
-                               });
+  const auto it = std::find_if(
+      kColourSettings.begin(), kColourSettings.end(),
+      [&](const ColourSetting& s) { return s.modeValue == mode && s.tall == v.menu.tallText; });
   if (it == kColourSettings.end()) return;
   v.demo.modeNote = it->modeNote;
   if (it->background) {

@@ -25,10 +25,10 @@ struct DemoMode {
   char imageCode;                // the mode's code in file names: slot size and capture box
   double xScale;
   double yScale;
-  int rowCount;                  // 8-pixel logical rows the screen is laid out on
-  int shortRuleLastRow;          // the last row whose rule stops short of the table
-  int lastLabelRow;              // the last row with a label and a rule
-  int lineGap;                   // extra device pixels between explanation lines
+  int rowCount;          // 8-pixel logical rows the screen is laid out on
+  int shortRuleLastRow;  // the last row whose rule stops short of the table
+  int lastLabelRow;      // the last row with a label and a rule
+  int lineGap;           // extra device pixels between explanation lines
 };
 
 // The row of a mode (2, 3, 9 or 12) and variant; nullptr for any other mode.
@@ -36,7 +36,7 @@ const DemoMode* FindDemoMode(int mode, bool tall);
 
 struct Demo {
   const DemoMode* modeRow = nullptr;
-  bool planarImages = false;     // four planes an image (SCREEN 9 and 12), else one
+  bool planarImages = false;  // four planes an image (SCREEN 9 and 12), else one
   std::string imageFile;
   std::string colourFile;
   std::string colourLabel = "15.";

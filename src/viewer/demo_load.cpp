@@ -23,8 +23,7 @@ std::string LoadFitNotice(LoadFit fit, std::string_view file) {
       return fmt::format("File {} is too short; the missing images stay blank.  Press any key.",
                          file);
     case LoadFit::Long:
-      return fmt::format("File {} is longer than expected; read what fits.  Press any key.",
-                         file);
+      return fmt::format("File {} is longer than expected; read what fits.  Press any key.", file);
     case LoadFit::Complete: break;
   }
   return {};

@@ -25,9 +25,8 @@ bool HasTallVariant(int mode) { return mode == 9 || mode == 12; }
 
 const DemoMode* FindDemoMode(int mode, bool tall) {
   if (!HasTallVariant(mode)) tall = false;
-  const auto it = std::find_if(kDemoModes.begin(), kDemoModes.end(), [&](const DemoMode& m) {
-    return m.mode == mode && m.tall == tall;
-  });
+  const auto it = std::find_if(kDemoModes.begin(), kDemoModes.end(),
+                               [&](const DemoMode& m) { return m.mode == mode && m.tall == tall; });
   return it == kDemoModes.end() ? nullptr : &*it;
 }
 

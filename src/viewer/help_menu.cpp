@@ -46,7 +46,11 @@ struct Choice {
 
 // The letters that choose a demonstration at once (B asks first, see HerculesCaution).
 constexpr std::array<Choice, 5> kChoices{{
-    {'A', 2, false}, {'C', 9, false}, {'D', 9, true}, {'E', 12, false}, {'F', 12, true},
+    {'A', 2, false},
+    {'C', 9, false},
+    {'D', 9, true},
+    {'E', 12, false},
+    {'F', 12, true},
 }};
 constexpr int kHerculesMode = 3;
 
@@ -119,8 +123,7 @@ Answer AskToQuit(Viewer& v, std::string& key) {
         m.quitRequested = true;
         return Answer::Quit;
       }
-      if (key[0] == services::keycode::kEnter || key[0] == services::keycode::kEsc ||
-          c == 'N') {
+      if (key[0] == services::keycode::kEnter || key[0] == services::keycode::kEsc || c == 'N') {
         EraseQuitQuestion(v, row);
         return Answer::Withdrawn;
       }

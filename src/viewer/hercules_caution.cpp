@@ -14,9 +14,13 @@ enum class Reply { Hercules, Withdraw, Quit, Ignored, Unwanted };
 Reply ReplyTo(char c, bool afterExtendedPrefix) {
   if (afterExtendedPrefix) return Reply::Unwanted;
   switch (c) {
-    case 'H': case 'h': return Reply::Hercules;
-    case 'W': case 'w': case static_cast<char>(services::keycode::kEsc): return Reply::Withdraw;
-    case 'Q': case 'q': return Reply::Quit;
+    case 'H':
+    case 'h': return Reply::Hercules;
+    case 'W':
+    case 'w':
+    case static_cast<char>(services::keycode::kEsc): return Reply::Withdraw;
+    case 'Q':
+    case 'q': return Reply::Quit;
     case static_cast<char>(services::keycode::kEnter): return Reply::Ignored;
     default: return Reply::Unwanted;
   }

@@ -17,15 +17,15 @@ struct Menu {
   bool hasGetTutor = true;
   bool hasColourTutor = true;
 
-  bool demoReady = false;     // a demonstration may be shown
-  bool demoComplete = true;   // cleared by the colour step to ask for a second pass
+  bool demoReady = false;    // a demonstration may be shown
+  bool demoComplete = true;  // cleared by the colour step to ask for a second pass
   bool quitRequested = false;
-  int currentMode = 0;        // 2, 3, 9 or 12; 90 or 120 in the colour pass
-  bool tallText = false;      // the 43- or 60-row variant
-  std::string modeNumberText; // "2", "3", "9" or "12"
-  bool menuShown = false;     // the first drawing does not clear the screen
+  int currentMode = 0;         // 2, 3, 9 or 12; 90 or 120 in the colour pass
+  bool tallText = false;       // the 43- or 60-row variant
+  std::string modeNumberText;  // "2", "3", "9" or "12"
+  bool menuShown = false;      // the first drawing does not clear the screen
 
-  int promptRow = 14;         // where the menu waits for its key (from the script's marks)
+  int promptRow = 14;  // where the menu waits for its key (from the script's marks)
   int promptColumn = 62;
 };
 

@@ -53,9 +53,9 @@ void PauseWithEcho(Viewer& v, int row, int col, std::string_view text, double se
 
 // A point in time of the seconds-since-midnight clock, and the wait for it.
 struct Deadline {
-  double time = 0;             // seconds since midnight, below 86400
-  bool pastMidnight = false;   // the clock must first pass midnight
-  double from = 0;             // the clock when the wait began
+  double time = 0;            // seconds since midnight, below 86400
+  bool pastMidnight = false;  // the clock must first pass midnight
+  double from = 0;            // the clock when the wait began
 };
 Deadline DeadlineAfter(services::Machine& pc, double seconds);
 void WaitUntil(services::Machine& pc, const Deadline& deadline);

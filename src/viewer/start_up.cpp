@@ -1,7 +1,7 @@
 // The viewer's main sequence: companion check, logo, tour, start notes, then menu and
 // demonstrations until the user quits.
-#include <array>
 #include <fmt/format.h>
+#include <array>
 
 #include "viewer/viewer.h"
 
@@ -47,7 +47,6 @@ bool CanOpen(services::Machine& pc, std::string_view name) {
   pc.Close(number);
   return true;
 }
-
 
 void CheckCompanions(Viewer& v) {
   for (const CompanionFile& c : kCompanionFiles) {

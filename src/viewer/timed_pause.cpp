@@ -13,9 +13,7 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kMinimumIdle = 1e-3;
 constexpr std::string_view kEchoEraser = "  ";
 
-void IdleFor(services::Machine& pc, double seconds) {
-  pc.Idle(std::max(seconds, kMinimumIdle));
-}
+void IdleFor(services::Machine& pc, double seconds) { pc.Idle(std::max(seconds, kMinimumIdle)); }
 
 }  // namespace
 

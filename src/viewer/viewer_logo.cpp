@@ -9,11 +9,11 @@ namespace viewer {
 namespace {
 
 constexpr int kTopFirstRow = 6, kBottomFirstRow = 15;
-constexpr int kTopPieces = 77;             // 7 rows of 11 pieces
+constexpr int kTopPieces = 77;  // 7 rows of 11 pieces
 constexpr int kTopPiecesPerRow = 11, kBottomPiecesPerRow = 18;
 constexpr int kTopColumn = 24, kBottomColumn = 13;
 constexpr int kPieceLength = 3;
-constexpr int kRandomPieces = 157;         // the rest are found by stepping to a free piece
+constexpr int kRandomPieces = 157;  // the rest are found by stepping to a free piece
 constexpr int kPictureTopColour = 6, kPictureBottomColour = 8, kTextColour = 11;
 constexpr int kTitleRow = 9, kTitleOffset = 7;
 constexpr int kNotice1Row = 15, kNotice1Offset = 8;
@@ -45,9 +45,8 @@ void ReadLogoFile(Viewer& v) {
 
 void ShowPiece(Viewer& v, int k, int pass) {
   const LogoPiece p = PieceAt(k);
-  const std::string& record =
-      p.top ? v.logo.viewerLogoTop[static_cast<std::size_t>(p.row)]
-            : v.logo.viewerLogoBottom[static_cast<std::size_t>(p.row)];
+  const std::string& record = p.top ? v.logo.viewerLogoTop[static_cast<std::size_t>(p.row)]
+                                    : v.logo.viewerLogoBottom[static_cast<std::size_t>(p.row)];
   v.pc.Locate(p.row, p.column);
   v.pc.Color(pass == 2 ? kTextColour : (p.top ? kPictureTopColour : kPictureBottomColour));
   v.pc.PrintLine(record.substr(static_cast<std::size_t>(p.offset), kPieceLength));

@@ -25,8 +25,8 @@ struct CliRun {
   std::string out, err;
 };
 
-CliRun RunCli(std::vector<std::string> args,
-           const std::function<void(Machine&)>& program = [](Machine&) {}) {
+CliRun RunCli(
+    std::vector<std::string> args, const std::function<void(Machine&)>& program = [](Machine&) {}) {
   args.insert(args.begin(), kInfo.name);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -44,8 +44,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--window", "--terminal", "--headless", "--display", "--keys",
-                             "--keys-file", "--snapshots", "--sound-log", "--start-time",
-                             "--date", "--allow-native-programs", "--help", "--version"}) {
+                             "--keys-file", "--snapshots", "--sound-log", "--start-time", "--date",
+                             "--allow-native-programs", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const CliRun version = RunCli({"--version"});
@@ -100,8 +100,10 @@ TEST(CommandLine, NothingIsCreatedBeforeTheOptionsAreAccepted) {
   const auto folder = dir.path() / "a" / "shots";
   const auto log = dir.path() / "tones.txt";
   for (const std::vector<std::string>& extra : {std::vector<std::string>{"--help"},
-                                               {"--version"}, {"--bogus"}, {"stray"},
-                                               {"--date", "2026-02-30"}}) {
+                                                {"--version"},
+                                                {"--bogus"},
+                                                {"stray"},
+                                                {"--date", "2026-02-30"}}) {
     std::vector<std::string> args{"--headless", "--snapshots", folder.string(), "--sound-log",
                                   log.string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -130,14 +132,14 @@ TEST(CommandLine, OutputFilesAreNeverLinksOrFifos) {
   fs::create_directory(shots);
   fs::create_symlink(precious, shots / "end.png");
   ASSERT_EQ(::mkfifo((shots / "end.json").c_str(), 0666), 0);
-  const CliRun run = RunCli({"--headless", "--snapshots", shots.string()},
-                            [](Machine& pc) { pc.WaitKey(); });
+  const CliRun run =
+      RunCli({"--headless", "--snapshots", shots.string()}, [](Machine& pc) { pc.WaitKey(); });
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("end.png"), std::string::npos) << run.err;
   EXPECT_EQ(support::ReadFile(precious), "keep me");
   fs::remove(shots / "end.png");
-  const CliRun fifo = RunCli({"--headless", "--snapshots", shots.string()},
-                             [](Machine& pc) { pc.WaitKey(); });
+  const CliRun fifo =
+      RunCli({"--headless", "--snapshots", shots.string()}, [](Machine& pc) { pc.WaitKey(); });
   EXPECT_EQ(fifo.status, 1);
   EXPECT_NE(fifo.err.find("end.json: not a regular file"), std::string::npos) << fifo.err;
 }
@@ -178,27 +180,26 @@ TEST_P(EndingTest, MapsToItsExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOut, EndingTest,
-    testing::Values(
-        Ending{"ended", [](Machine&) {}, 0, ""},
-        Ending{"basic_error",
-               [](Machine&) { throw BasicError(err::kFileNotFound, "QB0DUMMY.AGI"); }, 1,
-               "glytest: File not found (error 53): QB0DUMMY.AGI"},
-        Ending{"basic_error_plain", [](Machine&) { throw BasicError(err::kDiskFull); }, 1,
-               "glytest: Disk full (error 61)"},
-        Ending{"other_error", [](Machine&) { throw std::runtime_error("cable cut"); }, 1,
-               "glytest: cable cut"},
-        Ending{"window_closed", [](Machine&) { throw HostClosed{}; }, 0, ""},
-        Ending{"script_ran_out", [](Machine& pc) { pc.WaitKey(); }, 3, ""}),
+    testing::Values(Ending{"ended", [](Machine&) {}, 0, ""},
+                    Ending{"basic_error",
+                           [](Machine&) { throw BasicError(err::kFileNotFound, "QB0DUMMY.AGI"); },
+                           1, "glytest: File not found (error 53): QB0DUMMY.AGI"},
+                    Ending{"basic_error_plain", [](Machine&) { throw BasicError(err::kDiskFull); },
+                           1, "glytest: Disk full (error 61)"},
+                    Ending{"other_error", [](Machine&) { throw std::runtime_error("cable cut"); },
+                           1, "glytest: cable cut"},
+                    Ending{"window_closed", [](Machine&) { throw HostClosed{}; }, 0, ""},
+                    Ending{"script_ran_out", [](Machine& pc) { pc.WaitKey(); }, 3, ""}),
     [](const testing::TestParamInfo<Ending>& info) { return info.param.what; });
 
 TEST(CommandLine, KeysReachTheProgramAndTheEndSnapshotIsWritten) {
   support::TempDir dir;
   std::string typed;
-  const CliRun run = RunCli({"--headless", "--keys", "\"hi\" Enter", "--snapshots",
-                          (dir.path() / "shots").string()},
-                         [&](Machine& pc) {
-                           for (;;) typed += pc.WaitKey();
-                         });
+  const CliRun run = RunCli(
+      {"--headless", "--keys", "\"hi\" Enter", "--snapshots", (dir.path() / "shots").string()},
+      [&](Machine& pc) {
+        for (;;) typed += pc.WaitKey();
+      });
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(typed, "hi\r");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "shots" / "end.json"));
@@ -211,14 +212,15 @@ TEST(CommandLine, KeysFileStartTimeDateAndDisplay) {
   std::string typed, date;
   double timer = -1;
   Adapter adapter = Adapter::All;
-  const CliRun run = RunCli({"--headless", "--keys-file", (dir.path() / "keys.txt").string(),
-                          "--start-time", "23:59:50", "--date", "2026-12-22", "--display", "cga"},
-                         [&](Machine& pc) {
-                           timer = pc.Timer();
-                           date = pc.Date();
-                           adapter = pc.display().adapter;
-                           for (std::string key; key != "\x1b";) typed += key = pc.WaitKey();
-                         });
+  const CliRun run =
+      RunCli({"--headless", "--keys-file", (dir.path() / "keys.txt").string(), "--start-time",
+              "23:59:50", "--date", "2026-12-22", "--display", "cga"},
+             [&](Machine& pc) {
+               timer = pc.Timer();
+               date = pc.Date();
+               adapter = pc.display().adapter;
+               for (std::string key; key != "\x1b";) typed += key = pc.WaitKey();
+             });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(typed, "ok\x1b");
   EXPECT_NEAR(timer, 86390, 0.01);
@@ -241,7 +243,7 @@ TEST(CommandLine, SoundLogRecordsEveryTone) {
   support::TempDir dir;
   const auto log = dir.path() / "tones.txt";
   const CliRun run = RunCli({"--headless", "--start-time", "08:00:00", "--sound-log", log.string()},
-                         [](Machine& pc) { pc.Beep(); });
+                            [](Machine& pc) { pc.Beep(); });
   EXPECT_EQ(run.status, 0);
   std::ifstream in(log);
   std::string line;

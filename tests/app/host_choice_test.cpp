@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"BothFailTheLastIsNotNotedTwice", Fake::Fails, Fake::Fails, false,
                    {"window", "terminal"}, {"no window: it broke"},
                    {"window: it broke", "terminal: it broke"}}),
-        // clang-format on
+    // clang-format on
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,12 +33,28 @@ INSTANTIATE_TEST_SUITE_P(
     Text, Utf8DecodeTest,
     testing::Values(
         DecodeCase{"Ascii", "a\n", {U'a', U'\n'}},
-        DecodeCase{"EveryLength", "\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80", {U'é', U'╔', U'\U0001F600'}},
-        DecodeCase{"OverlongTwoBytes", "\xC1\xA9" "x", {kMalformed, U'x'}},
-        DecodeCase{"OverlongThreeBytes", "\xE0\x81\xA9" "x", {kMalformed, U'x'}},
-        DecodeCase{"Surrogate", "\xED\xA0\x80" "x", {kMalformed, U'x'}},
-        DecodeCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80" "x", {kMalformed, U'x'}},
-        DecodeCase{"LeadWithoutItsRest", "\xE2\x95" "x", {kMalformed, U'x'}},
+        DecodeCase{
+            "EveryLength", "\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80", {U'é', U'╔', U'\U0001F600'}},
+        DecodeCase{"OverlongTwoBytes",
+                   "\xC1\xA9"
+                   "x",
+                   {kMalformed, U'x'}},
+        DecodeCase{"OverlongThreeBytes",
+                   "\xE0\x81\xA9"
+                   "x",
+                   {kMalformed, U'x'}},
+        DecodeCase{"Surrogate",
+                   "\xED\xA0\x80"
+                   "x",
+                   {kMalformed, U'x'}},
+        DecodeCase{"PastTheLastCodePoint",
+                   "\xF4\x90\x80\x80"
+                   "x",
+                   {kMalformed, U'x'}},
+        DecodeCase{"LeadWithoutItsRest",
+                   "\xE2\x95"
+                   "x",
+                   {kMalformed, U'x'}},
         DecodeCase{"CutShortAtTheEnd", "x\xE2\x95", {U'x', kMalformed}},
         DecodeCase{"StrayContinuations", "\x80\xBF", {kMalformed, kMalformed}},
         // A malformed sequence is no longer than its lead calls for.

@@ -50,7 +50,8 @@ std::vector<long> ReadData(const std::vector<std::string>& lines, const std::str
       const std::size_t comma = rest.find(',');
       std::string item(rest.substr(0, comma));
       item.erase(0, item.find_first_not_of(' '));
-      const long value = item.starts_with("&H") ? std::stol(item.substr(2), nullptr, 16) : std::stol(item);
+      const long value =
+          item.starts_with("&H") ? std::stol(item.substr(2), nullptr, 16) : std::stol(item);
       items.push_back(value);
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
@@ -60,7 +61,8 @@ std::vector<long> ReadData(const std::vector<std::string>& lines, const std::str
 }
 
 std::vector<long> Words(const std::vector<long>& items, std::size_t count) {
-  std::vector<long> words(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(count, items.size())));
+  std::vector<long> words(
+      items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(count, items.size())));
   for (long& w : words)
     if (w > 32767) w -= 65536;
   return words;
@@ -96,7 +98,9 @@ TEST_P(DataProgram, ItsDataLinesReadBackAsTheFilesWords) {
   EXPECT_EQ(items.size(), words.size());
   EXPECT_EQ(Words(items, words.size()), words);
   const std::string last = std::to_string(words.size() - 1);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "DIM SHARED img%(" + last + ")   ' SLOTWORDS * CHARCOUNT * LAYERS words"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "DIM SHARED img%(" + last + ")   ' SLOTWORDS * CHARCOUNT * LAYERS words"),
+            lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "FOR i = 0 TO " + last), lines.end());
 
   // The runs of the file's characters come first, ended by -1, -1.
@@ -110,7 +114,8 @@ TEST_P(DataProgram, ItsDataLinesReadBackAsTheFilesWords) {
   // items &H hexadecimal words or 0.
   for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 255U) << line;
-    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c < 127; })) << line;
+    EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c < 127; }))
+        << line;
     if (line.starts_with("DATA &H") || line.starts_with("DATA 0")) {
       EXPECT_LE(line.size(), 78U) << line;
     }
@@ -127,8 +132,9 @@ TEST_P(DataProgram, ItIsTheLoadingProgramLessTheBload) {
   const std::vector<std::string> carrying = Lines(RunForge({"basic", file.string(), "--data"}).out);
   std::erase_if(loading, [](const std::string& line) {
     return line.starts_with("' Loads the file") || line.starts_with("' folder that holds") ||
-           line.starts_with("' starts in its executable's folder") || line.starts_with("' (\"Output EXE") ||
-           line.starts_with("DEF SEG") || line.starts_with("BLOAD");
+           line.starts_with("' starts in its executable's folder") ||
+           line.starts_with("' (\"Output EXE") || line.starts_with("DEF SEG") ||
+           line.starts_with("BLOAD");
   });
   auto at = carrying.begin();
   for (const std::string& line : loading) {
@@ -146,24 +152,32 @@ INSTANTIATE_TEST_SUITE_P(Files, DataProgram,
 TEST(DataProgram, OnlyKeepsTheNamedCharactersRenumbered) {
   TempDir dir;
   const fs::path file = FileOf(dir, "QBS200GG.AGI");  // 32-127, two layers
-  const ForgeResult result = RunForge({"basic", file.string(), "--data", "--only", "Hello, World!"});
+  const ForgeResult result =
+      RunForge({"basic", file.string(), "--data", "--only", "Hello, World!"});
   ASSERT_EQ(result.status, kDone) << result.err;
   const std::vector<std::string> lines = Lines(result.out);
   const std::set<char> kept{' ', '!', ',', 'H', 'W', 'd', 'e', 'l', 'o', 'r'};
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "CONST SLOTWORDS = 33, CHARCOUNT = 10, LAYERS = 2"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "' Only 10 of the file's 96 characters are kept: 32-33, 44, 72, 87, 100-101, 108, 111, 114."),
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "CONST SLOTWORDS = 33, CHARCOUNT = 10, LAYERS = 2"),
+      lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "' Only 10 of the file's 96 characters are kept: 32-33, 44, 72, 87, 100-101, "
+                      "108, 111, 114."),
             lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "' Their slots are renumbered: 0 to CHARCOUNT - 1, in ascending order."),
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "' Their slots are renumbered: 0 to CHARCOUNT - 1, in ascending order."),
             lines.end());
   EXPECT_EQ(Words(ReadData(lines, "Runs"), 18),
-            (std::vector<long>{32, 33, 44, 44, 72, 72, 87, 87, 100, 101, 108, 108, 111, 111, 114, 114, -1, -1}));
+            (std::vector<long>{32, 33, 44, 44, 72, 72, 87, 87, 100, 101, 108, 108, 111, 111, 114,
+                               114, -1, -1}));
 
   // The images are the file's slots of those characters, layer by layer.
   const std::vector<long> words = FileWords(file);
   std::vector<long> expected;
   for (int layer = 0; layer < 2; ++layer)
     for (const char c : kept) {
-      const std::size_t start = (static_cast<std::size_t>(layer) * 96 + static_cast<std::size_t>(c - 32)) * 33;
+      const std::size_t start =
+          (static_cast<std::size_t>(layer) * 96 + static_cast<std::size_t>(c - 32)) * 33;
       expected.insert(expected.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
                       words.begin() + static_cast<std::ptrdiff_t>(start + 33));
     }
@@ -185,8 +199,9 @@ TEST(DataProgram, OnlyWithoutLettersSaysItHasNoTextAtAnyPixel) {
     const ForgeResult result = RunForge({"basic", file, "--data", "--only", c.only});
     ASSERT_EQ(result.status, kDone) << result.err;
     EXPECT_EQ(result.out.find("\"Text at any pixel\", 0") != std::string::npos, c.letters);
-    EXPECT_EQ(result.out.find("No letters in this program for text at any pixel.") != std::string::npos,
-              !c.letters);
+    EXPECT_EQ(
+        result.out.find("No letters in this program for text at any pixel.") != std::string::npos,
+        !c.letters);
   }
 }
 
@@ -198,9 +213,12 @@ TEST(DataProgram, WhatOnlyCannotKeepIsRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {{"basic", file, "--only", "A"}, "--only goes with --data: a program that loads the file with BLOAD takes it whole"},
-      {{"basic", file, "--data", "--only", "\xC3\xA9"}, "--only: the file holds no character 130 (\xC3\xA9); it holds 32-127"},
-      {{"basic", file, "--data", "--only", "\xE2\x82\xAC"}, "--only: U+20AC has no code in code page 437"},
+      {{"basic", file, "--only", "A"},
+       "--only goes with --data: a program that loads the file with BLOAD takes it whole"},
+      {{"basic", file, "--data", "--only", "\xC3\xA9"},
+       "--only: the file holds no character 130 (\xC3\xA9); it holds 32-127"},
+      {{"basic", file, "--data", "--only", "\xE2\x82\xAC"},
+       "--only: U+20AC has no code in code page 437"},
       {{"basic", file, "--data", "--only", "\xFF"}, "--only: the characters are not UTF-8 text"},
       {{"basic", file, "--data", "--only", ""}, "--only names no character"},
       {{"sheet", file, "-o", "x.png", "--data"}, "sheet takes no --data"},

@@ -20,19 +20,33 @@ struct LineCase {
 };
 
 const LineCase kLineCases[] = {
-    {"UnknownCommand", {"frob"}, kRefused,
+    {"UnknownCommand",
+     {"frob"},
+     kRefused,
      "glyforge: no command \"frob\": the commands are make, info, sheet, basic, import\n"},
-    {"UnknownCommandWithHelp", {"frob", "--help"}, kRefused,
+    {"UnknownCommandWithHelp",
+     {"frob", "--help"},
+     kRefused,
      "glyforge: no command \"frob\": the commands are make, info, sheet, basic, import\n"},
-    {"UnknownOption", {"make", "--frob", "QB9V30G0.AGI"}, kRefused,
+    {"UnknownOption",
+     {"make", "--frob", "QB9V30G0.AGI"},
+     kRefused,
      "glyforge: unknown option --frob (see glyforge make --help)\n"},
-    {"UnknownShortOption", {"info", "-x", "QB9V30G0.AGI"}, kRefused,
+    {"UnknownShortOption",
+     {"info", "-x", "QB9V30G0.AGI"},
+     kRefused,
      "glyforge: unknown option -x (see glyforge info --help)\n"},
-    {"MissingValueOfALongOption", {"make", "QB9V30G0.AGI", "--mode"}, kRefused,
+    {"MissingValueOfALongOption",
+     {"make", "QB9V30G0.AGI", "--mode"},
+     kRefused,
      "glyforge: --mode needs a value (see glyforge make --help)\n"},
-    {"MissingValueOfAShortOption", {"sheet", "QB9V30G0.AGI", "-o"}, kRefused,
+    {"MissingValueOfAShortOption",
+     {"sheet", "QB9V30G0.AGI", "-o"},
+     kRefused,
      "glyforge: -o needs a value (see glyforge sheet --help)\n"},
-    {"ControlCharactersInAName", {"make", "QB\x1B[2J\r.AGI"}, kRefused,
+    {"ControlCharactersInAName",
+     {"make", "QB\x1B[2J\r.AGI"},
+     kRefused,
      "glyforge: QB\\x1B[2J\\x0D.AGI: not an image file name"},
     {"ControlCharactersInACommand", {"ma\x07ke"}, kRefused, "glyforge: no command \"ma\\x07ke\""},
 };
@@ -70,10 +84,12 @@ TEST(CommandLine, AFileNameWithControlCharactersIsShownEscapedByInfo) {
 // Under --verbose, a name given in lower case is said to be written as the maker spells it.
 TEST(CommandLine, ALowerCaseNameIsSaidToBeWrittenUpperCase) {
   support::TempDir dir;
-  const ForgeResult result = RunForge({"make", "-C", dir.path().string(), "--verbose", "qb9v30g0.agi"});
+  const ForgeResult result =
+      RunForge({"make", "-C", dir.path().string(), "--verbose", "qb9v30g0.agi"});
   EXPECT_EQ(result.status, kDone);
-  EXPECT_NE(result.err.find("glyforge: qb9v30g0.agi is written QB9V30G0.AGI, as the maker spells it\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("glyforge: qb9v30g0.agi is written QB9V30G0.AGI, as the maker spells it\n"),
+      std::string::npos)
       << result.err;
   EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"QB9V30G0.AGI"});
   EXPECT_EQ(RunForge({"make", "-C", dir.path().string(), "qb9v30g0.agi"}).err, "");
@@ -82,8 +98,9 @@ TEST(CommandLine, ALowerCaseNameIsSaidToBeWrittenUpperCase) {
 TEST(CommandLine, SheetVerboseTellsThePixelShape) {
   support::TempDir dir;
   ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
-  const ForgeResult result = RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
-                                       (dir.path() / "s.png").string(), "--scale", "1", "--verbose"});
+  const ForgeResult result =
+      RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
+                (dir.path() / "s.png").string(), "--scale", "1", "--verbose"});
   EXPECT_EQ(result.status, kDone) << result.err;
   EXPECT_NE(result.err.find("a screen pixel is 1 x 1, a 4:3 screen would make it 1 x 1.37"),
             std::string::npos)

@@ -23,7 +23,9 @@ using support::TempDir;
 namespace fs = std::filesystem;
 
 // A glyph every row of which tells its character and row apart.
-std::uint8_t Row(int code, int y) { return static_cast<std::uint8_t>((code * 7 + y * 29 + 1) & 0xFF); }
+std::uint8_t Row(int code, int y) {
+  return static_cast<std::uint8_t>((code * 7 + y * 29 + 1) & 0xFF);
+}
 
 void Put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -68,8 +70,9 @@ std::string Bdf(int width, int height, std::string_view registry = "ISO10646",
       "CHARS {7}\n",
       height, height * 10, width * 10, width, height - 1, registry, encoding, last - first + 1);
   for (int c = first; c <= last; ++c) {
-    f += fmt::format("STARTCHAR c{0}\nENCODING {0}\nSWIDTH 500 0\nDWIDTH {1} 0\nBBX {1} {2} 0 -1\nBITMAP\n",
-                     c, width, height);
+    f += fmt::format(
+        "STARTCHAR c{0}\nENCODING {0}\nSWIDTH 500 0\nDWIDTH {1} 0\nBBX {1} {2} 0 -1\nBITMAP\n", c,
+        width, height);
     for (int y = 0; y < height; ++y) f += fmt::format("{:02X}\n", Row(c, y));
     f += "ENDCHAR\n";
   }
@@ -136,7 +139,8 @@ std::string Pcf(int width, int height, std::string_view registry = "ISO10646",
   Put32(bitmaps, 8);
   Put32(bitmaps, static_cast<std::uint32_t>(glyphs));
   for (int g = 0; g < glyphs; ++g) Put32(bitmaps, static_cast<std::uint32_t>(g * height));
-  for (const int pad : {1, 2, 4, 8}) Put32(bitmaps, static_cast<std::uint32_t>(glyphs * height * pad));
+  for (const int pad : {1, 2, 4, 8})
+    Put32(bitmaps, static_cast<std::uint32_t>(glyphs * height * pad));
   bitmaps += std::string(static_cast<std::size_t>(height), '\0');
   for (int c = first; c <= last; ++c)
     for (int y = 0; y < height; ++y)
@@ -150,7 +154,9 @@ std::string Pcf(int width, int height, std::string_view registry = "ISO10646",
   // The table of contents: each table's type, its format (as its first word), size and place.
   const std::pair<std::uint32_t, const std::string*> tables[] = {
       {1, &properties}, {2, &accelerators}, {4, &metrics}, {8, &bitmaps}, {32, &encodings}};
-  std::string f = "\x01" "fcp";
+  std::string f =
+      "\x01"
+      "fcp";
   Put32(f, std::size(tables));
   std::uint32_t offset = 8 + 16 * std::size(tables);
   std::string body;
@@ -186,7 +192,8 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
   Put16Big(head, 0);
   Put16Big(head, 1024);
   head += std::string(16, '\0');  // created, modified
-  for (const int v : {0, -128, 1024, 896, 0, kSize, 2, 0, 0}) Put16Big(head, static_cast<std::uint16_t>(v));
+  for (const int v : {0, -128, 1024, 896, 0, kSize, 2, 0, 0})
+    Put16Big(head, static_cast<std::uint16_t>(v));
   std::string maxp;
   Put32Big(maxp, 0x00005000);
   Put16Big(maxp, kGlyphs);
@@ -199,10 +206,12 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
   Put16Big(hmtx, 0);
   hmtx += std::string(2 * (kGlyphs - 1), '\0');
   std::string cmap;  // one subtable of format 0: a glyph for each byte
-  for (const int v : {0, 1, int{platform}, int{encoding}}) Put16Big(cmap, static_cast<std::uint16_t>(v));
+  for (const int v : {0, 1, int{platform}, int{encoding}})
+    Put16Big(cmap, static_cast<std::uint16_t>(v));
   Put32Big(cmap, 12);
   for (const std::uint16_t v : {0, 262, 0}) Put16Big(cmap, v);
-  for (int c = 0; c < 256; ++c) cmap += static_cast<char>(c >= kFirst && c <= kLast ? c - kFirst + 1 : 0);
+  for (int c = 0; c < 256; ++c)
+    cmap += static_cast<char>(c >= kFirst && c <= kLast ? c - kFirst + 1 : 0);
   // EBLC: one strike, one index subtable of format 2 (images of one size, metrics here) for
   // image format 5 (the bits alone); EBDT: the images, glyph after glyph.
   std::string eblc;
@@ -248,13 +257,15 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
 void WriteGzipped(const fs::path& file, const std::string& bytes) {
   gzFile out = gzopen(file.c_str(), "wb");
   ASSERT_NE(out, nullptr);
-  ASSERT_EQ(gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+  ASSERT_EQ(gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())),
+            static_cast<int>(bytes.size()));
   gzclose(out);
 }
 
 // Row y of the image in slot `slot` of a one-layer file: one byte per row (mode 2), or the
 // four planes of a row with the layer's colour in planes that are set (mode 9).
-std::uint8_t ImageRow(const std::string& file, int slotBytes, int planes, int plane, int slot, int y) {
+std::uint8_t ImageRow(const std::string& file, int slotBytes, int planes, int plane, int slot,
+                      int y) {
   return static_cast<std::uint8_t>(
       file[static_cast<std::size_t>(7 + slot * slotBytes + 4 + y * planes + plane)]);
 }
@@ -304,7 +315,8 @@ struct NamedFont {
 // Writes the font into the folder under its name and makes the file there with it.
 ForgeResult MakeWithFontIn(const TempDir& dir, const NamedFont& font, const char* file) {
   support::WriteFile(dir.path() / font.name, font.font);
-  return RunForge({"make", "-C", dir.path().string(), "--font", (dir.path() / font.name).string(), file});
+  return RunForge(
+      {"make", "-C", dir.path().string(), "--font", (dir.path() / font.name).string(), file});
 }
 
 // The bitmap fonts FreeType reads besides BDF, each of the characters 33 to 126.
@@ -329,8 +341,9 @@ TEST(MakeWithFont, APcfOrTrueTypeBitmapFontThroughFreeType) {
 TEST(MakeWithFont, ABdfFontThroughFreeType) {
   TempDir dir;
   support::WriteFile(dir.path() / "t88.bdf", Bdf(8, 8));
-  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                     (dir.path() / "t88.bdf").string(), "--mode", "2", "--ranges", "2"});
+  const ForgeResult made =
+      RunForge({"make", "-C", dir.path().string(), "--font", (dir.path() / "t88.bdf").string(),
+                "--mode", "2", "--ranges", "2"});
   ASSERT_EQ(made.status, kDone) << made.err;
   const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
   for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;
@@ -380,8 +393,9 @@ INSTANTIATE_TEST_SUITE_P(Fonts, WrongFontTest, ::testing::ValuesIn(kWrongSizes),
 TEST(MakeWithFont, OneFontServesOneCellSize) {
   TempDir dir;
   support::WriteFile(dir.path() / "f.psf", Psf2(8));
-  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                     (dir.path() / "f.psf").string(), "QB2V3CGA.AGI", "QB9V30G0.AGI"});
+  const ForgeResult made =
+      RunForge({"make", "-C", dir.path().string(), "--font", (dir.path() / "f.psf").string(),
+                "QB2V3CGA.AGI", "QB9V30G0.AGI"});
   EXPECT_EQ(made.status, kRefused);
   EXPECT_NE(made.err.find("one font serves one cell size"), std::string::npos) << made.err;
 }
@@ -390,11 +404,12 @@ TEST(MakeWithFont, OneFontServesOneCellSize) {
 // glyph drawn blank, and no pixel is read from rows the font does not have.
 TEST(MakeWithFont, AGlyphWithoutBitmapLinesIsBlank) {
   TempDir dir;
-  support::WriteFile(dir.path() / "empty.bdf",
-                     "STARTFONT 2.1\nFONT -t-f-m-r-n--14-140-75-75-c-90-iso10646-1\nSIZE 14 75 75\n"
-                     "FONTBOUNDINGBOX 9 14 0 -3\nSTARTPROPERTIES 4\nFONT_ASCENT 11\nFONT_DESCENT 3\n"
-                     "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
-                     "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 9 0\nBBX 9 14 0 \nENDCHAR\nENDFONT\n");
+  support::WriteFile(
+      dir.path() / "empty.bdf",
+      "STARTFONT 2.1\nFONT -t-f-m-r-n--14-140-75-75-c-90-iso10646-1\nSIZE 14 75 75\n"
+      "FONTBOUNDINGBOX 9 14 0 -3\nSTARTPROPERTIES 4\nFONT_ASCENT 11\nFONT_DESCENT 3\n"
+      "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
+      "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 9 0\nBBX 9 14 0 \nENDCHAR\nENDFONT\n");
   const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
                                      (dir.path() / "empty.bdf").string(), "QB3V3HRC.AGI"});
   ASSERT_EQ(made.status, kDone) << made.err;
@@ -427,8 +442,10 @@ std::string Psf2WithTable() {
   std::string f = Psf2With(3, 1);
   for (int g = 0; g < 256; ++g) {
     std::string c;
-    if (g < 128) c = std::string(1, static_cast<char>(g));
-    else c = {static_cast<char>(0xC0 | (g >> 6)), static_cast<char>(0x80 | (g & 0x3F))};
+    if (g < 128)
+      c = std::string(1, static_cast<char>(g));
+    else
+      c = {static_cast<char>(0xC0 | (g >> 6)), static_cast<char>(0x80 | (g & 0x3F))};
     f += c + "\xFF";
   }
   return f;
@@ -463,8 +480,9 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
          return f;
        },
        "QB9V30G0.AGI", "has a Unicode table that is not UTF-8, at byte"},
-      {"Psf2CutInItsUnicodeTable", "f.psf", [] { return Psf2WithTable().substr(0, 32 + 256 * 14 + 50); },
-       "QB9V30G0.AGI", "is cut short inside its Unicode table, at glyph 25 of 256"},
+      {"Psf2CutInItsUnicodeTable", "f.psf",
+       [] { return Psf2WithTable().substr(0, 32 + 256 * 14 + 50); }, "QB9V30G0.AGI",
+       "is cut short inside its Unicode table, at glyph 25 of 256"},
       {"BdfOfLatin2", "f.bdf", [] { return Bdf(8, 8, "ISO8859", "2", 33, 255); }, "QB2V3CGA.AGI",
        "is encoded in ISO8859-2: only Unicode and code page 437 fonts are read"},
       {"BdfGlyphOfTooFewRows", "f.bdf",
@@ -473,7 +491,8 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
          const std::size_t bitmap = f.find("BITMAP\n", f.find("STARTCHAR c65\n"));
          return f.erase(bitmap + 7, 3 * 3);  // 5 of its 8 rows of "XX\n"
        },
-       "QB2V3CGA.AGI", "has a glyph (STARTCHAR c65) of 5 bitmap rows where its BBX says 8, at line"},
+       "QB2V3CGA.AGI",
+       "has a glyph (STARTCHAR c65) of 5 bitmap rows where its BBX says 8, at line"},
       {"BdfCharsCountDisagrees", "f.bdf",
        [] {
          std::string f = Bdf(8, 8);
@@ -489,7 +508,8 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
       {"TrueTypeOfASymbolMap", "f.ttf", [] { return TrueTypeBitmapFont(3, 0); }, "QB2V3CGA.AGI",
        "has no Unicode map, only a symbol map (Microsoft symbol): only Unicode and code page 437 "
        "fonts are read"},
-      {"TrueTypeOfAnEightBitCodePage", "f.ttf", [] { return TrueTypeBitmapFont(1, 0); }, "QB2V3CGA.AGI",
+      {"TrueTypeOfAnEightBitCodePage", "f.ttf", [] { return TrueTypeBitmapFont(1, 0); },
+       "QB2V3CGA.AGI",
        "has no Unicode map, only an 8-bit code page map (Apple Roman): only Unicode and code page "
        "437 fonts are read"},
       {"PcfOfKoi8", "f.pcf", [] { return Pcf(8, 8, "KOI8", "R", 33, 255); }, "QB2V3CGA.AGI",
@@ -516,13 +536,16 @@ TEST_P(DamagedFontTest, IsAnErrorNamingTheFileAndWritesNothing) {
   EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::Range<std::size_t>(0, DamagedFonts().size()),
-                         [](const auto& info) { return std::string(DamagedFonts()[info.param].label); });
+INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest,
+                         ::testing::Range<std::size_t>(0, DamagedFonts().size()),
+                         [](const auto& info) {
+                           return std::string(DamagedFonts()[info.param].label);
+                         });
 
 TEST(MakeWithFont, AFolderIsNamedAsOne) {
   TempDir dir;
-  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                     dir.path().string(), "QB9V30G0.AGI"});
+  const ForgeResult made =
+      RunForge({"make", "-C", dir.path().string(), "--font", dir.path().string(), "QB9V30G0.AGI"});
   EXPECT_EQ(made.status, kFailed);
   EXPECT_EQ(made.err, "glyforge: " + dir.path().string() + ": is a folder, not a font\n");
 }
@@ -540,7 +563,8 @@ TEST(MakeWithFont, ACodePage437FontIsReadCodeToCode) {
     EXPECT_EQ(made.err, "");
     const std::string file = support::ReadFile(dir.path() / "QB2V3CGA.AGI");
     for (const int code : {1, 65, 176, 200, 254})
-      for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, code, y), Row(code, y)) << code;
+      for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(ImageRow(file, 22, 1, 0, code, y), Row(code, y)) << code;
   }
 }
 
@@ -551,20 +575,22 @@ TEST(MakeWithFont, CharactersTheFontLacksAreNamedAndStrictRefuses) {
   fs::create_directory(dir.path() / "out");
   const std::string font = (dir.path() / "ascii.bdf").string();
   const std::string says = font + ": lacks 149 of the 243 chosen characters";
-  const ForgeResult made = RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font,
-                                     "QB2V3CGA.AGI"});
+  const ForgeResult made =
+      RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font, "QB2V3CGA.AGI"});
   EXPECT_EQ(made.status, kDone);
   EXPECT_EQ(made.err, "glyforge: " + says + ", drawn blank: 1-6, 8, 14-27, 127-254\n");
   // Only the chosen characters count: the ASCII range alone lacks 127.
-  const ForgeResult ascii = RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font,
-                                      "QB220CGA.AGI"});
-  EXPECT_EQ(ascii.err, "glyforge: " + font + ": lacks 1 of the 95 chosen characters, drawn blank: 127\n");
+  const ForgeResult ascii =
+      RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font, "QB220CGA.AGI"});
+  EXPECT_EQ(ascii.err,
+            "glyforge: " + font + ": lacks 1 of the 95 chosen characters, drawn blank: 127\n");
   fs::remove_all(dir.path() / "out");
   fs::create_directory(dir.path() / "out");
-  const ForgeResult strict = RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font,
-                                       "--strict", "QB2V3CGA.AGI"});
+  const ForgeResult strict = RunForge(
+      {"make", "-C", (dir.path() / "out").string(), "--font", font, "--strict", "QB2V3CGA.AGI"});
   EXPECT_EQ(strict.status, kFailed);
-  EXPECT_EQ(strict.err, "glyforge: " + says + ": 1-6, 8, 14-27, 127-254 (--strict: nothing is made)\n");
+  EXPECT_EQ(strict.err,
+            "glyforge: " + says + ": 1-6, 8, 14-27, 127-254 (--strict: nothing is made)\n");
   EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
 }
 
@@ -573,20 +599,23 @@ TEST(MakeWithFont, CharactersTheFontLacksAreNamedAndStrictRefuses) {
 TEST(MakeWithFont, AnEightColumnFontIsWidenedForHercules) {
   TempDir dir;
   support::WriteFile(dir.path() / "cp437.bdf", Bdf(8, 14, "IBM", "437", 1, 254));
-  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "--font",
-                                     (dir.path() / "cp437.bdf").string(), "--verbose", "QB3V3HRC.AGI"});
+  const ForgeResult made =
+      RunForge({"make", "-C", dir.path().string(), "--font", (dir.path() / "cp437.bdf").string(),
+                "--verbose", "QB3V3HRC.AGI"});
   ASSERT_EQ(made.status, kDone) << made.err;
   EXPECT_NE(made.err.find("8 x 14 glyphs widened to 9 x 14"), std::string::npos) << made.err;
   const std::string file = support::ReadFile(dir.path() / "QB3V3HRC.AGI");
   // A row of nine pixels is two bytes: the first eight, then the ninth in the high bit.
   const auto rowByte = [&](int code, int y, int byte) {
-    return static_cast<std::uint8_t>(file[static_cast<std::size_t>(7 + code * 32 + 4 + y * 2 + byte)]);
+    return static_cast<std::uint8_t>(
+        file[static_cast<std::size_t>(7 + code * 32 + 4 + y * 2 + byte)]);
   };
   for (const int code : {65, 179, 191, 192, 196, 205, 223, 224})
     for (int y = 0; y < 14; ++y) {
       const bool repeats = code >= 192 && code <= 223;
       EXPECT_EQ(rowByte(code, y, 0), Row(code, y)) << code << " " << y;
-      EXPECT_EQ(rowByte(code, y, 1), repeats && (Row(code, y) & 1) != 0 ? 0x80 : 0) << code << " " << y;
+      EXPECT_EQ(rowByte(code, y, 1), repeats && (Row(code, y) & 1) != 0 ? 0x80 : 0)
+          << code << " " << y;
     }
   EXPECT_EQ(RunForge({"info", (dir.path() / "QB3V3HRC.AGI").string()}).status, kDone);
 }
@@ -596,7 +625,8 @@ TEST(FontWidening, TheNinthColumnRepeatsTheEighthOnlyInTheLineDrawingCharacters)
   const LoadedFont wide = WidenToNineColumns(font);
   EXPECT_EQ(wide.width, 9);
   for (int code = 0; code < 256; ++code)
-    EXPECT_EQ(wide.rows[static_cast<std::size_t>(code)], code >= 192 && code <= 223 ? 0x103 : 0x102) << code;
+    EXPECT_EQ(wide.rows[static_cast<std::size_t>(code)], code >= 192 && code <= 223 ? 0x103 : 0x102)
+        << code;
 }
 
 }  // namespace

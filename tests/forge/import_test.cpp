@@ -31,7 +31,9 @@ const fs::path kDisk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
 // The current folder changed for one test, and back again.
 class InFolder {
  public:
-  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) {
+    fs::current_path(folder);
+  }
   ~InFolder() { fs::current_path(before_); }
   InFolder(const InFolder&) = delete;
   InFolder& operator=(const InFolder&) = delete;
@@ -61,16 +63,17 @@ Made MakeFile(const TempDir& dir, const std::string& name) {
   made.choice = ChoiceOfName(name);
   made.bytes = support::ReadFile(made.path);
   for (std::size_t i = 7; i + 1 < made.bytes.size(); i += 2)
-    made.body.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(made.bytes[i]) |
-                                                  static_cast<std::uint8_t>(made.bytes[i + 1]) << 8));
+    made.body.push_back(
+        static_cast<std::int16_t>(static_cast<std::uint8_t>(made.bytes[i]) |
+                                  static_cast<std::uint8_t>(made.bytes[i + 1]) << 8));
   return made;
 }
 
 // The ten demonstration files, and files of 2, 3, 7 and 15 layers.
-const char* const kRoundTrips[] = {
-    "QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V300G.AGI", "QB9V30G0.AGI", "QBPV300G.AGI",
-    "QBPV3080.AGI", "QBCV300G.AGI", "QBCV3001.AGI", "QBSV300G.AGI", "QBSV3004.AGI",
-    "QBCV3802.AGI", "QBS80700.AGI", "QBPV3V30.AGI", "QB980VVV.AGI"};
+const char* const kRoundTrips[] = {"QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V300G.AGI", "QB9V30G0.AGI",
+                                   "QBPV300G.AGI", "QBPV3080.AGI", "QBCV300G.AGI", "QBCV3001.AGI",
+                                   "QBSV300G.AGI", "QBSV3004.AGI", "QBCV3802.AGI", "QBS80700.AGI",
+                                   "QBPV3V30.AGI", "QB980VVV.AGI"};
 
 class RoundTrip : public ::testing::TestWithParam<const char*> {};
 
@@ -115,8 +118,9 @@ TEST(Import, TheNoteNamesTheChoiceAndTheScale) {
   EXPECT_EQ(back->scale, 3);
   EXPECT_EQ(SheetNoteText({ChoiceOfName("QB2V3CGA.AGI"), 2}),
             "name QB2V3CGA.AGI\nmode 2\nranges 1,2,3,4,5,6,7\ncolours none\nscale 2\n");
-  for (const char* damaged : {"", "mode 9\nranges 1\ncolours 10\n", "mode Q\nranges 1\ncolours 10\nscale 2\n",
-                              "mode 9\nranges 1\ncolours 10\nscale 9\n", "mode 9\nranges 1\ncolours none\nscale 2\n"})
+  for (const char* damaged :
+       {"", "mode 9\nranges 1\ncolours 10\n", "mode Q\nranges 1\ncolours 10\nscale 2\n",
+        "mode 9\nranges 1\ncolours 10\nscale 9\n", "mode 9\nranges 1\ncolours none\nscale 2\n"})
     EXPECT_FALSE(ReadSheetNote(damaged)) << damaged;
 }
 
@@ -144,7 +148,8 @@ TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
   const std::string plain = EncodeSheetPng(frame, "");
   const std::string noted = WithSheetNote(plain, "mode 9\n");
   const std::string keyword = "glyforge sheet";
-  EXPECT_EQ(noted, plain.substr(0, 33) + ChunkBytes("tEXt", keyword + '\0' + "mode 9\n") + plain.substr(33));
+  EXPECT_EQ(noted, plain.substr(0, 33) + ChunkBytes("tEXt", keyword + '\0' + "mode 9\n") +
+                       plain.substr(33));
   EXPECT_EQ(FindSheetNote(noted), "mode 9\n");
   EXPECT_EQ(DecodeSheetPng(noted).note, "mode 9\n");
   const std::optional<PngSize> size = PngHeaderSize(noted);
@@ -152,7 +157,9 @@ TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
   EXPECT_EQ(size->width, 3U);
   EXPECT_EQ(size->height, 2U);
 
-  const auto with = [&](const std::string& chunk) { return plain.substr(0, 33) + chunk + plain.substr(33); };
+  const auto with = [&](const std::string& chunk) {
+    return plain.substr(0, 33) + chunk + plain.substr(33);
+  };
   struct Case {
     const char* what;
     std::string png;
@@ -160,15 +167,21 @@ TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
   };
   const Case cases[] = {
       {"no note", plain, std::nullopt},
-      {"an uncompressed iTXt", with(ChunkBytes("iTXt", keyword + std::string("\0\0\0en\0Bogen\0", 12) + "scale 2")), "scale 2"},
-      {"a compressed iTXt", with(ChunkBytes("iTXt", keyword + std::string("\0\1\0\0\0", 5) + "x")), std::nullopt},
-      {"another keyword", with(ChunkBytes("tEXt", std::string("Comment\0", 8) + "scale 2")), std::nullopt},
-      {"after the image's end", plain + ChunkBytes("tEXt", keyword + '\0' + "scale 2"), std::nullopt},
+      {"an uncompressed iTXt",
+       with(ChunkBytes("iTXt", keyword + std::string("\0\0\0en\0Bogen\0", 12) + "scale 2")),
+       "scale 2"},
+      {"a compressed iTXt", with(ChunkBytes("iTXt", keyword + std::string("\0\1\0\0\0", 5) + "x")),
+       std::nullopt},
+      {"another keyword", with(ChunkBytes("tEXt", std::string("Comment\0", 8) + "scale 2")),
+       std::nullopt},
+      {"after the image's end", plain + ChunkBytes("tEXt", keyword + '\0' + "scale 2"),
+       std::nullopt},
       {"a chunk cut short", noted.substr(0, 40), std::nullopt},
       {"no PNG", "GIF89a" + noted.substr(6), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(FindSheetNote(c.png), c.note) << c.what;
-  for (const std::string& bad : {std::string("GIF89a") + plain.substr(6), plain.substr(0, 20), std::string()}) {
+  for (const std::string& bad :
+       {std::string("GIF89a") + plain.substr(6), plain.substr(0, 20), std::string()}) {
     EXPECT_FALSE(PngHeaderSize(bad));
     EXPECT_THROW(WithSheetNote(bad, "x"), Failure);
   }
@@ -227,8 +240,8 @@ TEST(Import, OnePixelPaintedInOneImageIsExactlyThatPixelInTheFile) {
     int attribute;      // what the file's pixel becomes
   };
   const Case cases[] = {
-      {"QBS80700.AGI", {1, 3, 2, 5}, 0x00AA00, 2},  // set, in the second of three layers
-      {"QBS80700.AGI", {2, 8, 7, 7}, 0x00AAAA, 3},  // set, in the last image's corner
+      {"QBS80700.AGI", {1, 3, 2, 5}, 0x00AA00, 2},   // set, in the second of three layers
+      {"QBS80700.AGI", {2, 8, 7, 7}, 0x00AAAA, 3},   // set, in the last image's corner
       {"QB2V3CGA.AGI", {0, 65, 0, 0}, 0xFFFFFF, 1},  // set, in a mode of one colour
       {"QB3V3HRC.AGI", {0, 200, 8, 13}, 0xAAAAAA, 1},
       {"QB9V30G0.AGI", SetPixelOf('A', 8, 14), 0x000000, 0},  // a set pixel of "A" cleared
@@ -255,7 +268,10 @@ TEST(Import, NearestTakesTheNearerColourAndTheGreaterPartOfAPixel) {
   Paint(sheet, s, nearBlack, 0x202020);
   const Edit halfAndMore{0, 66, 0, 0};  // 2 x 3 sheet pixels: 4 of them set
   Paint(sheet, s, halfAndMore, 0x55FF55);
-  for (int dy : {0, 1}) sheet.pixels[static_cast<std::size_t>(s.ImageY(0, 66) + dy) * static_cast<std::size_t>(sheet.width) + static_cast<std::size_t>(s.ImageX(66))] = 0;
+  for (int dy : {0, 1})
+    sheet.pixels[static_cast<std::size_t>(s.ImageY(0, 66) + dy) *
+                     static_cast<std::size_t>(sheet.width) +
+                 static_cast<std::size_t>(s.ImageX(66))] = 0;
 
   ImportChoices nearest;
   nearest.nearest = true;
@@ -298,8 +314,9 @@ TEST(Import, TheSheetsNameInTheCurrentFolderAndNoOtherFileReplaced) {
   support::WriteFile("QBCV3001.AGI", made.bytes.substr(0, 100));
   const ForgeResult other = RunForge({"import", "sheet.png"});
   EXPECT_EQ(other.status, kFailed);
-  EXPECT_EQ(other.err, "glyforge: QBCV3001.AGI: is there already and holds other images; give "
-                       "-o QBCV3001.AGI to replace it, or -o with another folder\n");
+  EXPECT_EQ(other.err,
+            "glyforge: QBCV3001.AGI: is there already and holds other images; give "
+            "-o QBCV3001.AGI to replace it, or -o with another folder\n");
   EXPECT_EQ(support::ReadFile("QBCV3001.AGI"), made.bytes.substr(0, 100));
   EXPECT_EQ(support::FolderNames("."), (std::vector<std::string>{"QBCV3001.AGI", "sheet.png"}));
 
@@ -323,7 +340,7 @@ enum class Note { Kept, Damaged, None };
 struct BadSheet {
   const char* what;
   std::function<void(services::Frame&, const SheetLayout&)> edit;
-  Note note;  // what became of the sheet's note
+  Note note;            // what became of the sheet's note
   std::string message;  // after "glyforge: PATH: "
 };
 
@@ -332,7 +349,10 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
   const Made made = MakeFile(dir, "QBS80700.AGI");  // 9 characters in 3 layers, 8 x 8
   const BadSheet cases[] = {
       {"another colour in an image",
-       [](services::Frame& f, const SheetLayout& s) { Paint(f, s, {1, 5, 2, 3}, 0xFF0000); }, Note::Kept,
+       [](services::Frame& f, const SheetLayout& s) {
+         Paint(f, s, {1, 5, 2, 3}, 0xFF0000);
+       },
+       Note::Kept,
        "character 172 (¼) in layer 2 of 3, Green (colour 2): pixel (2, 3) of its image, at (112, "
        "106) on the sheet, is #FF0000; in this layer a pixel is #00AA00 (set) or #000000 (clear), "
        "and --nearest takes the nearer of the two"},
@@ -355,7 +375,8 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "QBS80700.AGI has #202020: only the images are read back, so nothing else may change"},
       {"a label drawn over",
        [](services::Frame& f, const SheetLayout& s) {
-         f.pixels[static_cast<std::size_t>(s.LabelY(1) + 5) * static_cast<std::size_t>(f.width) + 9] = 0;
+         f.pixels[static_cast<std::size_t>(s.LabelY(1) + 5) * static_cast<std::size_t>(f.width) +
+                  9] = 0;
        },
        Note::Kept,
        "pixel (9, 85), in the label of layer 2, is #000000 where the sheet of QBS80700.AGI has "
@@ -415,16 +436,20 @@ TEST(Import, WhatIsNoPictureAndABadCommandLineAreRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {{"import", made.path.string(), "-o", out}, kFailed,
+      {{"import", made.path.string(), "-o", out},
+       kFailed,
        made.path.string() + ": is not a PNG picture that can be read (Not a PNG file)"},
-      {{"import", (dir.path() / "none.png").string()}, kFailed,
+      {{"import", (dir.path() / "none.png").string()},
+       kFailed,
        (dir.path() / "none.png").string() + ": no such file"},
       {{"import", dir.path().string()}, kFailed, dir.path().string() + ": is not a regular file"},
-      {{"import", png.string(), "-o", (dir.path() / "QBPV300G.AGI").string()}, kRefused,
+      {{"import", png.string(), "-o", (dir.path() / "QBPV300G.AGI").string()},
+       kRefused,
        "QBPV300G.AGI: the sheet holds the images of QB9V30G0.AGI (mode 9, characters 0-255, 1 "
        "layer); another name for them needs the same mode, characters and number of layers, in "
        "other colours"},
-      {{"import", png.string(), "-o", (dir.path() / "sheet.agi").string()}, kRefused,
+      {{"import", png.string(), "-o", (dir.path() / "sheet.agi").string()},
+       kRefused,
        "sheet.agi: not an image file name"},
       {{"import"}, kRefused, "import takes one SHEET.png (see glyforge import --help)"},
       {{"import", png.string(), "--scale", "2"}, kRefused, "import takes no --scale"},

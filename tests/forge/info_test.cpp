@@ -125,7 +125,9 @@ TEST_P(InfoDamageTest, NamesTheFaultAndSaysSoInTheStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, InfoDamageTest, ::testing::Range<std::size_t>(0, 11),
-                         [](const auto& info) { return std::string(DamageCases()[info.param].label); });
+                         [](const auto& info) {
+                           return std::string(DamageCases()[info.param].label);
+                         });
 
 TEST(Info, ShowsTheAnalysisOfASoundFile) {
   TempDir dir;
@@ -133,22 +135,23 @@ TEST(Info, ShowsTheAnalysisOfASoundFile) {
   const ForgeResult result = RunForge({"info", file.string()});
   EXPECT_EQ(result.status, kDone) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out, file.string() + "\n"
-                        "  mode        SCREEN 12, 30-ROW (30 text rows), code C\n"
-                        "  characters  0-32, 176-223, 236-255 (101 per layer)\n"
-                        "  colours     4 Red, 12 Bright Red\n"
-                        "  box         8 x 16 pixels, 34 words per image\n"
-                        "  slots       101 per layer, 2 layers, 63 words each\n"
-                        "  size        25459 bytes\n"
-                        "  check       good\n");
+  EXPECT_EQ(result.out, file.string() +
+                            "\n"
+                            "  mode        SCREEN 12, 30-ROW (30 text rows), code C\n"
+                            "  characters  0-32, 176-223, 236-255 (101 per layer)\n"
+                            "  colours     4 Red, 12 Bright Red\n"
+                            "  box         8 x 16 pixels, 34 words per image\n"
+                            "  slots       101 per layer, 2 layers, 63 words each\n"
+                            "  size        25459 bytes\n"
+                            "  check       good\n");
 }
 
 TEST(Info, AWholeFolderIsGoodOnlyWhenEveryFileIs) {
   TempDir dir;
-  ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI", "QB3V3HRC.AGI",
-                      "QBSV3004.AGI"})
-                .status,
-            kDone);
+  ASSERT_EQ(
+      RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI", "QB3V3HRC.AGI", "QBSV3004.AGI"})
+          .status,
+      kDone);
   std::vector<std::string> args{"info"};
   for (const std::string& name : support::FolderNames(dir.path()))
     args.push_back((dir.path() / name).string());
@@ -275,7 +278,9 @@ TEST_P(InfoPixelTest, NamesTheFirstWrongPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, InfoPixelTest, ::testing::Range<std::size_t>(0, 5),
-                         [](const auto& info) { return std::string(PixelCases()[info.param].label); });
+                         [](const auto& info) {
+                           return std::string(PixelCases()[info.param].label);
+                         });
 
 // Random pixels behind the headers of a sound file are never good, in any mode.
 TEST(Info, RandomPixelsBehindSoundHeadersAreNeverGood) {

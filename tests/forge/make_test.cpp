@@ -30,7 +30,7 @@ struct MakeCase {
   std::set<int> ranges;
   std::vector<int> colours;
   const char* name;
-  const char* modeWord;     // --mode as a user may spell it
+  const char* modeWord;  // --mode as a user may spell it
   const char* rangeWords;
   const char* colourWords;  // "" for the modes without colours
 };
@@ -39,7 +39,13 @@ const MakeCase kMakeCases[] = {
     {"CgaOneRange", '2', {2}, {}, "QB220CGA.AGI", "2", "2", ""},
     {"HerculesTwoRanges", '3', {1, 4}, {}, "QB390HRC.AGI", "3", "1,4", ""},
     {"Ega25TwoColours", '9', {2}, {15, 1}, "QB92010G.AGI", "9", "2", "15,blue"},
-    {"Ega43AllOneColour", 'P', {1, 2, 3, 4, 5, 6, 7}, {9}, "QBPV3080.AGI", "9,43", "all",
+    {"Ega43AllOneColour",
+     'P',
+     {1, 2, 3, 4, 5, 6, 7},
+     {9},
+     "QBPV3080.AGI",
+     "9,43",
+     "all",
      "Bright Blue"},
     {"Vga30SeveralRanges", 'C', {1, 5, 7}, {4, 12}, "QBCH2802.AGI", "12", "1,5,7", "red,12"},
     {"Vga60ThreeColours", 'S', {4}, {1, 2, 3}, "QBS80700.AGI", "s", "4", "1,2,3"},
@@ -76,8 +82,8 @@ TEST_P(MakeTest, ChoiceInWordsWritesTheSameFileAndPrintsItsName) {
   const MakeCase& c = GetParam();
   TempDir named, worded;
   ASSERT_EQ(RunForge({"make", "-C", named.path().string(), c.name}).status, kDone);
-  std::vector<std::string> args{"make", "--mode", c.modeWord, "--ranges", c.rangeWords, "-C",
-                                worded.path().string()};
+  std::vector<std::string> args{
+      "make", "--mode", c.modeWord, "--ranges", c.rangeWords, "-C", worded.path().string()};
   if (*c.colourWords != '\0') {
     args.push_back("--colours");
     args.push_back(c.colourWords);
@@ -99,26 +105,38 @@ struct RefusalCase {
 
 const RefusalCase kRefusals[] = {
     {"NoRange", {"make", "QB900G0G.AGI"}, "There are no characters selected."},
-    {"NoColour", {"make", "QB9V3000.AGI"}, "No color has been selected.  Mode 9 (SCREEN 9, 25 "
-                                           "rows) takes 1 to 4 colours of 256 characters"},
-    {"TooManyColours", {"make", "QBCV3007.AGI"}, "Too many colors for one file.  Mode C (SCREEN "
-                                                 "12, 30 rows) holds up to 2 colours of 256 "
-                                                 "characters, and 3 are chosen"},
-    {"ColoursInCga", {"make", "--mode", "2", "--ranges", "all", "--colours", "15"},
+    {"NoColour",
+     {"make", "QB9V3000.AGI"},
+     "No color has been selected.  Mode 9 (SCREEN 9, 25 "
+     "rows) takes 1 to 4 colours of 256 characters"},
+    {"TooManyColours",
+     {"make", "QBCV3007.AGI"},
+     "Too many colors for one file.  Mode C (SCREEN "
+     "12, 30 rows) holds up to 2 colours of 256 "
+     "characters, and 3 are chosen"},
+    {"ColoursInCga",
+     {"make", "--mode", "2", "--ranges", "all", "--colours", "15"},
      "takes no colours: CGA only."},
-    {"ColoursInHercules", {"make", "--mode", "3", "--ranges", "2", "--colours", "7"},
+    {"ColoursInHercules",
+     {"make", "--mode", "3", "--ranges", "2", "--colours", "7"},
      "takes no colours: Hercules."},
     {"WordsNoColour", {"make", "--mode", "C", "--ranges", "all"}, "takes 1 to 2 colours"},
-    {"WordsTooMany", {"make", "--mode", "9", "--ranges", "2", "--colours", "1,2,3,4,5,6,7,8,9,10,11,12"},
+    {"WordsTooMany",
+     {"make", "--mode", "9", "--ranges", "2", "--colours", "1,2,3,4,5,6,7,8,9,10,11,12"},
      "holds up to 11 colours of 96 characters, and 12 are chosen"},
     {"UnknownMode", {"make", "--mode", "7", "--ranges", "2"}, "no mode \"7\""},
     {"UnknownRange", {"make", "--mode", "9", "--ranges", "0", "--colours", "1"}, "no range \"0\""},
-    {"UnknownColour", {"make", "--mode", "9", "--ranges", "2", "--colours", "pink"},
+    {"UnknownColour",
+     {"make", "--mode", "9", "--ranges", "2", "--colours", "pink"},
      "no colour \"pink\""},
     {"ForeignName", {"make", "README.TXT"}, "README.TXT: not an image file name"},
     {"HerculesPartInCga", {"make", "QB2V3HRC.AGI"}, "the maker writes this choice as QB2V3CGA.AGI"},
-    {"DigitOutOfAlphabet", {"make", "QB9V700G.AGI"}, "the maker writes this choice as QB9V300G.AGI"},
-    {"DigitBeyondTheAlphabet", {"make", "QB9W0001.AGI"}, "QB9W0001.AGI: a digit outside the name scheme"},
+    {"DigitOutOfAlphabet",
+     {"make", "QB9V700G.AGI"},
+     "the maker writes this choice as QB9V300G.AGI"},
+    {"DigitBeyondTheAlphabet",
+     {"make", "QB9W0001.AGI"},
+     "QB9W0001.AGI: a digit outside the name scheme"},
     {"NoRangeInTheScheme", {"make", "QB200001.AGI"}, "There are no characters selected."},
     {"NamesAndWords", {"make", "QB9V30G0.AGI", "--mode", "9"}, "not both"},
     {"NothingToMake", {"make"}, "no file to make"},
@@ -167,7 +185,8 @@ TEST(MakeFiles, ANameWithAFolderIsWrittenThereAndLowerCaseGetsTheMakersSpelling)
 
 TEST(MakeFiles, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
   TempDir dir;
-  const ForgeResult missing = RunForge({"make", "-C", (dir.path() / "none").string(), "QB9V30G0.AGI"});
+  const ForgeResult missing =
+      RunForge({"make", "-C", (dir.path() / "none").string(), "QB9V30G0.AGI"});
   EXPECT_EQ(missing.status, kFailed);
   EXPECT_NE(missing.err.find("none: no such folder"), std::string::npos) << missing.err;
 
@@ -175,8 +194,9 @@ TEST(MakeFiles, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
   std::filesystem::create_directory(dir.path() / "QB9V30G0.AGI");
   const ForgeResult blocked = RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"});
   EXPECT_EQ(blocked.status, kFailed);
-  EXPECT_NE(blocked.err.find("QB9V30G0.AGI: cannot be written: a folder of that name is in the way"),
-            std::string::npos)
+  EXPECT_NE(
+      blocked.err.find("QB9V30G0.AGI: cannot be written: a folder of that name is in the way"),
+      std::string::npos)
       << blocked.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "QB9V30G0.AGI"));
 
@@ -264,7 +284,8 @@ TEST_P(MakeStopTest, ASignalIgnoredStopsNothingAndAStopIsReported) {
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out;
     std::ofstream err(errFile);
-    const int status = RunCommandLine(static_cast<int>(args.size()), argv.data(), Streams{out, err});
+    const int status =
+        RunCommandLine(static_cast<int>(args.size()), argv.data(), Streams{out, err});
     err.close();
     support::WriteFile(statusFile, std::to_string(status));
     ::sigprocmask(SIG_UNBLOCK, &set, nullptr);

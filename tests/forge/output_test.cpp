@@ -68,8 +68,11 @@ TEST(StandardOutput, AFailedWriteIsAFailureNamingStandardOutput) {
   TempDir dir;
   ASSERT_EQ(support::RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
   ASSERT_EQ(support::RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
-                               (dir.path() / "sheet.png").string()}).status, kDone);
-  for (const std::vector<std::string>& args : PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
+                               (dir.path() / "sheet.png").string()})
+                .status,
+            kDone);
+  for (const std::vector<std::string>& args :
+       PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
     const ForgeResult result = RunIntoFullDisk(args);
     EXPECT_EQ(result.status, kFailed) << args[0] << " " << args[1];
     EXPECT_TRUE(result.err.starts_with("glyforge: standard output: cannot be written"))
@@ -83,16 +86,19 @@ TEST(StandardOutput, TheProgramIntoDevFullEndsWithStatusOne) {
   TempDir dir;
   ASSERT_EQ(support::RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
   ASSERT_EQ(support::RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
-                               (dir.path() / "sheet.png").string()}).status, kDone);
+                               (dir.path() / "sheet.png").string()})
+                .status,
+            kDone);
   const std::string program = (fs::path(GLYFORGE_BINARY_DIR) / "glyforge").string();
-  for (const std::vector<std::string>& args : PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
+  for (const std::vector<std::string>& args :
+       PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
     std::string line = "'" + program + "'";
     for (const std::string& a : args) line += " '" + a + "'";
     line += " > /dev/full 2> '" + (dir.path() / "err").string() + "'";
     const int status = std::system(line.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kFailed) << line;
-    EXPECT_NE(support::ReadFile(dir.path() / "err").find(
-                  "glyforge: standard output: cannot be written: No space left on device"),
+    EXPECT_NE(support::ReadFile(dir.path() / "err")
+                  .find("glyforge: standard output: cannot be written: No space left on device"),
               std::string::npos)
         << line;
   }
@@ -141,8 +147,9 @@ TEST_F(OutputTarget, AFifoNobodyReadsIsAnErrorNotAWaitAndStays) {
   for (const char* command : {"sheet", "basic"}) {
     const ForgeResult result = support::RunForge({command, file(), "-o", fifo.string()});
     EXPECT_EQ(result.status, kFailed) << command;
-    EXPECT_EQ(result.err, "glyforge: " + fifo.string() + ": cannot be written: it is a FIFO that "
-                          "nobody reads\n");
+    EXPECT_EQ(result.err, "glyforge: " + fifo.string() +
+                              ": cannot be written: it is a FIFO that "
+                              "nobody reads\n");
     EXPECT_TRUE(fs::is_fifo(fifo));
   }
   EXPECT_EQ(support::FolderNames(dir.path()).size(), 2U);  // no temporary file left
@@ -160,7 +167,8 @@ TEST_F(OutputTarget, ALinkToAFileStaysALinkAndTheFileIsReplaced) {
   fs::create_directory(dir.path() / "real");
   support::WriteFile(dir.path() / "real" / "OLD.BAS", "an older program");
   fs::create_symlink(dir.path() / "real" / "OLD.BAS", dir.path() / "LINK.BAS");
-  const ForgeResult result = support::RunForge({"basic", file(), "-o", (dir.path() / "LINK.BAS").string()});
+  const ForgeResult result =
+      support::RunForge({"basic", file(), "-o", (dir.path() / "LINK.BAS").string()});
   EXPECT_EQ(result.status, kDone) << result.err;
   EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.BAS"));
   EXPECT_EQ(support::ReadFile(dir.path() / "real" / "OLD.BAS"), program);
@@ -169,10 +177,12 @@ TEST_F(OutputTarget, ALinkToAFileStaysALinkAndTheFileIsReplaced) {
 
 TEST_F(OutputTarget, ARegularFileIsReplacedWhole) {
   support::WriteFile(dir.path() / "PROG.BAS", std::string(100000, 'x'));
-  const ForgeResult result = support::RunForge({"basic", file(), "-o", (dir.path() / "PROG.BAS").string()});
+  const ForgeResult result =
+      support::RunForge({"basic", file(), "-o", (dir.path() / "PROG.BAS").string()});
   EXPECT_EQ(result.status, kDone) << result.err;
   EXPECT_EQ(support::ReadFile(dir.path() / "PROG.BAS"), program);
-  EXPECT_EQ(support::FolderNames(dir.path()), (std::vector<std::string>{"PROG.BAS", "QB2V3CGA.AGI"}));
+  EXPECT_EQ(support::FolderNames(dir.path()),
+            (std::vector<std::string>{"PROG.BAS", "QB2V3CGA.AGI"}));
 }
 
 TEST_F(OutputTarget, TheFileItselfIsNeverTheOutput) {
@@ -182,8 +192,8 @@ TEST_F(OutputTarget, TheFileItselfIsNeverTheOutput) {
   fs::create_symlink(file(), dir.path() / "LINK.AGI");
   fs::create_hard_link(file(), dir.path() / "HARD.AGI");
   const std::string other = (dir.path() / "." / "QB2V3CGA.AGI").string();
-  for (const std::string& target : {file(), other, (dir.path() / "LINK.AGI").string(),
-                                    (dir.path() / "HARD.AGI").string()}) {
+  for (const std::string& target :
+       {file(), other, (dir.path() / "LINK.AGI").string(), (dir.path() / "HARD.AGI").string()}) {
     for (const char* command : {"sheet", "basic"}) {
       const ForgeResult result = support::RunForge({command, file(), "-o", target});
       EXPECT_EQ(result.status, kRefused) << command << " -o " << target;

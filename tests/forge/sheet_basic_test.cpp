@@ -10,8 +10,8 @@
 #include "forge/forge.h"
 #include "imagefile/ranges.h"
 #include "pc/disk/ending_signals.h"
-#include "pc/display/glyphs.h"
 #include "pc/disk/safe_write.h"
+#include "pc/display/glyphs.h"
 #include "support/child_process.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
@@ -29,7 +29,8 @@ struct Picture {
   int height = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB
   std::uint32_t At(int x, int y) const {
-    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
   }
 };
 
@@ -76,7 +77,8 @@ TEST_P(SheetTest, EveryImagePixelIsItsGlyphInItsLayersColour) {
   TempDir dir;
   ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), c.name}).status, kDone);
   const fs::path png = dir.path() / "sheet.png";
-  const ForgeResult result = RunForge({"sheet", (dir.path() / c.name).string(), "-o", png.string()});
+  const ForgeResult result =
+      RunForge({"sheet", (dir.path() / c.name).string(), "-o", png.string()});
   ASSERT_EQ(result.status, kDone) << result.err;
   EXPECT_EQ(result.out + result.err, "");
 
@@ -105,27 +107,30 @@ TEST_P(SheetTest, EveryImagePixelIsItsGlyphInItsLayersColour) {
               const std::uint32_t got = picture.At(s.ImageX(slot) + x * s.pixelWidth + dx,
                                                    s.ImageY(layer, slot) + y * s.pixelHeight + dy);
               if (got != expected && ++wrong < 5)
-                ADD_FAILURE() << "layer " << layer << " slot " << slot << " pixel " << x << ","
-                              << y << ": " << std::hex << got << " not " << expected;
+                ADD_FAILURE() << "layer " << layer << " slot " << slot << " pixel " << x << "," << y
+                              << ": " << std::hex << got << " not " << expected;
             }
         }
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SheetTest, ::testing::ValuesIn(kSheets),
-                         [](const auto& info) { return std::string(info.param.name).substr(0, 8); });
+INSTANTIATE_TEST_SUITE_P(Files, SheetTest, ::testing::ValuesIn(kSheets), [](const auto& info) {
+  return std::string(info.param.name).substr(0, 8);
+});
 
 TEST(Sheet, ADamagedFileGetsNoPictureAndAScaleOutOfRangeIsRefused) {
   TempDir dir;
   ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
   const fs::path file = dir.path() / "QB9V30G0.AGI";
   const fs::path png = dir.path() / "sheet.png";
-  EXPECT_EQ(RunForge({"sheet", file.string(), "-o", png.string(), "--scale", "9"}).status, kRefused);
+  EXPECT_EQ(RunForge({"sheet", file.string(), "-o", png.string(), "--scale", "9"}).status,
+            kRefused);
   EXPECT_EQ(RunForge({"sheet", file.string()}).status, kRefused);
   support::WriteFile(file, support::ReadFile(file).substr(0, 1000));
   const ForgeResult damaged = RunForge({"sheet", file.string(), "-o", png.string()});
   EXPECT_EQ(damaged.status, kFailed);
-  EXPECT_NE(damaged.err.find(file.string() + ": is shorter than its name promises"), std::string::npos)
+  EXPECT_NE(damaged.err.find(file.string() + ": is shorter than its name promises"),
+            std::string::npos)
       << damaged.err;
   EXPECT_FALSE(fs::exists(png));
 }
@@ -281,12 +286,11 @@ TEST(Basic, TheProgramOfAKnownFile) {
 // The array the program dimensions is exactly the file's body: BLOAD fills it, no more.
 TEST(Basic, EveryDemonstrationProgramDimensionsItsFilesBody) {
   const fs::path disk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
-  for (const char* name : {"QB2V3CGA", "QB3V3HRC", "QB9V300G", "QB9V30G0", "QBPV300G",
-                           "QBPV3080", "QBCV300G", "QBCV3001", "QBSV300G", "QBSV3004"}) {
+  for (const char* name : {"QB2V3CGA", "QB3V3HRC", "QB9V300G", "QB9V30G0", "QBPV300G", "QBPV3080",
+                           "QBCV300G", "QBCV3001", "QBSV300G", "QBSV3004"}) {
     const std::string program = support::ReadFile(disk / (std::string(name) + ".BAS"));
     const std::uintmax_t words = (fs::file_size(disk / (std::string(name) + ".AGI")) - 7) / 2;
-    EXPECT_NE(program.find("DIM SHARED img%(" + std::to_string(words - 1) + ")"),
-              std::string::npos)
+    EXPECT_NE(program.find("DIM SHARED img%(" + std::to_string(words - 1) + ")"), std::string::npos)
         << name;
     EXPECT_NE(program.find(std::string("BLOAD \"") + name + ".AGI\""), std::string::npos) << name;
   }
@@ -307,11 +311,10 @@ struct PagingCase {
 };
 
 const PagingCase kPagingCases[] = {
-    {"QB9V3F00.AGI", 25, 14, 2, true},   // 3 layers of 256: 24 lines of 16 pixels
-    {"QBPV3V30.AGI", 43, 8, 2, true},    // 7 layers of 256: 56 lines of 10 pixels
-    {"QB9V3001.AGI", 25, 14, 1, true},
-    {"QB3V3HRC.AGI", 25, 14, 1, true},
-    {"QB2H0CGA.AGI", 25, 8, 1, false},   // ranges 1 and 5: no letters
+    {"QB9V3F00.AGI", 25, 14, 2, true},  // 3 layers of 256: 24 lines of 16 pixels
+    {"QBPV3V30.AGI", 43, 8, 2, true},   // 7 layers of 256: 56 lines of 10 pixels
+    {"QB9V3001.AGI", 25, 14, 1, true}, {"QB3V3HRC.AGI", 25, 14, 1, true},
+    {"QB2H0CGA.AGI", 25, 8, 1, false},  // ranges 1 and 5: no letters
 };
 
 // The program's own demonstration, followed line by line: every line of images lies above
@@ -342,7 +345,8 @@ TEST(Basic, TheDemonstrationShowsEveryLayerAScreenAtATime) {
       y += 4;
     }
     EXPECT_EQ(lines, layers * ((chars + 31) / 32));
-    const bool textLines = program.find("PutText 300 + 3, y + 5, \"Text at any pixel\", 0") != std::string::npos;
+    const bool textLines =
+        program.find("PutText 300 + 3, y + 5, \"Text at any pixel\", 0") != std::string::npos;
     EXPECT_EQ(textLines, c.letters);
     if (textLines) {
       if (y + 2 * cellH + 8 > pageH) ++pages, y = 4;

@@ -165,8 +165,8 @@ TEST(RemovedFile, TheReviewSaysItCannotBeFoundAndTheBrowseListReturns) {
   FillTwoFiles(dir.path(), images);
   // Notice, Analyse, the first file, [removed] yes to the display, the notice's key, Esc.
   const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"a\" Enter \"y\" Space Esc", {},
-                           "Display the contents of this file?",
-                           [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
+                                     "Display the contents of this file?",
+                                     [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
   EXPECT_TRUE(run.waiting);
   EXPECT_TRUE(Shown(run, "QB210CGA.AGI cannot be found.  Press any key."));
   EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
@@ -179,8 +179,8 @@ TEST(RemovedFile, DeletingItIsQuietAndTheListIsRebuiltFromWhatIsLeft) {
   FillTwoFiles(dir.path(), images);
   // Notice, Delete, the first file, [removed] no display, Del; then Analyse lists what is left.
   const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"d\" Enter \"n\" Del \"a\"", {},
-                           "Display the contents of this file?",
-                           [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
+                                     "Display the contents of this file?",
+                                     [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
   EXPECT_TRUE(run.waiting);
   EXPECT_NE(run.last.find("QB91000G.AGI"), std::string::npos) << run.last;
   EXPECT_EQ(run.last.find("QB210CGA.AGI"), std::string::npos) << run.last;
@@ -195,8 +195,8 @@ TEST(FolderNamedLikeAnImageFile, IsReportedByTheReviewAndNeverDeleted) {
   fs::create_directory(dir.path() / "QB91000G.AGI" / "inside");
   const FolderState before = ReadFolder(dir.path());
   // Review the folder (the second entry, right of the first), then try to delete it.
-  const FaultRun run = RunWithFaults(dir.path(), kMaker,
-                           "Space \"a\" Right Enter \"y\" Space Esc \"d\" Right Enter \"n\" Del");
+  const FaultRun run = RunWithFaults(
+      dir.path(), kMaker, "Space \"a\" Right Enter \"y\" Space Esc \"d\" Right Enter \"n\" Del");
   EXPECT_TRUE(run.waiting);
   EXPECT_TRUE(Shown(run, "QB91000G.AGI cannot be read.  Press any key."));
   EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
@@ -210,7 +210,8 @@ TEST(FolderNamedLikeAnImageFile, TheViewerCannotReadItAndReturnsToItsMenu) {
   // Mode 9; the notice offers a retry, which fails again; any other key leaves.
   const FaultRun run = RunWithFaults(dir.path(), kViewer, "\"c\" \"r\" Space");
   EXPECT_TRUE(run.waiting);
-  EXPECT_TRUE(Shown(run, "Unable to read file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));
+  EXPECT_TRUE(
+      Shown(run, "Unable to read file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));
   EXPECT_NE(run.last.find(kViewerMenu), std::string::npos) << run.last;
   EXPECT_TRUE(fs::is_directory(dir.path() / "QB9V300G.AGI"));
 }
@@ -219,11 +220,12 @@ TEST(RemovedFile, TheViewerOffersARetryThatSucceedsOnceTheFileIsBack) {
   MakerImages images;
   const support::TempDir dir;
   // Mode 9 without its file; retry, and the file is put back meanwhile; the demonstration.
-  const FaultRun run = RunWithFaults(dir.path(), kViewer, "\"c\" \"r\"", {}, "Unable to find file", [&] {
-    WriteAll(dir.path() / "QB9V300G.AGI", images.Of("QB9V300G.AGI"));
-  });
+  const FaultRun run =
+      RunWithFaults(dir.path(), kViewer, "\"c\" \"r\"", {}, "Unable to find file",
+                    [&] { WriteAll(dir.path() / "QB9V300G.AGI", images.Of("QB9V300G.AGI")); });
   EXPECT_TRUE(run.waiting);
-  EXPECT_TRUE(Shown(run, "Unable to find file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));
+  EXPECT_TRUE(
+      Shown(run, "Unable to find file QB9V300G.AGI.  Press <R> TO RETRY, any other key to exit."));
   EXPECT_NE(run.last.find("This line is PRINTed on text row 24."), std::string::npos) << run.last;
 }
 

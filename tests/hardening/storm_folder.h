@@ -42,9 +42,11 @@ class MakerImages {
     if (const auto contents = imagefile::ReadFileName(name)) {
       support::ScenarioOptions o;
       o.directory = dir.path();
-      support::RunScenario(o, [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
+      support::RunScenario(
+          o, [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
     }
-    return made_.emplace(std::string(name), written.empty() ? std::string() : ReadAll(dir.path() / written))
+    return made_
+        .emplace(std::string(name), written.empty() ? std::string() : ReadAll(dir.path() / written))
         .first->second;
   }
 
@@ -63,16 +65,17 @@ inline FolderState ReadFolder(const fs::path& dir) {
   FolderState state;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory()) state[name] = std::nullopt;
-    else state[name] = ReadAll(entry.path());
+    if (entry.is_directory())
+      state[name] = std::nullopt;
+    else
+      state[name] = ReadAll(entry.path());
   }
   return state;
 }
 
 // The demonstration files, the viewer's way in; with some of them spoilt.
-inline constexpr std::string_view kDemoFiles[] = {
-    "QB2V3CGA.AGI", "QB9V300G.AGI", "QBPV300G.AGI", "QBPV3080.AGI", "QBCV300G.AGI",
-    "QBSV300G.AGI"};
+inline constexpr std::string_view kDemoFiles[] = {"QB2V3CGA.AGI", "QB9V300G.AGI", "QBPV300G.AGI",
+                                                  "QBPV3080.AGI", "QBCV300G.AGI", "QBSV300G.AGI"};
 
 // A folder with every kind of file a user may leave beside the programs.
 inline void FillStormFolder(const fs::path& dir, MakerImages& images) {
@@ -83,26 +86,26 @@ inline void FillStormFolder(const fs::path& dir, MakerImages& images) {
     WriteAll(dir / std::string(name), images.Of(name));
 
   const std::string colour = images.Of("QBCV300G.AGI");
-  WriteAll(dir / "QBCV3001.AGI", colour.substr(0, colour.size() / 3));            // cut short
-  WriteAll(dir / "QBSV3004.AGI", images.Of("QBPV300G.AGI"));                     // another mode
+  WriteAll(dir / "QBCV3001.AGI", colour.substr(0, colour.size() / 3));  // cut short
+  WriteAll(dir / "QBSV3004.AGI", images.Of("QBPV300G.AGI"));            // another mode
   WriteAll(dir / "QB3V3HRC.AGI", images.Of("QB2V3CGA.AGI") + std::string(40, '\0'));  // longer
   std::string foreign = images.Of("QB91000G.AGI");
   foreign[0] = 'M';
-  WriteAll(dir / "QB9V0001.AGI", foreign);                                        // no magic byte
+  WriteAll(dir / "QB9V0001.AGI", foreign);  // no magic byte
   std::string scrambled = images.Of("QB91000G.AGI");
   for (std::size_t i = 7; i < scrambled.size(); i += 5) scrambled[i] = static_cast<char>(0xFF);
-  WriteAll(dir / "QB91000F.AGI", scrambled);                                      // bad slot sizes
-  WriteAll(dir / "QBP00001.AGI", "");                                             // empty
-  WriteAll(dir / "qb2v1cga.agi", images.Of("QB2V1CGA.AGI"));                     // lower case
-  fs::create_directory(dir / "QB9V30G0.AGI");                                     // a folder
+  WriteAll(dir / "QB91000F.AGI", scrambled);                  // bad slot sizes
+  WriteAll(dir / "QBP00001.AGI", "");                         // empty
+  WriteAll(dir / "qb2v1cga.agi", images.Of("QB2V1CGA.AGI"));  // lower case
+  fs::create_directory(dir / "QB9V30G0.AGI");                 // a folder
   WriteAll(dir / "Read me, a long name.txt", "not a DOS name");
 }
 
 // What a run may leave: every file the folder held, unchanged or (an image file) written
 // again as the maker writes it, or deleted (image files only, which the user was asked to
 // confirm); new image files exactly as the maker writes them; nothing else.
-inline std::vector<std::string> UnexpectedChanges(const FolderState& before, const FolderState& after,
-                                                  MakerImages& images) {
+inline std::vector<std::string> UnexpectedChanges(const FolderState& before,
+                                                  const FolderState& after, MakerImages& images) {
   std::vector<std::string> problems;
   for (const auto& [name, contents] : after) {
     const auto was = before.find(name);

@@ -20,37 +20,41 @@ namespace hardening {
 
 struct StormKey {
   services::Key key;
-  double pauseBefore = 0;  // seconds of simulated time the user waits before this key
-  bool typedAhead = false; // may arrive while the program is not waiting for a key
+  double pauseBefore = 0;   // seconds of simulated time the user waits before this key
+  bool typedAhead = false;  // may arrive while the program is not waiting for a key
 };
 
 // The keys the programs act on, so that a storm reaches deep into the menus; the rest of the
 // keyboard comes from uniform picks.
 inline constexpr std::string_view kMeaningfulText = "CcAaDdQqYyNnRrGgHhIiEeSsPp0123456789 ";
-inline constexpr std::array<std::uint8_t, 18> kMeaningfulScans{{
-    71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 59, 60, 61, 62, 63, 68, 133, 15}};
+inline constexpr std::array<std::uint8_t, 18> kMeaningfulScans{
+    {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 59, 60, 61, 62, 63, 68, 133, 15}};
 inline constexpr std::array<std::uint8_t, 4> kMeaningfulChars{{13, 27, 8, 9}};
 inline constexpr double kSecondsPerDay = 86400;
 
 // Now and then the user knows what they want: a command carried through, with random
 // choices on the way (0xFF stands for a random cursor key, 0xFE for a random letter).
 inline constexpr std::array<std::string_view, 5> kCommandBursts{{
-    "c\xFF\xFF \r\xFF \ry\xFE",   // create: a mode, a range, a colour, yes, review or not
-    "C\xFF\r\xFF\xFF \ryy  ",       // create and review
-    "a\xFF\ry    \x1B",              // analyse and show a file
-    "d\xFF\r\xFE\x01",              // delete: review or not, then Del (0x01) or not
-    "\xFE\r \r",                     // the viewer: a demonstration and its keys
+    "c\xFF\xFF \r\xFF \ry\xFE",  // create: a mode, a range, a colour, yes, review or not
+    "C\xFF\r\xFF\xFF \ryy  ",    // create and review
+    "a\xFF\ry    \x1B",          // analyse and show a file
+    "d\xFF\r\xFE\x01",           // delete: review or not, then Del (0x01) or not
+    "\xFE\r \r",                 // the viewer: a demonstration and its keys
 }};
 
 inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
   std::mt19937 random(seed);
-  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   auto randomKey = [&] {
     const double kind = unit(random);
     if (kind < 0.35)
-      return services::Key::Char(static_cast<std::uint8_t>(kMeaningfulText[pick(kMeaningfulText.size())]));
-    if (kind < 0.60) return services::Key::Extended(kMeaningfulScans[pick(kMeaningfulScans.size())]);
+      return services::Key::Char(
+          static_cast<std::uint8_t>(kMeaningfulText[pick(kMeaningfulText.size())]));
+    if (kind < 0.60)
+      return services::Key::Extended(kMeaningfulScans[pick(kMeaningfulScans.size())]);
     if (kind < 0.80) return services::Key::Char(kMeaningfulChars[pick(kMeaningfulChars.size())]);
     if (kind < 0.92) return services::Key::Char(static_cast<std::uint8_t>(1 + pick(255)));
     return services::Key::Extended(static_cast<std::uint8_t>(1 + pick(255)));
@@ -59,8 +63,9 @@ inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
     switch (static_cast<unsigned char>(c)) {
       case 0xFF: return services::Key::Extended(kMeaningfulScans[pick(8)]);  // a cursor key
       case 0xFE: return services::Key::Char(static_cast<std::uint8_t>("abcdefynYN"[pick(10)]));
-      case 0x01: return unit(random) < 0.5 ? services::Key::Extended(services::Scan::Del)
-                                           : services::Key::Char('n');
+      case 0x01:
+        return unit(random) < 0.5 ? services::Key::Extended(services::Scan::Del)
+                                  : services::Key::Char('n');
       default: return services::Key::Char(static_cast<std::uint8_t>(c));
     }
   };

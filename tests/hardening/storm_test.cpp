@@ -32,7 +32,7 @@ std::size_t FromEnvironment(const char* name, std::size_t fallback) {
 
 struct StormOutcome {
   int starts = 0;
-  int ends = 0;   // runs that ended by the program's own quitting
+  int ends = 0;  // runs that ended by the program's own quitting
   std::size_t keysUsed = 0;
   std::set<int> modesShown;
   std::vector<std::string> errors;  // what would have stopped the program with status 1
@@ -42,7 +42,8 @@ constexpr int kMostErrorsKept = 10;
 constexpr int kMostIdleStarts = 3;
 
 StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::Adapter adapter,
-                      double startTime, std::optional<int> failWrites, std::span<const StormKey> keys,
+                      double startTime, std::optional<int> failWrites,
+                      std::span<const StormKey> keys,
                       const std::function<void(services::Machine&)>& run) {
   StormOutcome outcome;
   StormHost host(keys, startTime);
@@ -82,8 +83,8 @@ StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::A
 struct Storm {
   std::string_view name;
   std::string_view program;
-  services::Adapter adapter;  // a smaller adapter sends the programs down their failure paths
-  double startTime;           // a minute before midnight: the clock goes back to 0 meanwhile
+  services::Adapter adapter;      // a smaller adapter sends the programs down their failure paths
+  double startTime;               // a minute before midnight: the clock goes back to 0 meanwhile
   std::optional<int> failWrites;  // every write of the disk refused with this error
   std::uint32_t seed;
   std::function<void(services::Machine&)> run;
@@ -114,9 +115,11 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
   int made = 0, deleted = 0;
   for (const auto& entry : after) made += before.contains(entry.first) ? 0 : 1;
   for (const auto& entry : before) deleted += after.contains(entry.first) ? 0 : 1;
-  std::cout << fmt::format("{} on {}: {} of {} keys (seed {}), {} starts, {} quits; {} image files made, "
-                           "{} deleted; screen modes shown: {}\n", storm.program, storm.name, outcome.keysUsed, count, seed,
-                           outcome.starts, outcome.ends, made, deleted, fmt::join(outcome.modesShown, " "));
+  std::cout << fmt::format(
+      "{} on {}: {} of {} keys (seed {}), {} starts, {} quits; {} image files made, "
+      "{} deleted; screen modes shown: {}\n",
+      storm.program, storm.name, outcome.keysUsed, count, seed, outcome.starts, outcome.ends, made,
+      deleted, fmt::join(outcome.modesShown, " "));
   EXPECT_EQ(outcome.keysUsed, count);
   for (const std::string& e : outcome.errors) ADD_FAILURE() << storm.program << " stopped " << e;
   for (const std::string& p : UnexpectedChanges(before, after, images))

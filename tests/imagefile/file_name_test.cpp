@@ -27,8 +27,7 @@ TEST(BuildFileName, EncodesModeRangesAndColours) {
       {Choice('C', {1, 5, 7}, {4, 12}), "QBCH2802.AGI"},
       {Choice('2', {}, {}), "QB200CGA.AGI"},
       {Choice('9', {}, {}), "QB900000.AGI"},
-      {Choice('S', {1, 2, 3, 4, 5, 6, 7},
-              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
+      {Choice('S', {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
        "QBSV3VVV.AGI"},
       {Choice('2', {1, 2, 3, 4, 5, 6, 7}, {}), "QB2V3CGA.AGI"},
       {Choice('3', {1, 2, 3, 4, 5, 6, 7}, {}), "QB3V3HRC.AGI"},
@@ -89,12 +88,12 @@ TEST(ReadFileName, AcceptsLowerCaseAndIgnoresBitsThatMeanNothing) {
 }
 
 TEST(NameDigitsInScheme, TellsTheDigitsTheSchemeWritesFromOthers) {
-  for (const char* good : {"QB9V30G0.AGI", "qb9v30g0.agi", "QB2V3CGA.AGI", "QB3V3HRC.AGI",
-                           "QBC10VVV.AGI"}) {
+  for (const char* good :
+       {"QB9V30G0.AGI", "qb9v30g0.agi", "QB2V3CGA.AGI", "QB3V3HRC.AGI", "QBC10VVV.AGI"}) {
     EXPECT_TRUE(NameDigitsInScheme(good)) << good;
   }
-  for (const char* bad : {"QB9W0001.AGI", "QB9740G0.AGI", "QB910@00.AGI", "QB9100Z0.AGI",
-                          "QB9:0001.AGI"}) {
+  for (const char* bad :
+       {"QB9W0001.AGI", "QB9740G0.AGI", "QB910@00.AGI", "QB9100Z0.AGI", "QB9:0001.AGI"}) {
     EXPECT_FALSE(NameDigitsInScheme(bad)) << bad;
   }
 }

@@ -50,7 +50,8 @@ TEST(MaxColours, FitsTheLayersInOneArray) {
     char code;
     int all, ninetySix;
   };
-  for (const Limit& l : {Limit{'9', 4, 11}, Limit{'P', 7, 15}, Limit{'C', 2, 5}, Limit{'S', 3, 10}}) {
+  for (const Limit& l :
+       {Limit{'9', 4, 11}, Limit{'P', 7, 15}, Limit{'C', 2, 5}, Limit{'S', 3, 10}}) {
     EXPECT_EQ(MaxColours(*FindMode(l.code), all), l.all) << l.code;
     EXPECT_EQ(MaxColours(*FindMode(l.code), ninetySix), l.ninetySix) << l.code;
   }
@@ -64,9 +65,12 @@ TEST(FileLayout, FileSizesPerMode) {
     std::size_t bytes;
   };
   const Size sizes[] = {
-      {"QB2V3CGA.AGI", 7 + 256 * 22}, {"QB3V3HRC.AGI", 7 + 256 * 32},
-      {"QB9V300G.AGI", 7 + 256 * 60}, {"QBPV3080.AGI", 7 + 256 * 36},
-      {"QBCV3001.AGI", 7 + 256 * 126}, {"QBSV3004.AGI", 7 + 256 * 66},
+      {"QB2V3CGA.AGI", 7 + 256 * 22},
+      {"QB3V3HRC.AGI", 7 + 256 * 32},
+      {"QB9V300G.AGI", 7 + 256 * 60},
+      {"QBPV3080.AGI", 7 + 256 * 36},
+      {"QBCV3001.AGI", 7 + 256 * 126},
+      {"QBSV3004.AGI", 7 + 256 * 66},
       {"QB280CGA.AGI", 205},  // range 4 and the space: nine slots
       {"QB9V30GG.AGI", 7 + 2 * 256 * 60},
       {"QBCV30G1.AGI", 7 + 2 * 256 * 126},
@@ -118,8 +122,7 @@ TEST(SlotValues, RangeOneHoldsItsSubstitutesThenTheSpace) {
 TEST(Substitution, ControlValuesShowAsSpace) {
   const std::vector<int> substituted{0, 7, 9, 10, 11, 12, 13, 28, 29, 30, 31};
   for (int v = 0; v < 256; ++v) {
-    const bool expected =
-        std::find(substituted.begin(), substituted.end(), v) != substituted.end();
+    const bool expected = std::find(substituted.begin(), substituted.end(), v) != substituted.end();
     EXPECT_EQ(IsSubstituted(v), expected) << v;
     EXPECT_EQ(ShownAs(v), expected ? 32 : v) << v;
   }

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "maker/manage_scenario_test.h"
 #include "hosts/headless/headless.h"
+#include "maker/manage_scenario_test.h"
 
 namespace maker {
 namespace {
@@ -96,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ListPurpose purpose = ListPurpose::Delete;
                      ListImageFiles(m, purpose);
                    }},
-        BusyNotice{"Review", 12, "One moment, please.", "\"Y\"",
-                   [](Maker& m) { ReviewFile(m); }}),
+        BusyNotice{"Review", 12, "One moment, please.", "\"Y\"", [](Maker& m) { ReviewFile(m); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

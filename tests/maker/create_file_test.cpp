@@ -54,9 +54,7 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int Word(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8);
-}
+int Word(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
 
 // A GET image at byte `at`: one bit per pixel (planes 1) or four planes per row.
 struct Image {
@@ -69,7 +67,8 @@ struct Image {
     const int rowBytes = (Width() + 7) / 8;
     int value = 0;
     for (int p = 0; p < planes; ++p) {
-      const std::size_t byte = at + 4 + static_cast<std::size_t>((y * planes + p) * rowBytes + x / 8);
+      const std::size_t byte =
+          at + 4 + static_cast<std::size_t>((y * planes + p) * rowBytes + x / 8);
       if ((bytes[byte] >> (7 - x % 8)) & 1) value |= 1 << p;
     }
     return value;
@@ -80,8 +79,8 @@ struct ModeFacts {
   char code;
   int cellWidth, cellHeight, slotBytes, imageBytes, planes;
 };
-constexpr ModeFacts kModes[] = {{'2', 8, 8, 22, 12, 1},  {'3', 9, 14, 32, 32, 1},
-                                {'9', 8, 14, 60, 60, 4}, {'P', 8, 8, 36, 36, 4},
+constexpr ModeFacts kModes[] = {{'2', 8, 8, 22, 12, 1},   {'3', 9, 14, 32, 32, 1},
+                                {'9', 8, 14, 60, 60, 4},  {'P', 8, 8, 36, 36, 4},
                                 {'C', 8, 16, 126, 68, 4}, {'S', 8, 8, 66, 36, 4}};
 
 const ModeFacts& FactsOf(char code) {
@@ -134,8 +133,8 @@ TEST(CreateImageFile, FilesReadBackAsTheDisplayDrawsEachCharacter) {
     const ModeFacts& facts = FactsOf(c.mode);
     const std::vector<int> order = SlotOrder(c.ranges);
     const std::vector<std::uint8_t> bytes = FileBytes(dir.path() / c.name);
-    const std::size_t body = static_cast<std::size_t>(facts.slotBytes) * order.size() *
-                             c.layerColours.size();
+    const std::size_t body =
+        static_cast<std::size_t>(facts.slotBytes) * order.size() * c.layerColours.size();
     ASSERT_EQ(bytes.size(), 7 + body) << c.name;
     EXPECT_EQ(bytes[0], 0xFD);
     EXPECT_EQ(static_cast<std::size_t>(Word(bytes, 5)), body);
@@ -195,13 +194,14 @@ TEST(CreateImageFile, AsksOnTheGraphicsScreenThenReportsTheSize) {
   ASSERT_TRUE(asking.scenario->waiting);
   const std::string question = "Create file QB2V3CGA.AGI for sure? (Y/N) ";
   EXPECT_EQ(asking.display().mode, 2);
-  EXPECT_TRUE(HasTextAt(asking.display(), 13, 40 - static_cast<int>(question.size()) / 2, question));
+  EXPECT_TRUE(
+      HasTextAt(asking.display(), 13, 40 - static_cast<int>(question.size()) / 2, question));
 
   const CreateRun done = RunCreate(dir.path(), choice + "\"Y\"");
   const auto& d = done.display();
   EXPECT_EQ(d.mode, 0);
-  EXPECT_TRUE(HasTextAt(d, 1, 1, fmt::format("{}-byte file QB2V3CGA.AGI has been created.",
-                                             7 + 256 * 22)));
+  EXPECT_TRUE(
+      HasTextAt(d, 1, 1, fmt::format("{}-byte file QB2V3CGA.AGI has been created.", 7 + 256 * 22)));
   EXPECT_TRUE(HasTextAt(d, 3, 1, "Review the file?  (Y/N) "));
   EXPECT_EQ(std::filesystem::file_size(dir.path() / "QB2V3CGA.AGI"), 7U + 256 * 22);
 }
@@ -237,10 +237,8 @@ TEST(CreateImageFile, ModeTheAdapterCannotShowIsReportedAndAbandoned) {
     int notices;  // the mode statement, and the width statement when the mode has one
   };
   const Refusal refusals[] = {
-      {'C', services::Adapter::Ega, "SCREEN 12", 1},
-      {'9', services::Adapter::Cga, "SCREEN 9", 1},
-      {'3', services::Adapter::Vga, "SCREEN 3", 1},
-      {'S', services::Adapter::Ega, "SCREEN 12", 2},
+      {'C', services::Adapter::Ega, "SCREEN 12", 1}, {'9', services::Adapter::Cga, "SCREEN 9", 1},
+      {'3', services::Adapter::Vga, "SCREEN 3", 1},  {'S', services::Adapter::Ega, "SCREEN 12", 2},
       {'P', services::Adapter::Cga, "SCREEN 9", 2},
   };
   for (const Refusal& r : refusals) {
@@ -261,7 +259,8 @@ TEST(CreateImageFile, ModeTheAdapterCannotShowIsReportedAndAbandoned) {
       EXPECT_EQ(s->ended, keys == r.notices) << what;
       EXPECT_TRUE(HasTextAt(s->display(), 25, 1,
                             fmt::format("Unable to invoke graphics mode {}.  Press any key to "
-                                        "continue", r.notice)))
+                                        "continue",
+                                        r.notice)))
           << what;
       EXPECT_EQ(s->display().mode, 0) << what;
       if (s->ended) {
@@ -279,12 +278,10 @@ TEST(CreateImageFile, EntersEachModeWithItsTextGrid) {
     const char* rowsText;
     const char* numberText;
   };
-  const Entry entries[] = {{"QB220CGA.AGI", 2, 25, 10, 8, "", "2"},
-                           {"QB320HRC.AGI", 3, 25, 15, 14, "", "3"},
-                           {"QB92000G.AGI", 9, 25, 29, 14, "25", "9"},
-                           {"QBP2000G.AGI", 9, 43, 17, 8, "43", "9"},
-                           {"QBC2000G.AGI", 12, 30, 62, 16, "30", "12"},
-                           {"QBS2000G.AGI", 12, 60, 32, 8, "60", "12"}};
+  const Entry entries[] = {
+      {"QB220CGA.AGI", 2, 25, 10, 8, "", "2"},      {"QB320HRC.AGI", 3, 25, 15, 14, "", "3"},
+      {"QB92000G.AGI", 9, 25, 29, 14, "25", "9"},   {"QBP2000G.AGI", 9, 43, 17, 8, "43", "9"},
+      {"QBC2000G.AGI", 12, 30, 62, 16, "30", "12"}, {"QBS2000G.AGI", 12, 60, 32, 8, "60", "12"}};
   for (const Entry& e : entries) {
     support::TempDir dir;
     support::ScenarioOptions o;
@@ -377,15 +374,13 @@ struct Failure {
 TEST(CreateImageFile, FailedWriteIsReportedAndDamagesNothing) {
   const char* name = "QB980200.AGI";
   const Failure failures[] = {
-      {"a full disk",
-       [](const std::filesystem::path&, Maker& m) { m.pc.disk().failWrites = 61; }, "Disk full"},
+      {"a full disk", [](const std::filesystem::path&, Maker& m) { m.pc.disk().failWrites = 61; },
+       "Disk full"},
       {"a read-only folder",
        [](const std::filesystem::path& dir, Maker&) { ::chmod(dir.c_str(), 0555); },
        "Permission denied"},
       {"a read-only file",
-       [name](const std::filesystem::path& dir, Maker&) {
-         ::chmod((dir / name).c_str(), 0444);
-       },
+       [name](const std::filesystem::path& dir, Maker&) { ::chmod((dir / name).c_str(), 0444); },
        "Permission denied"},
   };
   for (const Failure& f : failures) {

@@ -25,8 +25,8 @@ struct GridRun {
 
 // Runs `steps` on a fresh maker with the given keys, until the keys run out.
 GridRun RunSteps(const support::TempDir& dir, const std::string& keys,
-             const std::function<void(Maker&)>& steps,
-             services::Adapter adapter = services::Adapter::All) {
+                 const std::function<void(Maker&)>& steps,
+                 services::Adapter adapter = services::Adapter::All) {
   GridRun run;
   support::ScenarioOptions o;
   o.directory = dir.path();
@@ -56,10 +56,10 @@ TEST(ModeGrid, StartsOnModeNineAndThePrintableRange) {
   const GridRun run = RunSteps(dir, "", Grid);
   ASSERT_TRUE(run.scenario->waiting);
   const auto& d = run.display();
-  EXPECT_TRUE(HasTextAt(d, 1, 3,
-      "SELECT ONE     |-------AND SELECT AT LEAST ONE RANGE OF ASCII VALUES-------|"));
-  EXPECT_TRUE(HasTextAt(d, 2, 3,
-      "SCREEN MODE     0-31 32 33-127  128-167  168-175  176-223  224-235  236-255"));
+  EXPECT_TRUE(HasTextAt(
+      d, 1, 3, "SELECT ONE     |-------AND SELECT AT LEAST ONE RANGE OF ASCII VALUES-------|"));
+  EXPECT_TRUE(HasTextAt(
+      d, 2, 3, "SCREEN MODE     0-31 32 33-127  128-167  168-175  176-223  224-235  236-255"));
   const char* labels[] = {" 2", " 3", " 9, 25 ROWS", " 9, 43 ROWS", "12, 30 ROWS", "12, 60 ROWS"};
   for (int row = 3; row <= 8; ++row) {
     EXPECT_TRUE(HasTextAt(d, row, 4, labels[row - 3])) << row;
@@ -77,7 +77,8 @@ TEST(ModeGrid, StartsOnModeNineAndThePrintableRange) {
   EXPECT_EQ(d.cursorRow, 5);
   EXPECT_EQ(d.cursorColumn, 29);
   EXPECT_TRUE(d.cursorVisible);
-  EXPECT_TRUE(HasTextAt(d, 9, 19,
+  EXPECT_TRUE(HasTextAt(
+      d, 9, 19,
       "\x19 \x1A \x1B \x18 BROWSE    <Spacebar>:SELECT/DE-SELECT    \x11\xC4\xD9:PROCESS "));
   EXPECT_TRUE(CellColours(d, 9, 19, 15, 7));
   EXPECT_TRUE(HasTextAt(d, 10, 1, "This supports EGA and VGA with character colors 1 to 15."));
@@ -87,7 +88,7 @@ TEST(ModeGrid, StartsOnModeNineAndThePrintableRange) {
   EXPECT_TRUE(CellColours(d, 13, 2, 0, 7));
   EXPECT_TRUE(HasTextAt(d, 15, 61, " \x7F  "));  // 127 ends the third row at column 62
   EXPECT_TRUE(HasTextAt(d, 16, 1, "Your current selection:-"));
-  EXPECT_TRUE(CellColours(d, 17, 1, 0, 7));   // the space's cell, alone
+  EXPECT_TRUE(CellColours(d, 17, 1, 0, 7));  // the space's cell, alone
   EXPECT_TRUE(CellColours(d, 17, 3, 7, 0));
   EXPECT_TRUE(HasTextAt(d, 25, 1, "Developing filename: QB900000.AGI."));
   EXPECT_TRUE(HasTextAt(d, 25, 66, "<Esc>:WITHDRAW"));
@@ -97,8 +98,8 @@ TEST(ModeGrid, CgaRowShowsThePaletteNoteAndItsName) {
   support::TempDir dir;
   const GridRun run = RunSteps(dir, "Up Up", Grid);
   const auto& d = run.display();
-  EXPECT_TRUE(HasTextAt(d, 11, 1,
-      "For EGA or VGA, any color (1 to 15) can be invoked with a PALETTE statement."));
+  EXPECT_TRUE(HasTextAt(
+      d, 11, 1, "For EGA or VGA, any color (1 to 15) can be invoked with a PALETTE statement."));
   EXPECT_TRUE(HasTextAt(d, 3, 1, kCheck + " 2"));
   EXPECT_TRUE(HasTextAt(d, 5, 1, "    9, 25 ROWS"));  // the row left is plain again
   EXPECT_TRUE(HasTextAt(d, 25, 1, "Developing filename: QB200CGA.AGI."));
@@ -109,7 +110,8 @@ TEST(ModeGrid, RangeOneShowsTheSubstitutionNoteUntilRangeTwoCoversIt) {
   const GridRun left = RunSteps(dir, "Left", Grid);
   EXPECT_TRUE(HasTextAt(left.display(), 12, 1, "Characters 0-31.   "));
   EXPECT_TRUE(HasTextAt(left.display(), 13, 1, std::string("   \x01 \x02", 6)));
-  EXPECT_TRUE(HasTextAt(left.display(), 14, 1, "ASCII value 32 (a space) has been substituted for"));
+  EXPECT_TRUE(
+      HasTextAt(left.display(), 14, 1, "ASCII value 32 (a space) has been substituted for"));
   EXPECT_TRUE(HasTextAt(left.display(), 15, 1, "values 0, 7, 9 through 13 and 28 through 31."));
 
   const GridRun back = RunSteps(dir, "Left Right", Grid);
@@ -162,8 +164,8 @@ TEST(ModeGrid, AcceptingShowsTheWholeSelection) {
   EXPECT_EQ(run.maker->create.selectedModeRow, 5);
   EXPECT_TRUE(HasTextAt(d, 2, 8, "Your character selection:-"));
   // 256 cells in eight rows of 32; the substituted values and the space are blank.
-  EXPECT_TRUE(HasTextAt(d, 3, 8,
-                        std::string("   \x01 \x02 \x03 \x04 \x05 \x06   \x08") + std::string(10, ' ')));
+  EXPECT_TRUE(HasTextAt(
+      d, 3, 8, std::string("   \x01 \x02 \x03 \x04 \x05 \x06   \x08") + std::string(10, ' ')));
   EXPECT_TRUE(HasTextAt(d, 4, 8, "   ! \""));  // the space's cell, then 33 on
   EXPECT_TRUE(HasTextAt(d, 10, 70, " \xFF"));
   EXPECT_EQ(d.cursorRow, 11);
@@ -205,8 +207,8 @@ TEST(ColourGrid, TooManyAndNoColours) {
   const GridRun none = RunSteps(dir, grid + "Enter", BothGrids);
   EXPECT_TRUE(HasTextAt(none.display(), 25, 1,
                         "No color has been selected.  Press any key." + std::string(37, ' ')));
-  const GridRun five = RunSteps(dir, grid + "Space Up Space Up Space Up Space Up Space Enter",
-                            BothGrids);
+  const GridRun five =
+      RunSteps(dir, grid + "Space Up Space Up Space Up Space Up Space Enter", BothGrids);
   EXPECT_TRUE(HasTextAt(five.display(), 25, 1, "Too many colors for one file.  Press any key."));
   EXPECT_TRUE(five.maker->shell.proceed);
 }

@@ -1,9 +1,9 @@
 // Reading the directory listing back into the file list, and sorting it.
 #include "maker/manage/listing.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{" Volume in drive C is GLYFORGE", false, "", 0, ""},
         ItemCase{" Directory of C:\\QB", false, "", 0, ""},
         ItemCase{"        3 file(s)      14128 bytes", false, "", 0, ""},
-        ItemCase{"", false, "", 0, ""},
-        ItemCase{"QB", false, "", 0, ""},
+        ItemCase{"", false, "", 0, ""}, ItemCase{"QB", false, "", 0, ""},
         ItemCase{"QB/ABCDE AGI", false, "", 0, ""},  // '/' sorts below '0'
         ItemCase{"qb9v30g0 agi       10 12-22-26", false, "", 0, ""},
         ItemCase{"   QB9V30G0 AGI", true, "9V30G0", 0, "        "},  // leading blanks skipped
@@ -92,17 +91,16 @@ TEST(ListingItems, TheRestOfACommaLineIsItsOwnItem) {
 
 TEST(TextValue, ReadsLikeVal) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"     4711", 4711}, {"    <DIR>", 0}, {"", 0},       {"  1 2", 12},
-      {"-5", -5},         {"12.5x", 12.5},   {"+7", 7},      {"1-05", 1}};
+      {"     4711", 4711}, {"    <DIR>", 0}, {"", 0},   {"  1 2", 12},
+      {"-5", -5},          {"12.5x", 12.5},  {"+7", 7}, {"1-05", 1}};
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(TextValue(text), value) << text;
 }
 
 TEST(ReadListing, AWholeDos5ListingGivesItsImageFilesInListingOrder) {
   const std::string text = std::string(" Volume in drive C has no label\r\n") +
-                           " Directory of C:\\QB\r\n\r\n" + DirLine("QBSV3004", "3618") +
-                           "\r\n" + DirLine("QB0DUMMY", "0") + "\r\n" +
-                           DirLine("QB2V3CGA", "1546") + "\r\n" +
-                           "        3 file(s)       5164 bytes\r\n" +
+                           " Directory of C:\\QB\r\n\r\n" + DirLine("QBSV3004", "3618") + "\r\n" +
+                           DirLine("QB0DUMMY", "0") + "\r\n" + DirLine("QB2V3CGA", "1546") +
+                           "\r\n" + "        3 file(s)       5164 bytes\r\n" +
                            "                    1048576 bytes free\r\n";
   Manage g;
   ReadListing(g, text);
@@ -137,11 +135,16 @@ std::vector<std::string> NamesInOrder(const Manage& g) {
 
 TEST(SortFileList, OrdersByByteValue) {
   // Digits before capitals before small letters; a byte above 127 after all of them.
-  Manage g = ListOf({"C00000", "900000", "a00000", "200000", "\xE9" "00000", "12    "});
+  Manage g = ListOf({"C00000", "900000", "a00000", "200000",
+                     "\xE9"
+                     "00000",
+                     "12    "});
   SortFileList(g);
   EXPECT_EQ(NamesInOrder(g),
             (std::vector<std::string>{"QB12    .AGI", "QB200000.AGI", "QB900000.AGI",
-                                      "QBC00000.AGI", "QBa00000.AGI", "QB\xE9" "00000.AGI"}));
+                                      "QBC00000.AGI", "QBa00000.AGI",
+                                      "QB\xE9"
+                                      "00000.AGI"}));
   // The entries themselves stay where the listing put them.
   EXPECT_EQ(g.fileList[1].nameCode, "C00000");
 }
@@ -177,7 +180,6 @@ TEST(FileNameAt, OutsideTheListIsEmpty) {
   EXPECT_EQ(FileNameAt(g, 2), "");
   EXPECT_EQ(FileNameAt(Manage{}, 1), "");
 }
-
 
 // ---- the listing on the emulated PC ----
 
@@ -224,7 +226,7 @@ TEST(ListingOnDisk, FindsTheImageFilesSortedWithSizesAndLeavesNoTemporaryFile) {
   Touch(dir, "QB900000.AGI", 3618);
   Touch(dir, "QB12.AGI", 96);
   Touch(dir, "QB200000.AGI", 7);
-  Touch(dir, "QB300000.TXT");   // not an image file
+  Touch(dir, "QB300000.TXT");  // not an image file
   Touch(dir, "XB400000.AGI");
   std::filesystem::create_directory(dir.path() / "QB2A0CGA.AGI");
   const Manage g = StartUpList(dir);
@@ -338,8 +340,7 @@ TEST(DiskFullTrap, AReadOnlyFolderGivesTheNotice) {
 
 // The listing file's name is taken by a folder once it was chosen, as the probe is made:
 // the listing cannot be written.
-std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir,
-                                                            std::string keys) {
+std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, std::string keys) {
   std::filesystem::remove(dir.path() / "G$LY$LST.TMP");
   support::ScenarioOptions o;
   o.directory = dir.path();
@@ -423,8 +424,7 @@ std::map<std::string, std::pair<std::filesystem::file_type, std::string>> Folder
   return state;
 }
 
-class ScratchNameTaken
-    : public ::testing::TestWithParam<std::tuple<std::string_view, Obstacle>> {};
+class ScratchNameTaken : public ::testing::TestWithParam<std::tuple<std::string_view, Obstacle>> {};
 
 TEST_P(ScratchNameTaken, TheListingUsesAnotherNameAndLeavesTheEntryAlone) {
   TempDir dir;
@@ -455,20 +455,18 @@ INSTANTIATE_TEST_SUITE_P(
                        support::WriteFile(p, "mine");
                        ::chmod(p.c_str(), 0444);
                      }},
-            Obstacle{"link",
-                     [](const std::filesystem::path& p) {
-                       std::filesystem::create_symlink("link-target", p);
-                     }},
-            Obstacle{"dangling_link",
-                     [](const std::filesystem::path& p) {
-                       std::filesystem::create_symlink("nowhere", p);
-                     }},
+            Obstacle{"link", [](const std::filesystem::path&
+                                    p) { std::filesystem::create_symlink("link-target", p); }},
+            Obstacle{"dangling_link", [](const std::filesystem::path&
+                                             p) { std::filesystem::create_symlink("nowhere", p); }},
             Obstacle{"fifo", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0666); }},
-            Obstacle{"folder",
-                     [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }})),
+            Obstacle{
+                "folder",
+                [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }})),
     [](const auto& info) {
       std::string name(std::get<0>(info.param));
-      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+      std::replace_if(
+          name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
       return name + "_" + std::get<1>(info.param).what;
     });
 
@@ -576,7 +574,8 @@ Listing ListingOf(const Manage& g) {
   l.ready = g.fileListReady;
   l.names = NamesInOrder(g);
   for (int p = 1; p <= FileCount(g); ++p) {
-    const FileEntry& e = g.fileList[static_cast<std::size_t>(g.fileList[static_cast<std::size_t>(p)].order)];
+    const FileEntry& e =
+        g.fileList[static_cast<std::size_t>(g.fileList[static_cast<std::size_t>(p)].order)];
     l.sizes.push_back(e.fileSize);
     l.dates.push_back(e.fileDate);
   }
@@ -615,13 +614,14 @@ TEST(OutsideChanges, AddedReplacedAndRemovedFilesLeaveTheListAsANewListingWould)
         Touch(dir, "QB2A0CGA.AGI", 5639);  // added
         Touch(dir, "QB900000.AGI", 50);    // replaced
         std::filesystem::remove(dir.path() / "QBC00000.AGI");
-        Touch(dir, "NOTES.TXT");           // not an image file
+        Touch(dir, "NOTES.TXT");  // not an image file
         Touch(dir, "XB400000.AGI");
       },
       {"QB2A0CGA.AGI", "qb900000.agi", "QBC00000.AGI", "NOTES.TXT", "XB400000.AGI",
        "QB123456.AGI" /* told of, gone again */, "not a dos name.agi"});
   EXPECT_EQ(taken, listed);
-  EXPECT_EQ(taken.names, (std::vector<std::string>{"QB200000.AGI", "QB2A0CGA.AGI", "QB900000.AGI"}));
+  EXPECT_EQ(taken.names,
+            (std::vector<std::string>{"QB200000.AGI", "QB2A0CGA.AGI", "QB900000.AGI"}));
   EXPECT_EQ(taken.sizes, (std::vector<std::int32_t>{7, 5639, 50}));
 }
 
@@ -634,8 +634,8 @@ TEST(OutsideChanges, TheLastFileRemovedLeavesNoListAndNoListStaysUncompiled) {
   EXPECT_FALSE(taken.ready);
 
   TempDir empty;
-  const auto [added, relisted] = AfterOutsideChanges(
-      empty, [&] { Touch(empty, "QB900000.AGI", 3618); }, {"QB900000.AGI"});
+  const auto [added, relisted] =
+      AfterOutsideChanges(empty, [&] { Touch(empty, "QB900000.AGI", 3618); }, {"QB900000.AGI"});
   EXPECT_FALSE(added.ready) << "a list never compiled is read from the folder when needed";
   EXPECT_TRUE(relisted.ready);
 }

@@ -247,7 +247,8 @@ TEST(StrictUmask, ListingAnalysisAndDeletionWorkAndLeaveNoStrayFile) {
   EXPECT_EQ(support::FolderNames(analysed.path()), allThree);
 
   TempDir deleted;
-  const auto deletion = run(deleted, "\"A\" Right Enter \"N\" Esc \"D\" Right Enter \"N\" Del \"D\"");
+  const auto deletion =
+      run(deleted, "\"A\" Right Enter \"N\" Esc \"D\" Right Enter \"N\" Del \"D\"");
   ASSERT_TRUE(deletion->waiting);
   EXPECT_TRUE(HasTextAt(deletion->display(), 1, 5, "SELECT THE FILE TO BE DELETED"));
   EXPECT_TRUE(HasTextAt(deletion->display(), 3, 20, "QB900100.AGI"));

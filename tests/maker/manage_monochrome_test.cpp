@@ -51,7 +51,8 @@ TEST_P(MonochromeAnalysis, EveryCharacterStandsOutFromItsBackground) {
   const MonochromeScreen& p = GetParam();
   support::TempDir dir;
   testing::RunManage({dir.path(), "", services::Adapter::All, false, {p.file}, {}}, [](Maker&) {});
-  testing::ManageSetup setup{dir.path(), p.keys, p.adapter, true, {}, {testing::Listed(p.nameCode, 0)}};
+  testing::ManageSetup setup{dir.path(), p.keys, p.adapter,
+                             true,       {},     {testing::Listed(p.nameCode, 0)}};
   const auto run = testing::RunManage(setup, [&p](Maker& m) {
     m.manage.selectedEntry = 1;
     if (p.deleting) {
@@ -73,11 +74,11 @@ TEST_P(MonochromeAnalysis, EveryCharacterStandsOutFromItsBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, MonochromeAnalysis,
-    ::testing::Values(
-        MonochromeScreen{"DeleteOnMda", services::Adapter::Mda, "QBSV300G.AGI", "SV300G", "\"n\"",
-                         true, "High-intensity White"},
-        MonochromeScreen{"ReviewOnHercules", services::Adapter::Hercules, "QB3V3HRC.AGI",
-                         "3V3HRC", "", false, "must be installed BEFORE"}),
+    ::testing::Values(MonochromeScreen{"DeleteOnMda", services::Adapter::Mda, "QBSV300G.AGI",
+                                       "SV300G", "\"n\"", true, "High-intensity White"},
+                      MonochromeScreen{"ReviewOnHercules", services::Adapter::Hercules,
+                                       "QB3V3HRC.AGI", "3V3HRC", "", false,
+                                       "must be installed BEFORE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,11 +18,9 @@ struct PieceCase {
 
 TEST(LogoPieceAt, PlacesEachPiece) {
   const std::vector<PieceCase> cases = {
-      {0, true, 1, 1, 13, 6, 22},     {6, true, 7, 1, 13, 12, 22},
-      {7, true, 1, 13, 13, 6, 34},    {20, true, 7, 25, 9, 12, 46},
-      {21, false, 8, 1, 5, 15, 12},   {25, false, 12, 1, 5, 19, 12},
-      {26, false, 8, 6, 5, 15, 17},   {71, false, 8, 51, 4, 15, 62},
-      {75, false, 12, 51, 4, 19, 62},
+      {0, true, 1, 1, 13, 6, 22},   {6, true, 7, 1, 13, 12, 22},   {7, true, 1, 13, 13, 6, 34},
+      {20, true, 7, 25, 9, 12, 46}, {21, false, 8, 1, 5, 15, 12},  {25, false, 12, 1, 5, 19, 12},
+      {26, false, 8, 6, 5, 15, 17}, {71, false, 8, 51, 4, 15, 62}, {75, false, 12, 51, 4, 19, 62},
   };
   for (const auto& c : cases) {
     const LogoPiece p = LogoPieceAt(c.k);
@@ -47,7 +45,9 @@ TEST(LogoPieceAt, PiecesCoverBothBlocksExactly) {
     const int width = line <= 7 ? 33 : 54;
     for (int pos = 1; pos <= 54; ++pos) {
       const bool shared = line <= 7 && (pos == 13 || pos == 25);
-      EXPECT_EQ(covered[line][pos], pos > width ? 0 : shared ? 2 : 1)
+      EXPECT_EQ(covered[line][pos], pos > width ? 0
+                                    : shared    ? 2
+                                                : 1)
           << "line " << line << " position " << pos;
     }
   }

@@ -20,9 +20,8 @@ using support::TempDir;
 // first key of every run.
 constexpr std::string_view kPastNotice = "Space ";
 
-std::unique_ptr<support::Scenario> RunMakerWith(const TempDir& dir, std::string keys,
-                                                services::Adapter adapter =
-                                                    services::Adapter::All) {
+std::unique_ptr<support::Scenario> RunMakerWith(
+    const TempDir& dir, std::string keys, services::Adapter adapter = services::Adapter::All) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
@@ -47,14 +46,18 @@ TEST(MenuScreen, DrawnInFullInTheColourLook) {
   EXPECT_TRUE(HasTextAt(d, 1, 27, "A QuickBASIC GRAPHICS TOOL."));
   EXPECT_TRUE(HasTextAt(d, 2, 27, "Program GLYFORGE, ver 1.00"));
   EXPECT_TRUE(HasTextAt(d, 23, 21, "Affiliated program:-  GLYVUE, ver 2.00"));
-  EXPECT_TRUE(HasTextAt(d, 25, 6,
-                        "Facility to create/analyze/delete ASCII Graphics Image (.AGI) files."));
+  EXPECT_TRUE(
+      HasTextAt(d, 25, 6, "Facility to create/analyze/delete ASCII Graphics Image (.AGI) files."));
   EXPECT_TRUE(HasTextAt(d, 8, 28, "\xC9" + std::string(21, '\xCD') + "\xBB"));
   EXPECT_TRUE(HasTextAt(d, 16, 28, "\xC8" + std::string(21, '\xCD') + "\xBC"));
   EXPECT_TRUE(HasTextAt(d, 17, 28, "\x19 \x18 SELECT  \x11\xC4\xD9 PROCESS"));
-  const std::array<std::string, 7> items = {
-      "CREATE AN .AGI FILE", "ANALYZE A FILENAME",  "DELETE AN .AGI FILE", "GENERAL INFORMATION",
-      "PAST/PRESENT/FUTURE", "FILENAME ENCODATION", "QUIT"};
+  const std::array<std::string, 7> items = {"CREATE AN .AGI FILE",
+                                            "ANALYZE A FILENAME",
+                                            "DELETE AN .AGI FILE",
+                                            "GENERAL INFORMATION",
+                                            "PAST/PRESENT/FUTURE",
+                                            "FILENAME ENCODATION",
+                                            "QUIT"};
   for (int row = 9; row <= 15; ++row) {
     const std::string& text = items[static_cast<std::size_t>(row - 9)];
     EXPECT_TRUE(HasTextAt(d, row, 28, "\xBA " + text)) << row;
@@ -177,8 +180,8 @@ TEST(QuitAccepted, YEndsOnAClearedWhiteOnBlackScreen) {
 TEST(QuitAccepted, AfterACreatedFileWhoseReviewWasDeclinedTheQuestionIsStillAsked) {
   TempDir dir;
   // Mode 2 (no colour grid), range 33-127, create, decline the review, then Q.
-  const auto s = RunMakerWith(
-      dir, std::string(kPastNotice) + "\"c\" Up Up Space Enter \"y\" \"n\" \"q\"");
+  const auto s =
+      RunMakerWith(dir, std::string(kPastNotice) + "\"c\" Up Up Space Enter \"y\" \"n\" \"q\"");
   ASSERT_TRUE(s->waiting);
   int written = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -284,8 +287,8 @@ TEST(DocumentProgram, ANativeProgramIsPassedOverAtStartAndRefusedWhenAskedFor) {
   o.snapshots = shots.path();
   const auto asked = RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(asked->waiting);
-  EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25).find(
-                "GLYFINFO.COM is a program, not a document.  Press any key."),
+  EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25)
+                .find("GLYFINFO.COM is a program, not a document.  Press any key."),
             10u);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "RAN"));
 }
@@ -296,8 +299,8 @@ TEST(CreateCommand, AFullListAsksFirstAndNoReturnsToRow9) {
     std::ofstream(dir.path() / fmt::format("QB{:06}.AGI", 100000 + i)) << "x";
   const auto asked = RunMakerWith(dir, std::string(kPastNotice) + "Down \"c\"");
   ASSERT_TRUE(asked->waiting);
-  EXPECT_TRUE(HasTextAt(asked->display(), 14, 20,
-                        "List of filenames is full.  Continue anyway? (Y/N) "));
+  EXPECT_TRUE(
+      HasTextAt(asked->display(), 14, 20, "List of filenames is full.  Continue anyway? (Y/N) "));
   EXPECT_EQ(asked->display().At(14, 20).fg, 15);
   EXPECT_EQ(asked->display().At(14, 20).bg, 0);
 

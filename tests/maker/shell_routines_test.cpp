@@ -34,9 +34,12 @@ struct MidnightPause {
 
 TEST(Pause, ADeadlinePastMidnightStillEndsOnTime) {
   TempDir dir;
-  const MidnightPause cases[] = {
-      {23 * 3600 + 59 * 60 + 59.9, 0.5}, {86399.0, 2.0}, {86399.95, 0.02}, {86399.5, 0.45},
-      {86398.0, 1.0}, {86399.99, 0.005}};
+  const MidnightPause cases[] = {{23 * 3600 + 59 * 60 + 59.9, 0.5},
+                                 {86399.0, 2.0},
+                                 {86399.95, 0.02},
+                                 {86399.5, 0.45},
+                                 {86398.0, 1.0},
+                                 {86399.99, 0.005}};
   for (const MidnightPause& c : cases) {
     double before = 0, after = 0;
     const auto s = WithMaker(
@@ -108,13 +111,13 @@ TEST_P(AskYesNoAnswers, OnlyYNAndEscAnswer) {
   EXPECT_FALSE(s->display().cursorVisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, AskYesNoAnswers,
-    ::testing::Values(AnswerCase{"\"y\"", true}, AnswerCase{"\"Y\"", true},
-                      AnswerCase{"\"n\"", false}, AnswerCase{"\"N\"", false},
-                      AnswerCase{"Esc", false},
-                      AnswerCase{"\"x\" Enter Space Up F1 chr:7 chr:200 \"y\"", true},
-                      AnswerCase{"scan:30 scan:31 Tab \"n\"", false}));
+INSTANTIATE_TEST_SUITE_P(Keys, AskYesNoAnswers,
+                         ::testing::Values(AnswerCase{"\"y\"", true}, AnswerCase{"\"Y\"", true},
+                                           AnswerCase{"\"n\"", false}, AnswerCase{"\"N\"", false},
+                                           AnswerCase{"Esc", false},
+                                           AnswerCase{"\"x\" Enter Space Up F1 chr:7 chr:200 \"y\"",
+                                                      true},
+                                           AnswerCase{"scan:30 scan:31 Tab \"n\"", false}));
 
 TEST(AskYesNo, WaitsWithTheCursorShownAfterThePrompt) {
   TempDir dir;
@@ -154,9 +157,9 @@ TEST(AskYesNo, AWrongKeyIsShownDuringThePauseThenErased) {
   // Frames that change nothing are folded: the echo of Alt+A (0 and scan code 30, which
   // would move the cursor) is blank, so it leaves no frame of its own.
   const std::vector<std::string> expected = {
-      "Sure?    ", "Sure? x  ", "Sure?    ",
-      "Sure? \xF9  ", "Sure?    ",  // Enter as the bullet 249
-      "Sure?  H ", "Sure?    "};    // an extended key: 0 and its scan code 72
+      "Sure?    ",    "Sure? x  ", "Sure?    ",
+      "Sure? \xF9  ", "Sure?    ",   // Enter as the bullet 249
+      "Sure?  H ",    "Sure?    "};  // an extended key: 0 and its scan code 72
   std::vector<std::string> shown;
   for (const auto& row : host.shown)
     if (row.starts_with("Sure?")) shown.push_back(row);

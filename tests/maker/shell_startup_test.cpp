@@ -16,8 +16,8 @@ using support::HasTextAt;
 using support::TempDir;
 
 std::unique_ptr<support::Scenario> RunWith(const TempDir& dir, std::string keys,
-                                       const std::function<void(services::Machine&)>& program,
-                                       services::Adapter adapter = services::Adapter::All) {
+                                           const std::function<void(services::Machine&)>& program,
+                                           services::Adapter adapter = services::Adapter::All) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
@@ -52,9 +52,9 @@ TEST(Logo, EndsOnTheIdentificationLinesInThePassTwoColours) {
   EXPECT_TRUE(HasTextAt(d, 16, 19, "ASCII Graphics Images for QuickBASIC and QB64"));
   EXPECT_TRUE(HasTextAt(d, 17, 29, "Free to use, copy and share."));
   EXPECT_TRUE(HasTextAt(d, 15, 12, std::string(54, ' ')));
-  EXPECT_TRUE(RegionIs(d, 6, 22, 12, 54, 11, 6));   // bright cyan on brown
-  EXPECT_TRUE(RegionIs(d, 15, 12, 19, 65, 0, 5));   // black on magenta (13 shows as 5)
-  EXPECT_TRUE(RegionIs(d, 13, 1, 14, 80, 7, 0));    // nothing between the blocks
+  EXPECT_TRUE(RegionIs(d, 6, 22, 12, 54, 11, 6));  // bright cyan on brown
+  EXPECT_TRUE(RegionIs(d, 15, 12, 19, 65, 0, 5));  // black on magenta (13 shows as 5)
+  EXPECT_TRUE(RegionIs(d, 13, 1, 14, 80, 7, 0));   // nothing between the blocks
 }
 
 TEST(Logo, MonochromeBothPassesAreWhiteOnBlack) {
@@ -87,7 +87,8 @@ TEST(Logo, WithoutTheFileNothingIsDrawn) {
 TEST(Logo, ControlCodesInTheFileShowAsBlanks) {
   TempDir dir;
   std::string bytes(501, '\xDB');
-  for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = "\x07\x0A\x0D\x1C\x1F\x09\x0C"[i % 7];
+  for (std::size_t i = 0; i < bytes.size(); i += 7)
+    bytes[i] = "\x07\x0A\x0D\x1C\x1F\x09\x0C"[i % 7];
   std::ofstream(dir.path() / "LOGO.BDL", std::ios::binary) << bytes;
   const auto s = RunWith(dir, "Space", WholeMaker);
   ASSERT_TRUE(s->waiting);
@@ -132,9 +133,9 @@ namespace {
 
 // The program as a user starts it from the demonstration folder, in a folder of its own.
 int RunBuiltMaker(const TempDir& dir, const std::string& keys) {
-  const std::string command = "cd '" + dir.path().string() + "' && '" GLYFORGE_BINARY_DIR
-                              "/disk/glystart' --headless --keys '" + keys +
-                              "' >/dev/null 2>&1";
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && '" GLYFORGE_BINARY_DIR "/disk/glystart' --headless --keys '" +
+                              keys + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

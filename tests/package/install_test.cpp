@@ -39,8 +39,8 @@ std::string Glyforge() { return "'" + (fs::path(GLYFORGE_BINARY_DIR) / "glyforge
 TEST(Install, PutsTheProgramsTheirManualPagesAndTheDocumentsInPlace) {
   support::TempDir dir;
   const fs::path prefix = dir.path() / "prefix";
-  const Ran ran = RunLine(dir, "cmake --install '" + std::string(GLYFORGE_BINARY_DIR) + "' --prefix '" +
-                               prefix.string() + "'");
+  const Ran ran = RunLine(dir, "cmake --install '" + std::string(GLYFORGE_BINARY_DIR) +
+                                   "' --prefix '" + prefix.string() + "'");
   ASSERT_EQ(ran.status, 0) << ran.err;
   for (const char* program : {"glystart", "glyviewr", "glyforge"}) {
     EXPECT_TRUE(fs::exists(prefix / "bin" / program)) << program;
@@ -51,13 +51,16 @@ TEST(Install, PutsTheProgramsTheirManualPagesAndTheDocumentsInPlace) {
     EXPECT_EQ(man.err.find("warning"), std::string::npos) << man.err;
     std::string text;  // without the overstrikes that make bold and underlined letters
     for (const char c : man.out) {
-      if (c == '\b' && !text.empty()) text.pop_back();
-      else if (c != '\b') text += c;
+      if (c == '\b' && !text.empty())
+        text.pop_back();
+      else if (c != '\b')
+        text += c;
     }
     EXPECT_NE(text.find("EXIT STATUS"), std::string::npos) << program;
   }
   EXPECT_TRUE(fs::exists(prefix / "share/doc/glyforge/README.md"));
-  for (const char* file : {"GLYFINFO.COM", "PUTTUTR.COM", "LOGO.BDL", "QB9V30G0.AGI", "QB9V30G0.BAS"})
+  for (const char* file :
+       {"GLYFINFO.COM", "PUTTUTR.COM", "LOGO.BDL", "QB9V30G0.AGI", "QB9V30G0.BAS"})
     EXPECT_TRUE(fs::exists(prefix / "share/glyforge/disk" / file)) << file;
 }
 
@@ -84,11 +87,12 @@ TEST(DebianPackage, HoldsTheProgramsAndTheirFilesNamesItsLibrariesAndRuns) {
 
   const Ran contents = RunLine(dir, "dpkg-deb -c " + deb);
   ASSERT_EQ(contents.status, 0) << contents.err;
-  for (const char* file : {"./usr/bin/glystart", "./usr/bin/glyviewr", "./usr/bin/glyforge",
-                           "./usr/share/man/man1/glystart.1", "./usr/share/man/man1/glyviewr.1",
-                           "./usr/share/man/man1/glyforge.1", "./usr/share/doc/glyforge/README.md",
-                           "./usr/share/glyforge/disk/LOGO.BDL", "./usr/share/glyforge/disk/GLYFINFO.COM",
-                           "./usr/share/glyforge/disk/QB9V30G0.AGI", "./usr/share/glyforge/disk/QB9V30G0.BAS"})
+  for (const char* file :
+       {"./usr/bin/glystart", "./usr/bin/glyviewr", "./usr/bin/glyforge",
+        "./usr/share/man/man1/glystart.1", "./usr/share/man/man1/glyviewr.1",
+        "./usr/share/man/man1/glyforge.1", "./usr/share/doc/glyforge/README.md",
+        "./usr/share/glyforge/disk/LOGO.BDL", "./usr/share/glyforge/disk/GLYFINFO.COM",
+        "./usr/share/glyforge/disk/QB9V30G0.AGI", "./usr/share/glyforge/disk/QB9V30G0.BAS"})
     EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
   EXPECT_EQ(contents.out.find("_test"), std::string::npos) << contents.out;
 
@@ -100,8 +104,9 @@ TEST(DebianPackage, HoldsTheProgramsAndTheirFilesNamesItsLibrariesAndRuns) {
   EXPECT_TRUE(version.out.starts_with("glyforge 1.00")) << version.out;
   const fs::path folder = dir.path() / "mine";
   fs::copy(root / "usr/share/glyforge/disk", folder, fs::copy_options::recursive);
-  const Ran made = RunLine(dir, "cd '" + folder.string() + "' && '" + (root / "usr/bin/glystart").string() +
-                                    "' --headless --keys 'Esc \"c\" Space Enter Space Enter \"y\" \"n\" \"q\" \"y\"'");
+  const Ran made = RunLine(
+      dir, "cd '" + folder.string() + "' && '" + (root / "usr/bin/glystart").string() +
+               "' --headless --keys 'Esc \"c\" Space Enter Space Enter \"y\" \"n\" \"q\" \"y\"'");
   EXPECT_EQ(made.status, 0) << made.err;
   ASSERT_TRUE(fs::exists(folder / "QB92000G.AGI"));
   EXPECT_EQ(fs::file_size(folder / "QB92000G.AGI"), 5767U);

@@ -7,16 +7,16 @@
 
 #include <array>
 #include <cctype>
-#include <optional>
-#include <sstream>
-#include <string_view>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/display/adapters.h"
@@ -29,7 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDisk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
-
 
 // What a demonstration file's name says, read off the published scheme by hand: the mode's
 // cell and slot size, the layout's bits per pixel, and the one colour of its one layer.
@@ -44,11 +43,11 @@ constexpr std::array<DemoFile, 10> kDemoFiles{{
     {"QB9V300G.AGI", 8, 14, 30, 4, 15},  // colour part 0 0 G: colour 15
     {"QB9V30G0.AGI", 8, 14, 30, 4, 10},  // 0 G 0: colour 10
     {"QBPV300G.AGI", 8, 8, 18, 4, 15},
-    {"QBPV3080.AGI", 8, 8, 18, 4, 9},    // 0 8 0: colour 9
+    {"QBPV3080.AGI", 8, 8, 18, 4, 9},  // 0 8 0: colour 9
     {"QBCV300G.AGI", 8, 16, 63, 4, 15},
     {"QBCV3001.AGI", 8, 16, 63, 4, 11},  // 0 0 1: colour 11
     {"QBSV300G.AGI", 8, 8, 33, 4, 15},
-    {"QBSV3004.AGI", 8, 8, 33, 4, 13},   // 0 0 4: colour 13
+    {"QBSV3004.AGI", 8, 8, 33, 4, 13},  // 0 0 4: colour 13
 }};
 
 int Word(const std::string& body, std::size_t word) {
@@ -118,8 +117,8 @@ TEST(DemonstrationFiles, AreTheSameBytesWhenMadeAgain) {
   }
 }
 
-constexpr std::array<const char*, 7> kDocuments{"GLYFINFO", "GLYHST",   "GLYNAMES", "GLYTOUR",
-                                                 "PUTTUTR",  "GETTUTR", "COLRTUTR"};
+constexpr std::array<const char*, 7> kDocuments{"GLYFINFO", "GLYHST",  "GLYNAMES", "GLYTOUR",
+                                                "PUTTUTR",  "GETTUTR", "COLRTUTR"};
 
 TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
   for (const char* name : kDocuments) {
@@ -132,7 +131,8 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
     EXPECT_GE(pages, 2);
     for (int page = 1; page <= pages; ++page) {
       support::TempDir dir;
-      fs::copy_file(kDisk / (std::string(name) + ".COM"), dir.path() / (std::string(name) + ".COM"));
+      fs::copy_file(kDisk / (std::string(name) + ".COM"),
+                    dir.path() / (std::string(name) + ".COM"));
       std::string keys;
       for (int k = 1; k < page; ++k) keys += "PgDn ";
       const auto run = support::RunScenario({.directory = dir.path(), .keys = keys},
@@ -173,8 +173,8 @@ std::optional<Sum> Evaluate(std::string_view text) {
     } else if (wantNumber) {
       if (!digit(i)) return std::nullopt;
       long n = 0;
-      while (digit(i) || (text[i] == ',' && digit(i + 1) && digit(i + 2) && digit(i + 3) &&
-                          !digit(i + 4))) {
+      while (digit(i) ||
+             (text[i] == ',' && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4))) {
         if (text[i] != ',') n = n * 10 + (text[i] - '0');
         ++i;
       }
@@ -264,8 +264,9 @@ TEST(Documents, TheColourTutorialsBrightGreenIsTheStandardOne) {
   ASSERT_TRUE(std::regex_search(text, m, call));
   const auto value = Evaluate(m[1].str());
   ASSERT_TRUE(value.has_value()) << m[1];
-  EXPECT_EQ(services::MappedRgb(services::PaletteKind::Ega, static_cast<std::uint32_t>(value->value)),
-            services::StandardRgb(10));
+  EXPECT_EQ(
+      services::MappedRgb(services::PaletteKind::Ega, static_cast<std::uint32_t>(value->value)),
+      services::StandardRgb(10));
 }
 
 // The README's example, taken from the README itself and run as a user would type it.
@@ -315,7 +316,9 @@ TEST(Installation, ProgramsAreStrippedAndRun) {
     const fs::path binary = prefix.path() / "bin" / program;
     ASSERT_TRUE(fs::exists(binary));
     const fs::path sections = prefix.path() / "sections.txt";
-    ASSERT_EQ(std::system(("readelf -S '" + binary.string() + "' >'" + sections.string() + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("readelf -S '" + binary.string() + "' >'" + sections.string() + "'").c_str()),
+        0);
     const std::string table = support::ReadFile(sections);
     EXPECT_EQ(table.find(".symtab"), std::string::npos);
     EXPECT_EQ(table.find(".debug_info"), std::string::npos);

@@ -20,7 +20,7 @@ struct StartCase {
   std::string environment;  // assignments before the program
   std::string arguments;
   int status;
-  std::vector<std::string> said;     // on standard error
+  std::vector<std::string> said;  // on standard error
   std::vector<std::string> notSaid;
 };
 
@@ -39,8 +39,10 @@ TEST_P(StartWithoutTerminal, ExitsWithTheReasons) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), c.status);
   const std::string said = support::ReadFile(err);
-  for (const std::string& text : c.said) EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
-  for (const std::string& text : c.notSaid) EXPECT_EQ(said.find(text), std::string::npos) << text << "\n" << said;
+  for (const std::string& text : c.said)
+    EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
+  for (const std::string& text : c.notSaid)
+    EXPECT_EQ(said.find(text), std::string::npos) << text << "\n" << said;
 }
 
 const std::string kQuit = "--keys 'Esc \"q\" \"y\"'";
@@ -48,30 +50,51 @@ const std::string kQuit = "--keys 'Esc \"q\" \"y\"'";
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartWithoutTerminal,
     ::testing::Values(
-        StartCase{"NoDisplayNoTerminal", "", "", 1,
+        StartCase{"NoDisplayNoTerminal",
+                  "",
+                  "",
+                  1,
                   {"glystart: nothing to show the PC on:",
                    "window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)",
                    "terminal: standard input is not a terminal", "--headless", "--keys"},
                   {}},
         // A display named but no X server behind it: SDL would fall back to its offscreen
         // driver, and a window nobody sees is no window.
-        StartCase{"StaleDisplayNoTerminal", "DISPLAY=:99", "", 1,
+        StartCase{"StaleDisplayNoTerminal",
+                  "DISPLAY=:99",
+                  "",
+                  1,
                   {"window: no display to show a window on (DISPLAY=:99)",
                    "terminal: standard input is not a terminal", "--headless"},
                   {"no window:"}},
-        StartCase{"WindowAskedWithoutDisplay", "", "--window", 1,
-                  {"glystart: cannot open a window: no display to show a window on",
-                   "not available"},
+        StartCase{
+            "WindowAskedWithoutDisplay",
+            "",
+            "--window",
+            1,
+            {"glystart: cannot open a window: no display to show a window on", "not available"},
+            {}},
+        StartCase{"WindowAskedOnAStaleDisplay",
+                  "DISPLAY=:99",
+                  "--window",
+                  1,
+                  {"cannot open a window: no display to show a window on (DISPLAY=:99)"},
                   {}},
-        StartCase{"WindowAskedOnAStaleDisplay", "DISPLAY=:99", "--window", 1,
-                  {"cannot open a window: no display to show a window on (DISPLAY=:99)"}, {}},
         // Asked for by name, the offscreen driver is what the user wants.
-        StartCase{"OffscreenDriverAskedFor", "SDL_VIDEODRIVER=offscreen", "--window " + kQuit, 0,
-                  {}, {"window"}},
+        StartCase{"OffscreenDriverAskedFor",
+                  "SDL_VIDEODRIVER=offscreen",
+                  "--window " + kQuit,
+                  0,
+                  {},
+                  {"window"}},
         // A key script without a screen runs headless, as an automated run expects.
         StartCase{"KeyScriptWithoutAnyScreenRunsHeadless", "DISPLAY=:99", kQuit, 0, {}, {"window"}},
-        StartCase{"TerminalAskedWithoutOne", "", "--terminal", 1,
-                  {"glystart: cannot use the terminal: standard input is not a terminal"}, {}}),
+        StartCase{"TerminalAskedWithoutOne",
+                  "",
+                  "--terminal",
+                  1,
+                  {"glystart: cannot use the terminal: standard input is not a terminal"},
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,10 +41,10 @@ class TmuxTerminal {
  public:
   TmuxTerminal(const fs::path& folder, const std::string& command, int columns, int rows)
       : socket_("glyforge-test-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {
-    const std::string script = "cd " + Quote(folder.string()) + " && " + command +
-                               "; echo EXIT=$?; stty -a; sleep 600";
+    const std::string script =
+        "cd " + Quote(folder.string()) + " && " + command + "; echo EXIT=$?; stty -a; sleep 600";
     RunShell(Tmux() + " new-session -d -x " + std::to_string(columns) + " -y " +
-        std::to_string(rows) + " -e COLORTERM= " + Quote("sh -c " + Quote(script)));
+             std::to_string(rows) + " -e COLORTERM= " + Quote("sh -c " + Quote(script)));
   }
   ~TmuxTerminal() { RunShell(Tmux() + " kill-server 2>/dev/null"); }
   TmuxTerminal(const TmuxTerminal&) = delete;
@@ -53,7 +53,7 @@ class TmuxTerminal {
   void Keys(const std::string& keys) { RunShell(Tmux() + " send-keys -t 0 " + keys); }
   void Resize(int columns, int rows) {
     RunShell(Tmux() + " resize-window -t 0 -x " + std::to_string(columns) + " -y " +
-        std::to_string(rows));
+             std::to_string(rows));
   }
   // Send a signal to the program (the child of the pane's shell).
   void Signal(const std::string& name) {
@@ -123,7 +123,8 @@ class TerminalBinary : public ::testing::Test {
     const fs::path disk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
     if (!fs::exists(disk / "QB9V300G.AGI")) return false;
     for (const auto& entry : fs::directory_iterator(disk)) {
-      if (entry.path().filename() != "GLYTOUR.COM") fs::copy(entry.path(), folder_ / entry.path().filename());
+      if (entry.path().filename() != "GLYTOUR.COM")
+        fs::copy(entry.path(), folder_ / entry.path().filename());
     }
     return true;
   }
@@ -226,10 +227,10 @@ TEST_F(TerminalBinary, ATerminalThatHangsUpWhileANoticeWaitsLeavesNoScratchFile)
   disk.Fill();
   const fs::path status = folder_ / "status";
   {
-    TmuxTerminal terminal(disk.path(),
-                          "trap '' HUP; " + Program("glystart") + "; echo $? >" +
-                              Quote(status.string()) + "; exit",
-                          100, 30);
+    TmuxTerminal terminal(
+        disk.path(),
+        "trap '' HUP; " + Program("glystart") + "; echo $? >" + Quote(status.string()) + "; exit",
+        100, 30);
     ASSERT_NO_FATAL_FAILURE(ReachTheFullDiskNotice(terminal, disk.path()));
   }  // the terminal is closed
   std::string written;
@@ -278,7 +279,8 @@ TEST_F(TerminalBinary, MakersQuestionAndReviewOnGraphicsScreensReadAsText) {
   if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
   TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Space Enter Space Enter"), 100, 30);
   const std::string question = terminal.WaitFor("for sure?");
-  EXPECT_NE(question.find("Create file QB92000G.AGI for sure? (Y/N)"), std::string::npos) << question;
+  EXPECT_NE(question.find("Create file QB92000G.AGI for sure? (Y/N)"), std::string::npos)
+      << question;
   terminal.Keys("y");
   terminal.WaitFor("Review the file?");
   terminal.Keys("y");
@@ -293,14 +295,16 @@ TEST_F(TerminalBinary, MakersQuestionAndReviewOnGraphicsScreensReadAsText) {
 // has them the question reads on its own row.
 TEST_F(TerminalBinary, TallGraphicsGridInAShorterTerminalKeepsItsQuestion) {
   if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
-  TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Down Space Enter Space Enter"),
-                        100, 30);
+  TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Down Space Enter Space Enter"), 100,
+                        30);
   const std::string notice = terminal.WaitFor("by 43 rows");
-  EXPECT_NE(notice.find("Please make the terminal at least 80 columns by 43 rows."), std::string::npos)
+  EXPECT_NE(notice.find("Please make the terminal at least 80 columns by 43 rows."),
+            std::string::npos)
       << notice;
   terminal.Resize(100, 45);
   const std::string question = terminal.WaitFor("for sure?");
-  EXPECT_NE(question.find("Create file QBP2000G.AGI for sure? (Y/N)"), std::string::npos) << question;
+  EXPECT_NE(question.find("Create file QBP2000G.AGI for sure? (Y/N)"), std::string::npos)
+      << question;
 }
 
 TEST_F(TerminalBinary, ViewersMissingFileMessageReadsAsText) {
@@ -322,8 +326,8 @@ TEST_F(TerminalBinary, AutomaticChoiceFallsBackToTheTerminalAndSaysWhy) {
     SCOPED_TRACE(start.display);
     const std::string program = Quote((fs::path(GLYFORGE_BINARY_DIR) / "glystart").string());
     TmuxTerminal terminal(folder_,
-                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                              start.display + " " + program + " --keys 'Esc'",
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + start.display +
+                              " " + program + " --keys 'Esc'",
                           100, 30);
     EXPECT_NE(terminal.WaitFor("QUIT").find("CREATE AN .AGI FILE"), std::string::npos);
     terminal.Keys("q");

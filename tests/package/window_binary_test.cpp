@@ -54,7 +54,8 @@ class WindowSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowSignal, EndsTheWindowProcessCleanly) {
   support::TempDir dir;
-  const pid_t pid = Start(dir.path(), Maker(dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"));
+  const pid_t pid = Start(
+      dir.path(), Maker(dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"));
   ASSERT_GT(pid, 0);
   const bool up = Appears(dir.path() / "shots" / "up.json", 30);
   ::kill(pid, up ? GetParam() : SIGKILL);
@@ -74,8 +75,9 @@ TEST(WindowDisplay, AnXServerThatGoesAwayIsSaidInOneLine) {
   support::TempDir dir;
   // Xvfb picks a free display and writes its number once it takes connections.
   const fs::path number = dir.path() / "display";
-  const pid_t server = Start(dir.path(), "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" +
-                             number.string() + "' >/dev/null 2>&1");
+  const pid_t server =
+      Start(dir.path(), "Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" +
+                            number.string() + "' >/dev/null 2>&1");
   ASSERT_GT(server, 0);
   std::string display;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -91,7 +93,8 @@ TEST(WindowDisplay, AnXServerThatGoesAwayIsSaidInOneLine) {
   }
   display = ":" + display.substr(0, display.size() - 1);
 
-  const pid_t maker = Start(dir.path(), Maker(dir.path(), "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display));
+  const pid_t maker = Start(
+      dir.path(), Maker(dir.path(), "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display));
   ASSERT_GT(maker, 0);
   const bool up = Appears(dir.path() / "shots" / "up.json", 30);
   ::kill(server, SIGKILL);

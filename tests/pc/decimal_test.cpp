@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{"", std::nullopt, 0}, DecimalCase{".", std::nullopt, 0},
                       DecimalCase{"-", std::nullopt, 0}, DecimalCase{"+5", std::nullopt, 0},
                       DecimalCase{" 5", std::nullopt, 0}, DecimalCase{"inf", std::nullopt, 0},
-                      DecimalCase{"nan", std::nullopt, 0},
-                      DecimalCase{"1e400", std::nullopt, 0}));
+                      DecimalCase{"nan", std::nullopt, 0}, DecimalCase{"1e400", std::nullopt, 0}));
 
 }  // namespace
 }  // namespace services

@@ -40,11 +40,11 @@ class ScriptedHost : public Host {
   double KeyWaitLimit() const override { return keyWaitLimit; }
   void FolderMayChange() override { ++folderNotices; }
 
-  std::deque<Key> typed;           // keys the user has typed, not yet polled
-  std::size_t quietPolls = 0;      // polls that find no key before the typed ones come
+  std::deque<Key> typed;       // keys the user has typed, not yet polled
+  std::size_t quietPolls = 0;  // polls that find no key before the typed ones come
   double keyWaitLimit = 0;
-  int folderNotices = 0;           // times the PC said its folder's files may change
-  std::vector<double> polls;       // maxWait of every Poll
+  int folderNotices = 0;      // times the PC said its folder's files may change
+  std::vector<double> polls;  // maxWait of every Poll
   std::vector<std::pair<double, double>> tones;
   int presents = 0;
   std::vector<std::vector<Cell>> shownAtOnce;  // the text grid of every PresentNow

@@ -98,7 +98,7 @@ TEST(TimerEvent, RunsOnlyInsideKeyboardPollsAndNeverNested) {
   pc.OnTimer(1, [&] {
     ++events;
     deepest = std::max(deepest, ++depth);
-    pc.Idle(3);     // long enough for the next event to fall due inside this one
+    pc.Idle(3);  // long enough for the next event to fall due inside this one
     pc.Inkey();
     --depth;
   });
@@ -152,10 +152,10 @@ TEST(Date, GivenDateMovesOnAtEachMidnight) {
     double waited;  // seconds from 23:59:58
     const char* shown;
   };
-  for (const Case& c : {Case{"2026-03-07", 1, "03-07-2026"}, Case{"2026-03-07", 3, "03-08-2026"},
-                        Case{"2026-01-31", 3, "02-01-2026"}, Case{"2026-12-31", 3, "01-01-2027"},
-                        Case{"2028-02-28", 3, "02-29-2028"},
-                        Case{"2026-03-07", 2 * 86400.0 + 3, "03-10-2026"}}) {
+  for (const Case& c :
+       {Case{"2026-03-07", 1, "03-07-2026"}, Case{"2026-03-07", 3, "03-08-2026"},
+        Case{"2026-01-31", 3, "02-01-2026"}, Case{"2026-12-31", 3, "01-01-2027"},
+        Case{"2028-02-28", 3, "02-29-2028"}, Case{"2026-03-07", 2 * 86400.0 + 3, "03-10-2026"}}) {
     HeadlessHost host(86398);
     MachineOptions options;
     options.date = c.given;

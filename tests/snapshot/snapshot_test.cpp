@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "snapshot/snapshot.h"
-#include "pc/display/display.h"
 #include "hosts/headless/headless.h"
+#include "pc/display/display.h"
 #include "pc/machine.h"
+#include "snapshot/snapshot.h"
 #include "support/scenario.h"
 
 namespace services {
@@ -24,7 +24,7 @@ Display SmallDisplay() {
   d.rows = 2;
   d.columns = 3;
   d.text = {Cell{'A', 15, 1}, Cell{0x01, 10, 0}, Cell{0xB0, 16 + 4, 7},  // ☺ and ░
-            Cell{' ', 7, 0}, Cell{'z', 0, 12}, Cell{'"', 9, 3}};
+            Cell{' ', 7, 0},  Cell{'z', 0, 12},  Cell{'"', 9, 3}};
   d.cursorRow = 2;
   d.cursorColumn = 3;
   d.cursorVisible = true;
@@ -103,7 +103,8 @@ TEST(Snapshot, FoldersMadeUnderAStrictUmaskAreTheOwnersToWrite) {
   support::TempDir dir;
   const auto kept = dir.path() / "kept";
   std::filesystem::create_directory(kept);
-  std::filesystem::permissions(kept, std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+  std::filesystem::permissions(
+      kept, std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
   const mode_t before = ::umask(0277);
   const std::error_code made = MakeOwnFolder(dir.path() / "new" / "shots/");
   const std::error_code existing = MakeOwnFolder(kept);

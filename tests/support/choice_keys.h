@@ -48,7 +48,8 @@ inline std::string ColourKeys(const std::vector<int>& colours) {
 }
 
 // The keys of a whole choice, from the start of the mode grid to the end of the colour grid.
-inline std::string ChoiceKeys(char mode, const std::set<int>& ranges, const std::vector<int>& colours) {
+inline std::string ChoiceKeys(char mode, const std::set<int>& ranges,
+                              const std::vector<int>& colours) {
   return ModeKeys(mode) + RangeKeys(ranges) + ColourKeys(colours);
 }
 

@@ -22,8 +22,8 @@ inline ForgeResult RunForge(std::vector<std::string> args) {
   argv.push_back(nullptr);
   std::ostringstream out, err;
   ForgeResult result;
-  result.status = forge::RunCommandLine(static_cast<int>(args.size()), argv.data(),
-                                        forge::Streams{out, err});
+  result.status =
+      forge::RunCommandLine(static_cast<int>(args.size()), argv.data(), forge::Streams{out, err});
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -18,7 +18,8 @@ inline std::string FromBase64(std::string_view text) {
   std::uint32_t group = 0;
   int bits = 0;
   for (const char c : text) {
-    const std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string_view digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const auto at = digits.find(c);
     if (at == std::string_view::npos) break;  // the padding
     group = (group << 6) | static_cast<std::uint32_t>(at);
@@ -50,20 +51,23 @@ inline std::optional<Inline> ReadInline(const std::string& body) {
     const std::size_t end = std::min(body.find(';', at), colon);
     const std::string item = body.substr(at, end - at);
     const auto equals = item.find('=');
-    image.arguments[item.substr(0, equals)] = equals == std::string::npos ? "" : item.substr(equals + 1);
+    image.arguments[item.substr(0, equals)] =
+        equals == std::string::npos ? "" : item.substr(equals + 1);
     at = end + 1;
   }
   image.png = FromBase64(std::string_view(body).substr(colon + 1));
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&png, image.png.data(), image.png.size()) == 0) return std::nullopt;
+  if (png_image_begin_read_from_memory(&png, image.png.data(), image.png.size()) == 0)
+    return std::nullopt;
   png.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(png));
   if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    image.pixels.push_back((std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2]);
+    image.pixels.push_back((std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) |
+                           rgb[i + 2]);
   }
   return image;
 }

@@ -32,8 +32,11 @@ struct ModelTerminal {
   bool cursorShown = true;
 
   ModelTerminal(int r, int c)
-      : rows(r), columns(c), text(static_cast<std::size_t>(r), std::u32string(static_cast<std::size_t>(c), U' ')),
-        colours(static_cast<std::size_t>(r), std::vector<std::string>(static_cast<std::size_t>(c), "default/default")) {}
+      : rows(r),
+        columns(c),
+        text(static_cast<std::size_t>(r), std::u32string(static_cast<std::size_t>(c), U' ')),
+        colours(static_cast<std::size_t>(r),
+                std::vector<std::string>(static_cast<std::size_t>(c), "default/default")) {}
 
   void Feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -96,7 +99,8 @@ struct ModelTerminal {
     if (kind == '_' && body.starts_with("G") && body.find("a=d") == std::string::npos) {
       images.push_back({"kitty", row, column, body});
     }
-    if (kind == ']' && body.starts_with("1337;File=")) images.push_back({"iterm2", row, column, body});
+    if (kind == ']' && body.starts_with("1337;File="))
+      images.push_back({"iterm2", row, column, body});
     return next;
   }
 

@@ -8,19 +8,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "snapshot/snapshot.h"
 #include "hosts/headless/headless.h"
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"
+#include "snapshot/snapshot.h"
 
 namespace support {
 
@@ -53,7 +53,7 @@ struct ScenarioOptions {
   double startTime = 12 * 3600.0;
   std::string program = "glystart";
   std::optional<std::string> date = "2026-12-22";
-  bool nativePrograms = false;      // --allow-native-programs
+  bool nativePrograms = false;                          // --allow-native-programs
   std::optional<std::filesystem::path> snapshots = {};  // where snap:NAME tokens write
 };
 

@@ -18,8 +18,8 @@ int RunViewerBinary(const fs::path& dir, const std::string& keys, const fs::path
   const fs::path script = dir / "keys.txt";
   viewer_test::WriteFile(script, keys);
   const std::string command = "cd '" + dir.string() + "' && '" + binary.string() +
-                              "' --headless --keys-file '" + script.string() +
-                              "' --snapshots '" + snapshots.string() + "' >/dev/null 2>&1";
+                              "' --headless --keys-file '" + script.string() + "' --snapshots '" +
+                              snapshots.string() + "' >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -46,9 +46,7 @@ TEST_P(CautionKeys, Answer) {
       EXPECT_TRUE(HasTextAt(d, 1, 9, "DEMONSTRATION OF ASCII CHARACTERS"));
       EXPECT_EQ(support::RowText(d, 21), std::string(80, ' '));
       break;
-    case CautionKey::Quits:
-      EXPECT_TRUE(s->ended);
-      break;
+    case CautionKey::Quits: EXPECT_TRUE(s->ended); break;
     case CautionKey::Stays:
       ASSERT_TRUE(s->waiting);
       EXPECT_TRUE(HasTextAt(d, 1, 27, "REGARDING HERCULES GRAPHICS"));
@@ -59,20 +57,15 @@ TEST_P(CautionKeys, Answer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, CautionKeys,
-    ::testing::Values(CautionKey{"\"H\"", CautionKey::GoesOn},
-                      CautionKey{"\"h\"", CautionKey::GoesOn},
-                      CautionKey{"\"W\"", CautionKey::Withdraws},
-                      CautionKey{"\"w\"", CautionKey::Withdraws},
-                      CautionKey{"Esc", CautionKey::Withdraws},
-                      CautionKey{"\"Q\"", CautionKey::Quits},
-                      CautionKey{"\"q\"", CautionKey::Quits},
-                      CautionKey{"Enter", CautionKey::Stays},
-                      CautionKey{"\"x\"", CautionKey::Stays},
-                      CautionKey{"F1", CautionKey::Stays},
-                      // the code of an extended key is never an answer: Up is 0, 'H' and
-                      // PgDn 0, 'Q'
-                      CautionKey{"Up", CautionKey::Stays},
-                      CautionKey{"PgDn", CautionKey::Stays}));
+    ::testing::Values(
+        CautionKey{"\"H\"", CautionKey::GoesOn}, CautionKey{"\"h\"", CautionKey::GoesOn},
+        CautionKey{"\"W\"", CautionKey::Withdraws}, CautionKey{"\"w\"", CautionKey::Withdraws},
+        CautionKey{"Esc", CautionKey::Withdraws}, CautionKey{"\"Q\"", CautionKey::Quits},
+        CautionKey{"\"q\"", CautionKey::Quits}, CautionKey{"Enter", CautionKey::Stays},
+        CautionKey{"\"x\"", CautionKey::Stays}, CautionKey{"F1", CautionKey::Stays},
+        // the code of an extended key is never an answer: Up is 0, 'H' and
+        // PgDn 0, 'Q'
+        CautionKey{"Up", CautionKey::Stays}, CautionKey{"PgDn", CautionKey::Stays}));
 
 // Echoes last a tenth of a second each: Enter none, a letter one, an extended key two.
 TEST(HerculesCaution, ExtendedKeyIsEchoedTwice) {

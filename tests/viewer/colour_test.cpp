@@ -3,8 +3,8 @@
 
 namespace {
 
-using viewer_test::GlyphMismatches;
 using services::PixelAt;
+using viewer_test::GlyphMismatches;
 
 // Any set pixel in a box of the screen.
 bool AnySet(const services::Display& d, int x0, int y0, int x1, int y1) {
@@ -65,18 +65,17 @@ TEST_P(ColourPass, LastPassSetsColoursAndImages) {
   EXPECT_EQ(GlyphMismatches(d, font, 'A', 112, y, p.imageColour, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FirstAndColourPasses, ColourPass,
-    ::testing::Values(
-        // SCREEN 9: COLOR fg, bg gives attribute 0 an EGA colour
-        Pass{"\"c\"", {"QB9V300G.AGI"}, 13, 0, 15, 14, 1.75},
-        Pass{"\"c\"", {"QB9V300G.AGI", "QB9V30G0.AGI"}, 13, 1, 10, 14, 1.75},
-        Pass{"\"d\"", {"QBPV300G.AGI"}, 9, 0, 15, 8, 1},
-        Pass{"\"d\"", {"QBPV300G.AGI", "QBPV3080.AGI"}, 8, 6, 9, 8, 1},
-        // SCREEN 12: PALETTE 0 takes 65536 x blue + 256 x green + red
-        Pass{"\"e\"", {"QBCV300G.AGI"}, 14, 661770, 15, 16, 2},
-        Pass{"\"e\"", {"QBCV300G.AGI", "QBCV3001.AGI"}, 9, 42, 11, 16, 2},
-        Pass{"\"f\"", {"QBSV300G.AGI"}, 7, 7680, 15, 8, 1},
-        Pass{"\"f\"", {"QBSV300G.AGI", "QBSV3004.AGI"}, 12, 5376, 13, 8, 1}));
+INSTANTIATE_TEST_SUITE_P(FirstAndColourPasses, ColourPass,
+                         ::testing::Values(
+                             // SCREEN 9: COLOR fg, bg gives attribute 0 an EGA colour
+                             Pass{"\"c\"", {"QB9V300G.AGI"}, 13, 0, 15, 14, 1.75},
+                             Pass{"\"c\"", {"QB9V300G.AGI", "QB9V30G0.AGI"}, 13, 1, 10, 14, 1.75},
+                             Pass{"\"d\"", {"QBPV300G.AGI"}, 9, 0, 15, 8, 1},
+                             Pass{"\"d\"", {"QBPV300G.AGI", "QBPV3080.AGI"}, 8, 6, 9, 8, 1},
+                             // SCREEN 12: PALETTE 0 takes 65536 x blue + 256 x green + red
+                             Pass{"\"e\"", {"QBCV300G.AGI"}, 14, 661770, 15, 16, 2},
+                             Pass{"\"e\"", {"QBCV300G.AGI", "QBCV3001.AGI"}, 9, 42, 11, 16, 2},
+                             Pass{"\"f\"", {"QBSV300G.AGI"}, 7, 7680, 15, 8, 1},
+                             Pass{"\"f\"", {"QBSV300G.AGI", "QBSV3004.AGI"}, 12, 5376, 13, 8, 1}));
 
 }  // namespace

@@ -13,7 +13,7 @@ TEST(DemoLoad, FitOfTheLoadFromWhatBloadFound) {
       // recorded, in the file, loaded
       {100, 100, 100, LoadFit::Complete},
       {60, 60, 60, LoadFit::Short},
-      {100, 60, 60, LoadFit::Short},   // the header promises more than the file holds
+      {100, 60, 60, LoadFit::Short},  // the header promises more than the file holds
       {200, 200, 100, LoadFit::Long},
       {100, 150, 100, LoadFit::Long},  // bytes after the recorded length
   };
@@ -60,9 +60,10 @@ TEST_P(WrongSize, IsSaidOnRow24AndTheDemonstrationGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WrongSize,
-    ::testing::Values(
-        Mismatch{"QBCV300G.AGI", "File QB9V300G.AGI is longer than expected; read what fits."},
-        Mismatch{"QBPV300G.AGI", "File QB9V300G.AGI is too short; the missing images stay blank."}));
+    ::testing::Values(Mismatch{"QBCV300G.AGI",
+                               "File QB9V300G.AGI is longer than expected; read what fits."},
+                      Mismatch{"QBPV300G.AGI",
+                               "File QB9V300G.AGI is too short; the missing images stay blank."}));
 
 TEST(DemoLoad, StoreMatchesTheMakersSlotSizes) {
   // every demonstration file fills its store exactly
@@ -70,7 +71,7 @@ TEST(DemoLoad, StoreMatchesTheMakersSlotSizes) {
   for (std::string_view f : viewer_test::kDemoFiles) viewer_test::MakeDemoFile(dir.path(), f);
   const std::pair<const char*, const char*> choices[] = {
       {"\"a\"", "QB2V3CGA.AGI"}, {"\"b\" \"h\"", "QB3V3HRC.AGI"}, {"\"c\"", "QB9V30G0.AGI"},
-      {"\"d\"", "QBPV3080.AGI"}, {"\"e\"", "QBCV3001.AGI"},        {"\"f\"", "QBSV3004.AGI"}};
+      {"\"d\"", "QBPV3080.AGI"}, {"\"e\"", "QBCV3001.AGI"},       {"\"f\"", "QBSV3004.AGI"}};
   for (const auto& [keys, last] : choices) {
     auto run = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), keys));
     ASSERT_TRUE(run->waiting) << keys;
@@ -83,9 +84,9 @@ TEST(DemoLoad, StoreMatchesTheMakersSlotSizes) {
 namespace {
 
 TEST(DemoModes, EachLetterNamesFilesOfItsOwnMode) {
-  const std::tuple<int, bool, char> letters[] = {
-      {2, false, '2'}, {3, false, '3'}, {9, false, '9'}, {9, true, 'P'}, {12, false, 'C'},
-      {12, true, 'S'}};
+  const std::tuple<int, bool, char> letters[] = {{2, false, '2'},  {3, false, '3'},
+                                                 {9, false, '9'},  {9, true, 'P'},
+                                                 {12, false, 'C'}, {12, true, 'S'}};
   for (const auto& [mode, tall, code] : letters) {
     const viewer::DemoMode* m = viewer::FindDemoMode(mode, tall);
     ASSERT_NE(m, nullptr) << mode;

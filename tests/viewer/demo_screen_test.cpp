@@ -6,8 +6,8 @@
 
 namespace {
 
-using viewer_test::GlyphMismatches;
 using services::PixelAt;
+using viewer_test::GlyphMismatches;
 
 struct Letter {
   const char* key;
@@ -45,8 +45,7 @@ TEST_P(DemoScreen, TableRulerAndWaveShowTheFilesImages) {
 
   // the ruler: column 52's digit 2, its first pixel column under the ruler line, its last
   // pixel row under row 3's rule; the line goes on through row 4
-  EXPECT_EQ(GlyphMismatches(d, font, '2', X(408), Y(16), l.foreground, 0, 1, font.height - 1),
-            0)
+  EXPECT_EQ(GlyphMismatches(d, font, '2', X(408), Y(16), l.foreground, 0, 1, font.height - 1), 0)
       << "digit";
   EXPECT_EQ(PixelAt(d, X(408), Y(28)), l.lineColour) << "ruler line";
 

@@ -43,15 +43,14 @@ TEST_P(Schedule, EventsSoFar) {
 // After 2 s, then 20, 19, ... 2 s (at 22, 41, ..., 211 s), then five more of 2 s.
 INSTANTIATE_TEST_SUITE_P(Moments, Schedule,
                          ::testing::Values(Moment{1.8, 0}, Moment{2.5, 1}, Moment{21.8, 1},
-                                           Moment{22.5, 2}, Moment{210.8, 19},
-                                           Moment{211.5, 20}, Moment{220.8, 24},
-                                           Moment{221.5, 25}, Moment{400, 25}));
+                                           Moment{22.5, 2}, Moment{210.8, 19}, Moment{211.5, 20},
+                                           Moment{220.8, 24}, Moment{221.5, 25}, Moment{400, 25}));
 
 TEST(ExitPrompt, KeyWithinTheFirstTwoSecondsEndsTheWaitUnanimated) {
   support::TempDir dir;
   viewer_test::MakeDemoFile(dir.path(), "QB9V300G.AGI");
-  auto run = viewer_test::RunParts(
-      viewer_test::ViewerOptions(dir.path(), "\"c\" wait:1 Enter"), OneDemonstration);
+  auto run = viewer_test::RunParts(viewer_test::ViewerOptions(dir.path(), "\"c\" wait:1 Enter"),
+                                   OneDemonstration);
   EXPECT_TRUE(run.scenario->ended);
   EXPECT_EQ(run.viewer->exitPrompt.events, 0);
 }
@@ -71,12 +70,12 @@ TEST_P(FinalPrompt, IsLeftInReverseVideo) {
   viewer_test::MakeDemoFiles(dir.path(), p.files);
   const auto countInverted = [&](const char* wait) {
     auto run = viewer_test::RunParts(
-        viewer_test::ViewerOptions(dir.path(), std::string(p.key) + " " + wait),
-        OneDemonstration);
+        viewer_test::ViewerOptions(dir.path(), std::string(p.key) + " " + wait), OneDemonstration);
     EXPECT_TRUE(run.scenario->waiting);
     int inverted = 0;
     for (int row = 0; row < p.height; ++row)
-      for (int col = 0; col < 7; ++col) inverted += PixelAt(run.display(), 128 + col, p.y + row) == 15;
+      for (int col = 0; col < 7; ++col)
+        inverted += PixelAt(run.display(), 128 + col, p.y + row) == 15;
     return inverted;
   };
   EXPECT_EQ(countInverted("wait:219"), 0) << "swept, then shown plain again";

@@ -13,9 +13,9 @@ TEST(ViewerLogo, NoticeLinesHaveTheirLengths) {
 TEST(ViewerLogo, PiecesCoverBothBlocksInRowsOfThree) {
   const std::tuple<int, int, int, int, bool> cases[] = {
       // piece, row, column, offset, upper block
-      {0, 6, 24, 0, true},     {10, 6, 54, 30, true},    {11, 7, 24, 0, true},
-      {76, 12, 54, 30, true},  {77, 15, 13, 0, false},   {94, 15, 64, 51, false},
-      {95, 16, 13, 0, false},  {166, 19, 64, 51, false},
+      {0, 6, 24, 0, true},    {10, 6, 54, 30, true},    {11, 7, 24, 0, true},
+      {76, 12, 54, 30, true}, {77, 15, 13, 0, false},   {94, 15, 64, 51, false},
+      {95, 16, 13, 0, false}, {166, 19, 64, 51, false},
   };
   for (const auto& [k, row, column, offset, top] : cases) {
     const viewer::LogoPiece p = viewer::PieceAt(k);

@@ -107,8 +107,8 @@ TEST(HelpMenu, ANativeCompanionIsRefusedWithoutTheOption) {
   options.snapshots = shots.path();
   auto s = viewer_test::RunWholeViewer(options);
   ASSERT_TRUE(s->waiting);
-  EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25).find(
-                "GLYTOUR.COM is a program, not a document.  Press any key."),
+  EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25)
+                .find("GLYTOUR.COM is a program, not a document.  Press any key."),
             11u);
   EXPECT_FALSE(Ran(dir.path(), "GLYTOUR"));
 }
@@ -137,8 +137,7 @@ TEST_P(QuitQuestion, WithdrawingErasesTheQuestionAndKeepsTheMenu) {
   EXPECT_EQ(d.cursorColumn, 62);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, QuitQuestion,
-                         ::testing::Values("\"N\"", "\"n\"", "Enter", "Esc"));
+INSTANTIATE_TEST_SUITE_P(Keys, QuitQuestion, ::testing::Values("\"N\"", "\"n\"", "Enter", "Esc"));
 
 TEST(HelpMenu, QuitQuestionShowsItsCursorAfterTheQuestion) {
   support::TempDir dir;
@@ -176,7 +175,7 @@ TEST(HelpMenu, UnwantedKeyIsEchoedBrieflyAtThePrompt) {
 // screen after it is the screen after an ordinary unwanted letter, and no bell sounds.
 struct ControlEcho {
   const char* name;
-  const char* before;    // keys that lead to the prompt
+  const char* before;  // keys that lead to the prompt
   std::vector<int> codes;
 };
 
@@ -206,10 +205,10 @@ TEST_P(ControlKeyEcho, ShowsAsABlankAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, ControlKeyEcho,
-    ::testing::Values(
-        ControlEcho{"HelpMenu", "", {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}},
-        ControlEcho{"QuitQuestion", "Esc", {7, 9, 10, 11, 12, 28, 29, 30, 31}},
-        ControlEcho{"HerculesCaution", "\"B\"", {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}}),
+    ::testing::Values(ControlEcho{"HelpMenu", "", {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}},
+                      ControlEcho{"QuitQuestion", "Esc", {7, 9, 10, 11, 12, 28, 29, 30, 31}},
+                      ControlEcho{
+                          "HerculesCaution", "\"B\"", {7, 9, 10, 11, 12, 13, 28, 29, 30, 31}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DemoSetUp, MissingFileOffersARetryAndAnyOtherKeyGoesBack) {
@@ -222,8 +221,8 @@ TEST(DemoSetUp, MissingFileOffersARetryAndAnyOtherKeyGoesBack) {
   EXPECT_TRUE(HasTextAt(retried->display(), 24, 1, message));
   EXPECT_EQ(retried->host->tones().size(), 2U) << "one beep for each try";
 
-  auto left = viewer_test::RunWholeViewer(
-      viewer_test::ViewerOptions(dir.path(), "\"d\" \"R\" \"x\""));
+  auto left =
+      viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), "\"d\" \"R\" \"x\""));
   ASSERT_TRUE(left->waiting);
   EXPECT_EQ(left->display().mode, 0);
   EXPECT_TRUE(HasTextAt(left->display(), 1, 9, kTitle));
@@ -235,8 +234,8 @@ TEST(DemoSetUp, ModeTheDisplayCannotShowIsReportedAndTheMenuReturns) {
   o.adapter = services::Adapter::Ega;
   auto s = viewer_test::RunWholeViewer(o);
   ASSERT_TRUE(s->waiting);
-  EXPECT_TRUE(HasTextAt(s->display(), 24, 1,
-                        "Unable to invoke screen graphics mode 12.  Press any key."));
+  EXPECT_TRUE(
+      HasTextAt(s->display(), 24, 1, "Unable to invoke screen graphics mode 12.  Press any key."));
   o.keys = "\"e\" \"x\"";
   auto back = viewer_test::RunWholeViewer(o);
   ASSERT_TRUE(back->waiting);

@@ -67,16 +67,16 @@ TEST_P(Paint, TabRuleAndMarks) {
   });
   ASSERT_TRUE(run.scenario->ended);
   for (const auto& [r, text] : p.expected)
-    EXPECT_TRUE(HasTextAt(run.display(), r, 1, text)) << r << ": " << support::RowText(run.display(), r);
+    EXPECT_TRUE(HasTextAt(run.display(), r, 1, text))
+        << r << ": " << support::RowText(run.display(), r);
   EXPECT_EQ(row, p.row);
   EXPECT_EQ(column, p.column);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Paint,
-    ::testing::Values(
-        // Laid out by hand: each case as items, then what they print.
-        // clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Paint,
+                         ::testing::Values(
+                             // Laid out by hand: each case as items, then what they print.
+                             // clang-format off
         PaintCase{"TextPastTheTabGoesToTheNextRow",
                   {"\x0F" "4", "abc", "de"},
                   {{1, "   abc"}, {2, "   de"}}, -1, -1},
@@ -97,12 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, std::string(14, ' ') + "prompt "}}, 1, 22},
         PaintCase{"NoMarksLeaveTheOutputsAlone", {"\x0F" "1", "plain"}, {{1, "plain"}}, -1,
                   -1}),
-        // clang-format on
-    [](const auto& info) { return info.param.name; });
+                         // clang-format on
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Paint, ColourItemsSetTheForeground) {
   viewer::ScriptTable table;
-  table.items = {"\x1E", "\x0F" "1", "bright", "\x1F", "\x0F" "10", "normal", "\x13"};
+  table.items = {"\x1E",
+                 "\x0F"
+                 "1",
+                 "bright",
+                 "\x1F",
+                 "\x0F"
+                 "10",
+                 "normal",
+                 "\x13"};
   support::TempDir dir;
   auto run = viewer_test::RunParts(viewer_test::ViewerOptions(dir.path(), ""), [&](auto& v) {
     v.script.table = &table;
@@ -154,8 +162,7 @@ TEST(PauseWithEcho, ADeadlineInTheLastInstantBeforeMidnightEndsOnTime) {
   for (const double start : {86399.995, 86399.9985}) {
     auto o = viewer_test::ViewerOptions(dir.path(), "");
     o.startTime = start;
-    auto run =
-        viewer_test::RunParts(o, [](auto& v) { viewer::PauseWithEcho(v, 0, 0, "", 0.001); });
+    auto run = viewer_test::RunParts(o, [](auto& v) { viewer::PauseWithEcho(v, 0, 0, "", 0.001); });
     EXPECT_LT(run.scenario->host->elapsed(), 0.02) << start;
   }
 }

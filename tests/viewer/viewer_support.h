@@ -24,8 +24,16 @@ namespace viewer_test {
 
 // The ten demonstration files: one layer of all 256 characters each.
 inline constexpr std::array<std::string_view, 10> kDemoFiles{{
-    "QB2V3CGA.AGI", "QB3V3HRC.AGI", "QB9V300G.AGI", "QB9V30G0.AGI", "QBPV300G.AGI",
-    "QBPV3080.AGI", "QBCV300G.AGI", "QBCV3001.AGI", "QBSV300G.AGI", "QBSV3004.AGI",
+    "QB2V3CGA.AGI",
+    "QB3V3HRC.AGI",
+    "QB9V300G.AGI",
+    "QB9V30G0.AGI",
+    "QBPV300G.AGI",
+    "QBPV3080.AGI",
+    "QBCV300G.AGI",
+    "QBCV3001.AGI",
+    "QBSV300G.AGI",
+    "QBSV3004.AGI",
 }};
 
 // Write one demonstration file into dir the way a user makes it: the maker captures what its
@@ -35,9 +43,8 @@ inline void MakeDemoFile(const std::filesystem::path& dir, std::string_view name
   ASSERT_TRUE(contents.has_value()) << name;
   support::ScenarioOptions o;
   o.directory = dir;
-  auto s = support::RunScenario(o, [&](services::Machine& pc) {
-    EXPECT_EQ(maker::MakeImageFile(pc, *contents), name);
-  });
+  auto s = support::RunScenario(
+      o, [&](services::Machine& pc) { EXPECT_EQ(maker::MakeImageFile(pc, *contents), name); });
   ASSERT_TRUE(s->ended);
   ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
@@ -61,8 +68,7 @@ struct ViewerRun {
   const services::Display& display() const { return scenario->display(); }
 };
 
-inline support::ScenarioOptions ViewerOptions(const std::filesystem::path& dir,
-                                              std::string keys) {
+inline support::ScenarioOptions ViewerOptions(const std::filesystem::path& dir, std::string keys) {
   support::ScenarioOptions o;
   o.directory = dir;
   o.keys = std::move(keys);
@@ -85,13 +91,12 @@ inline std::unique_ptr<support::Scenario> RunWholeViewer(const support::Scenario
   return support::RunScenario(o, [](services::Machine& pc) { viewer::RunViewer(pc); });
 }
 
-
 // How many pixels of the glyph of `code`, placed at (x, y), differ from what the screen shows
 // there. `on` and `off` are the attributes expected for set and clear glyph pixels; the
 // columns from firstColumn and the rows above `rows` are compared.
 inline int GlyphMismatches(const services::Display& d, const services::Font& font,
-                           std::uint8_t code, int x, int y, int on, int off,
-                           int firstColumn = 0, int rows = -1) {
+                           std::uint8_t code, int x, int y, int on, int off, int firstColumn = 0,
+                           int rows = -1) {
   if (rows < 0) rows = font.height;
   int mismatches = 0;
   for (int row = 0; row < rows; ++row)

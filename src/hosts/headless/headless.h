@@ -22,8 +22,8 @@ class HeadlessHost : public Host {
   void Resume() override {}
   bool Simulated() const override { return true; }
 
-  double elapsed() const { return elapsed_; }           // simulated seconds since the start
-  int presents() const { return presents_; }            // screens handed over that changed
+  double elapsed() const { return elapsed_; }  // simulated seconds since the start
+  int presents() const { return presents_; }   // screens handed over that changed
   const std::vector<std::pair<double, double>>& tones() const { return tones_; }
 
  private:

@@ -44,8 +44,9 @@ std::string EncodeInlineImage(std::span<const std::uint32_t> pixels, int width, 
   } catch (const std::runtime_error&) {
     return {};  // no picture this time; the next frame tries again
   }
-  return fmt::format("\x1B]1337;File=inline=1;size={};width={};height={};preserveAspectRatio=0:{}\a",
-                     png.size(), columns, rows, Base64(png));
+  return fmt::format(
+      "\x1B]1337;File=inline=1;size={};width={};height={};preserveAspectRatio=0:{}\a", png.size(),
+      columns, rows, Base64(png));
 }
 
 }  // namespace services

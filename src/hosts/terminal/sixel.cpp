@@ -39,7 +39,8 @@ struct Palette {
     for (std::size_t i = 0; i < colours.size(); ++i) {
       int distance = 0;
       for (const int shift : {16, 8, 0}) {
-        const int d = static_cast<int>((rgb >> shift) & 0xFFU) - static_cast<int>((colours[i] >> shift) & 0xFFU);
+        const int d = static_cast<int>((rgb >> shift) & 0xFFU) -
+                      static_cast<int>((colours[i] >> shift) & 0xFFU);
         distance += d * d;
       }
       if (distance < bestDistance) {
@@ -68,7 +69,8 @@ void PutRun(std::string& out, char sixel, int count) {
 
 std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int height) {
   std::string out;
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return out;
   }
   Palette palette;
@@ -80,7 +82,8 @@ std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int he
   fmt::format_to(std::back_inserter(out), "\x1BP0;1;0q\"1;1;{};{}", width, height);
   for (std::size_t i = 0; i < palette.colours.size(); ++i) {
     const std::uint32_t c = palette.colours[i];
-    fmt::format_to(std::back_inserter(out), "#{};2;{};{};{}", i, Percent(c, 16), Percent(c, 8), Percent(c, 0));
+    fmt::format_to(std::back_inserter(out), "#{};2;{};{};{}", i, Percent(c, 16), Percent(c, 8),
+                   Percent(c, 0));
   }
   const auto w = static_cast<std::size_t>(width);
   std::vector<std::uint8_t> bits(kRegisters * w);  // per register, the six bits of each column

@@ -34,8 +34,8 @@
 #include "hosts/terminal/private/terminal_printed_text.h"
 #include "hosts/terminal/private/terminal_signals.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
-#include "pc/local_clock.h"
 #include "pc/display/render.h"
+#include "pc/local_clock.h"
 
 namespace services {
 namespace {
@@ -219,8 +219,8 @@ ProbeAnswer ProbeTerminal(int in, int out) {
 }
 
 termios RawModes(termios modes) {
-  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON);
+  modes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   // No signals from the keyboard either: Ctrl+C, Ctrl+Z and Ctrl+\ are the PC's keys 3, 26
   // and 28.
@@ -393,7 +393,8 @@ class TerminalHost : public Host {
       cellWidth_ = size.ws_xpixel / columns;
       cellHeight_ = size.ws_ypixel / rows;
     } else if (probedCellWidth_ > 0 && probedCellHeight_ > 0 &&
-               probedCellWidth_ <= kLargestRoom / columns && probedCellHeight_ <= kLargestRoom / rows) {
+               probedCellWidth_ <= kLargestRoom / columns &&
+               probedCellHeight_ <= kLargestRoom / rows) {
       cellWidth_ = probedCellWidth_;
       cellHeight_ = probedCellHeight_;
     }
@@ -448,8 +449,10 @@ class TerminalHost : public Host {
     bool resized = false;
     bool continued = false;
     for (ssize_t i = 0; i < n; ++i) {
-      resized = resized || wakes[static_cast<std::size_t>(i)] == static_cast<char>(TerminalWake::Resized);
-      continued = continued || wakes[static_cast<std::size_t>(i)] == static_cast<char>(TerminalWake::Continued);
+      resized =
+          resized || wakes[static_cast<std::size_t>(i)] == static_cast<char>(TerminalWake::Resized);
+      continued = continued ||
+                  wakes[static_cast<std::size_t>(i)] == static_cast<char>(TerminalWake::Continued);
     }
     if (continued && raw_) EnterRawMode();
     if ((resized || continued) && raw_) MeasureTerminal();
@@ -494,7 +497,8 @@ class TerminalHost : public Host {
 
   void Show(Showing what) {
     if (showing_ == what) return;
-    if (showing_ == Showing::Image && pixelMode_ == PixelMode::Kitty) outBuffer_ += kDeleteKittyImages;
+    if (showing_ == Showing::Image && pixelMode_ == PixelMode::Kitty)
+      outBuffer_ += kDeleteKittyImages;
     ClearTerminal(screen_, outBuffer_);
     showing_ = what;
   }
@@ -545,7 +549,8 @@ class TerminalHost : public Host {
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
-      const std::vector<PlacedCharacter> characters = PlacedCharacters(shown_, area.rows, area.columns);
+      const std::vector<PlacedCharacter> characters =
+          PlacedCharacters(shown_, area.rows, area.columns);
       EraseCharacters(shown_, characters, frame_);
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
       OverlayPrintedText(shown_, grid_, characters);

@@ -9,10 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "pc/display/adapters.h"
 #include "base/cp437.h"
-#include "pc/display/render.h"
 #include "base/utf8.h"
+#include "pc/display/adapters.h"
+#include "pc/display/render.h"
 
 namespace services {
 namespace {

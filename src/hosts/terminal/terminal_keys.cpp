@@ -6,8 +6,8 @@
 #include <array>
 #include <charconv>
 
-#include "pc/keyboard/pc_keys.h"
 #include "base/utf8.h"
+#include "pc/keyboard/pc_keys.h"
 
 namespace services {
 namespace {
@@ -16,14 +16,12 @@ constexpr char kEsc = '\x1B';
 
 // What one step of decoding found at the start of the bytes.
 struct Step {
-  std::size_t used = 0;        // bytes taken; 0 when the bytes are an incomplete start
-  std::optional<Key> key;      // the key, if the bytes stand for one
+  std::size_t used = 0;    // bytes taken; 0 when the bytes are an incomplete start
+  std::optional<Key> key;  // the key, if the bytes stand for one
 };
 
 constexpr Step Incomplete() { return {}; }
-constexpr Step Took(std::size_t used, std::optional<Key> key = std::nullopt) {
-  return {used, key};
-}
+constexpr Step Took(std::size_t used, std::optional<Key> key = std::nullopt) { return {used, key}; }
 
 // ---- the final characters of CSI and SS3 sequences ----
 
@@ -34,9 +32,16 @@ struct FinalKey {
 
 // CSI or SS3 with a letter: cursor keys, Home and End, F1-F4.
 constexpr std::array<FinalKey, 10> kLetterFinals = {{
-    {'A', NamedKey::Up}, {'B', NamedKey::Down}, {'C', NamedKey::Right}, {'D', NamedKey::Left},
-    {'H', NamedKey::Home}, {'F', NamedKey::End},
-    {'P', NamedKey::F1}, {'Q', NamedKey::F2}, {'R', NamedKey::F3}, {'S', NamedKey::F4},
+    {'A', NamedKey::Up},
+    {'B', NamedKey::Down},
+    {'C', NamedKey::Right},
+    {'D', NamedKey::Left},
+    {'H', NamedKey::Home},
+    {'F', NamedKey::End},
+    {'P', NamedKey::F1},
+    {'Q', NamedKey::F2},
+    {'R', NamedKey::F3},
+    {'S', NamedKey::F4},
 }};
 
 // CSI n ~ (VT220 and xterm; 7 and 8 are rxvt's Home and End, 11-14 its F1-F4).
@@ -45,11 +50,11 @@ struct TildeKey {
   NamedKey key;
 };
 constexpr std::array<TildeKey, 20> kTildeNumbers = {{
-    {1, NamedKey::Home}, {2, NamedKey::Ins}, {3, NamedKey::Del}, {4, NamedKey::End},
+    {1, NamedKey::Home}, {2, NamedKey::Ins},  {3, NamedKey::Del},  {4, NamedKey::End},
     {5, NamedKey::PgUp}, {6, NamedKey::PgDn}, {7, NamedKey::Home}, {8, NamedKey::End},
-    {11, NamedKey::F1}, {12, NamedKey::F2}, {13, NamedKey::F3}, {14, NamedKey::F4},
-    {15, NamedKey::F5}, {17, NamedKey::F6}, {18, NamedKey::F7}, {19, NamedKey::F8},
-    {20, NamedKey::F9}, {21, NamedKey::F10}, {23, NamedKey::F11}, {24, NamedKey::F12},
+    {11, NamedKey::F1},  {12, NamedKey::F2},  {13, NamedKey::F3},  {14, NamedKey::F4},
+    {15, NamedKey::F5},  {17, NamedKey::F6},  {18, NamedKey::F7},  {19, NamedKey::F8},
+    {20, NamedKey::F9},  {21, NamedKey::F10}, {23, NamedKey::F11}, {24, NamedKey::F12},
 }};
 
 // rxvt: CSI a-d are Shift with the cursor keys, SS3 a-d Ctrl with them.
@@ -98,7 +103,8 @@ std::optional<Key> CsiKey(std::string_view parameters, char final) {
   }
   const auto [first, second] = Parameters(parameters);
   if (final == 'Z') return Key::Extended(Scan::ShiftTab);
-  if (final >= 'a' && final <= 'd') return PcKey(kRxvtArrows[static_cast<std::size_t>(final - 'a')]);
+  if (final >= 'a' && final <= 'd')
+    return PcKey(kRxvtArrows[static_cast<std::size_t>(final - 'a')]);
   if (auto key = LetterFinal(final)) return PcKey(*key, ModsFromParameter(second));
   if (final == '~' || final == '^') {
     auto key = TildeNumber(first);
@@ -196,7 +202,7 @@ Step Utf8Character(std::string_view s) {
 
 Step ControlCharacter(unsigned char c) {
   switch (c) {
-    case 0x00: return Took(1, Key::Extended(Scan::CtrlAt));      // Ctrl+@ / Ctrl+Space
+    case 0x00: return Took(1, Key::Extended(Scan::CtrlAt));     // Ctrl+@ / Ctrl+Space
     case 0x7F: return Took(1, Key::Char(keycode::kBackspace));  // what Backspace sends
     default: return Took(1, Key::Char(c));                      // Ctrl+A..Z, Enter, Tab...
   }

@@ -99,8 +99,12 @@ PictureArea FitPicture(int rows, int columns, int cellWidth, int cellHeight, Pix
     if (width > 0) {
       const int pictureColumns = (width + cellWidth - 1) / cellWidth;
       const int pictureRows = (height + cellHeight - 1) / cellHeight;
-      return PictureArea{(usableRows - pictureRows) / 2, (columns - pictureColumns) / 2,
-                         pictureRows, pictureColumns, width, height};
+      return PictureArea{(usableRows - pictureRows) / 2,
+                         (columns - pictureColumns) / 2,
+                         pictureRows,
+                         pictureColumns,
+                         width,
+                         height};
     }
   }
   const double cellAspect = static_cast<double>(std::max(1, cellHeight)) / std::max(1, cellWidth);
@@ -141,8 +145,8 @@ struct PicturePainter::Chafa {
     // for the whole process).
     chafa_set_n_threads(1);
     symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
-                                                                       CHAFA_SYMBOL_TAG_SPACE));
+    chafa_symbol_map_add_by_tags(
+        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
     // The terminal's own sequences, with chafa's general ones for whatever it lacks (the
     // image sequences: whether the terminal shows images is asked of the terminal itself).
     ChafaTermDb* db = chafa_term_db_get_default();
@@ -193,12 +197,14 @@ struct PicturePainter::Chafa {
     rgb.resize(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0) * 3);
     std::uint8_t* out = rgb.data();
     for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* row = frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+      const std::uint32_t* row =
+          frame.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
       for (int x = x0; x < x1; ++x) out = PutRgb(out, row[x]);
     }
     ChafaCanvas* target = CanvasFor(drawn.right - drawn.left + 1, drawn.bottom - drawn.top + 1, 8,
                                     16, PixelMode::Symbols);
-    chafa_canvas_draw_all_pixels(target, CHAFA_PIXEL_RGB8, rgb.data(), x1 - x0, y1 - y0, (x1 - x0) * 3);
+    chafa_canvas_draw_all_pixels(target, CHAFA_PIXEL_RGB8, rgb.data(), x1 - x0, y1 - y0,
+                                 (x1 - x0) * 3);
     for (int r = box.top; r <= box.bottom; ++r) {
       for (int c = box.left; c <= box.right; ++c) {
         gint fg = 0;
@@ -207,7 +213,8 @@ struct PicturePainter::Chafa {
         TermCell& cell =
             cells.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cells.columns) +
                         static_cast<std::size_t>(c)];
-        cell.ch = static_cast<char32_t>(chafa_canvas_get_char_at(target, c - drawn.left, r - drawn.top));
+        cell.ch =
+            static_cast<char32_t>(chafa_canvas_get_char_at(target, c - drawn.left, r - drawn.top));
         cell.fg = static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFFU;
         cell.bg = static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFFU;
       }
@@ -221,8 +228,8 @@ struct PicturePainter::Chafa {
   // thin strokes of text thin out instead of dropping away. Beyond the picture's pixels
   // (a whole-step scale short of the cells) the image is black. Sixels and inline images
   // are our own (exact colours); kitty images chafa's.
-  std::string PrintCells(const Frame& frame, const PictureArea& area, int cellWidth,
-                         int cellHeight, const CellBox& box, PixelMode wantMode) {
+  std::string PrintCells(const Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
+                         const CellBox& box, PixelMode wantMode) {
     const int width = (box.right - box.left + 1) * cellWidth;
     const int height = (box.bottom - box.top + 1) * cellHeight;
     const int pictureWidth = area.pixelWidth > 0 ? area.pixelWidth : area.columns * cellWidth;
@@ -240,8 +247,9 @@ struct PicturePainter::Chafa {
         }
         const auto first = static_cast<int>(at * source / picture);
         // Scaled down, every frame pixel a piece of this one covers: none is left out.
-        const auto end = static_cast<int>(source > picture ? ((at + 1) * source + picture - 1) / picture
-                                                           : (at + 1) * source / picture);
+        const auto end =
+            static_cast<int>(source > picture ? ((at + 1) * source + picture - 1) / picture
+                                              : (at + 1) * source / picture);
         out[static_cast<std::size_t>(i)] = {first, std::max(first + 1, end)};
       }
     };
@@ -254,7 +262,8 @@ struct PicturePainter::Chafa {
     }
     if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height);
     if (wantMode == PixelMode::Iterm2) {
-      return EncodeInlineImage(crop, width, height, box.right - box.left + 1, box.bottom - box.top + 1);
+      return EncodeInlineImage(crop, width, height, box.right - box.left + 1,
+                               box.bottom - box.top + 1);
     }
     rgb.resize(crop.size() * 3);
     std::uint8_t* bytes = rgb.data();
@@ -276,7 +285,7 @@ struct PicturePainter::Chafa {
   PixelMode shownMode = PixelMode::Symbols;
   std::vector<std::pair<int, int>> columnSpans;  // the frame's pixels under a piece's columns
   std::vector<std::pair<int, int>> rowSpans;     // and rows
-  std::vector<std::uint32_t> crop;  // a piece's pixels
+  std::vector<std::uint32_t> crop;               // a piece's pixels
   // The last frame drawn in symbols, and those symbols.
   Frame symbolsFrame;
   CellGrid symbolCells;
@@ -299,7 +308,8 @@ void PicturePainter::Symbols(const Frame& frame, int rows, int columns, CellGrid
   std::optional<CellBox> box = CellBox{0, 0, rows - 1, columns - 1};
   if (same) box = ChangedCells(c.symbolsFrame, frame, rows, columns);
   if (box) {
-    if ((box->bottom - box->top + 1) * (box->right - box->left + 1) > kLargestPiece * rows * columns) {
+    if ((box->bottom - box->top + 1) * (box->right - box->left + 1) >
+        kLargestPiece * rows * columns) {
       box = CellBox{0, 0, rows - 1, columns - 1};
     }
     cells.rows = rows;
@@ -388,8 +398,7 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int
   // A frame pixel lands in the cell its position says and, where it spans a cell's edge in
   // the scaled image, in the next one as well.
   const auto cell = [](int at, int cells, int size) { return at * cells / size; };
-  return CellBox{cell(pixels->top, rows, after.height),
-                 cell(pixels->left, columns, after.width),
+  return CellBox{cell(pixels->top, rows, after.height), cell(pixels->left, columns, after.width),
                  std::min(rows - 1, cell(pixels->bottom, rows, after.height) + 1),
                  std::min(columns - 1, cell(pixels->right, columns, after.width) + 1)};
 }
@@ -413,10 +422,11 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
     const auto end = static_cast<int>(static_cast<std::int64_t>(at + 1) * picture / size);
     return std::max(0, end - 1) / cellSize;
   };
-  return CellBox{cell(pixels->top, after.height, area.pixelHeight, cellHeight),
-                 cell(pixels->left, after.width, area.pixelWidth, cellWidth),
-                 std::min(area.rows - 1, last(pixels->bottom, after.height, area.pixelHeight, cellHeight)),
-                 std::min(area.columns - 1, last(pixels->right, after.width, area.pixelWidth, cellWidth))};
+  return CellBox{
+      cell(pixels->top, after.height, area.pixelHeight, cellHeight),
+      cell(pixels->left, after.width, area.pixelWidth, cellWidth),
+      std::min(area.rows - 1, last(pixels->bottom, after.height, area.pixelHeight, cellHeight)),
+      std::min(area.columns - 1, last(pixels->right, after.width, area.pixelWidth, cellWidth))};
 }
 
 }  // namespace services

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "pc/display/adapters.h"
 #include "base/cp437.h"
+#include "pc/display/adapters.h"
 #include "pc/display/glyphs.h"
 
 namespace services {
@@ -55,7 +55,8 @@ std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std:
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
       const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
-      if (std::equal(rows.begin(), rows.end(), glyph.begin())) return static_cast<std::uint8_t>(code);
+      if (std::equal(rows.begin(), rows.end(), glyph.begin()))
+        return static_cast<std::uint8_t>(code);
     }
   }
   return std::nullopt;
@@ -80,9 +81,9 @@ std::optional<Cell> CellText(const Display& d, int row, int column) {
   std::array<std::uint16_t, 16> bits{};
   std::uint8_t fg = 0;
   for (int y = 0; y < d.cellHeight; ++y) {
-    const std::uint8_t* pixel = d.pixels.data() +
-                                static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(d.width) +
-                                static_cast<std::size_t>(x0);
+    const std::uint8_t* pixel =
+        d.pixels.data() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(d.width) +
+        static_cast<std::size_t>(x0);
     for (int x = 0; x < d.cellWidth; ++x) {
       if (pixel[x] == 0) continue;
       if (fg != 0 && pixel[x] != fg) return std::nullopt;  // two colours: a picture
@@ -90,7 +91,8 @@ std::optional<Cell> CellText(const Display& d, int row, int column) {
       bits[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1U << (font.width - 1 - x));
     }
   }
-  const auto code = GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
+  const auto code =
+      GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
   if (!code) return std::nullopt;
   return Cell{*code, fg, 0};
 }
@@ -119,9 +121,11 @@ class GlyphIndex {
       Table& made = tables_.emplace_back(Table{font.rows.data(), font.height, {}});
       for (const auto& [first, last] : kReadingOrder) {
         for (int code = first; code <= last; ++code) {
-          const auto glyph = font.rows.subspan(static_cast<std::size_t>(code) * static_cast<std::size_t>(font.height),
-                                               static_cast<std::size_t>(font.height));
-          made.codes.emplace(std::u16string(glyph.begin(), glyph.end()), static_cast<std::uint8_t>(code));
+          const auto glyph = font.rows.subspan(
+              static_cast<std::size_t>(code) * static_cast<std::size_t>(font.height),
+              static_cast<std::size_t>(font.height));
+          made.codes.emplace(std::u16string(glyph.begin(), glyph.end()),
+                             static_cast<std::uint8_t>(code));
         }
       }
       table = &made;
@@ -204,9 +208,12 @@ std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& p
   std::array<std::uint16_t, 16> bits{};
   // The character of the pixels other than `bg`, leaving out row `skipRow` and column
   // `skipColumn` (-1: none), if they are one colour and some glyph's.
-  const auto read = [&](std::uint8_t bg, int skipRow, int skipColumn) -> std::optional<PlacedCharacter> {
+  const auto read = [&](std::uint8_t bg, int skipRow,
+                        int skipColumn) -> std::optional<PlacedCharacter> {
     const std::uint16_t columnMask =
-        skipColumn < 0 ? fullMask : static_cast<std::uint16_t>(fullMask & ~(1U << (font->width - 1 - skipColumn)));
+        skipColumn < 0
+            ? fullMask
+            : static_cast<std::uint16_t>(fullMask & ~(1U << (font->width - 1 - skipColumn)));
     std::optional<std::uint8_t> fg;
     for (int y = 0; y < place.height; ++y) {
       const auto row = static_cast<std::size_t>(y);
@@ -303,9 +310,9 @@ bool ShowsPrintedText(const Display& d, int row, int column) {
   if (x0 + d.cellWidth > d.width) return false;
   const int bottom = std::min(y0 + d.cellHeight, d.height);
   for (int y = y0; y < bottom; ++y) {
-    const std::uint8_t* pixel =
-        d.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
-        static_cast<std::size_t>(x0);
+    const std::uint8_t* pixel = d.pixels.data() +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
+                                static_cast<std::size_t>(x0);
     for (int x = 0; x < d.cellWidth; ++x) {
       if (pixel[x] != (font.Pixel(cell.ch, x, y - y0) ? fg : 0)) return false;
     }
@@ -343,9 +350,10 @@ void EraseCharacters(const Display& d, std::span<const PlacedCharacter> characte
   for (const PlacedCharacter& c : characters) {
     for (int y = 0; y < c.place.height; ++y) {
       if (y == c.ruleRow) continue;  // a rule across the image stays picture
-      std::uint32_t* row = frame.pixels.data() +
-                           static_cast<std::size_t>(c.place.y + y) * static_cast<std::size_t>(frame.width) +
-                           static_cast<std::size_t>(c.place.x);
+      std::uint32_t* row =
+          frame.pixels.data() +
+          static_cast<std::size_t>(c.place.y + y) * static_cast<std::size_t>(frame.width) +
+          static_cast<std::size_t>(c.place.x);
       for (int x = 0; x < c.place.width; ++x) {
         if (x != c.ruleColumn) row[x] = d.rgb[c.bg & 15U];
       }

@@ -17,17 +17,17 @@ struct KeyCapability {
   Key key;
 };
 constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
-    {"kdch1", Key::Extended(Scan::Del)},   {"kcud1", Key::Extended(Scan::Down)},
-    {"kf1", Key::Extended(Scan::F1)},      {"kf10", Key::Extended(Scan::F10)},
-    {"kf2", Key::Extended(Scan::F2)},      {"kf3", Key::Extended(Scan::F3)},
-    {"kf4", Key::Extended(Scan::F4)},      {"kf5", Key::Extended(Scan::F5)},
-    {"kf6", Key::Extended(Scan::F6)},      {"kf7", Key::Extended(Scan::F7)},
-    {"kf8", Key::Extended(Scan::F8)},      {"kf9", Key::Extended(Scan::F9)},
-    {"khome", Key::Extended(Scan::Home)},  {"kich1", Key::Extended(Scan::Ins)},
-    {"kcub1", Key::Extended(Scan::Left)},  {"knp", Key::Extended(Scan::PgDn)},
-    {"kpp", Key::Extended(Scan::PgUp)},    {"kcuf1", Key::Extended(Scan::Right)},
-    {"kcuu1", Key::Extended(Scan::Up)},    {"kcbt", Key::Extended(Scan::ShiftTab)},
-    {"kend", Key::Extended(Scan::End)},    {"kf11", Key::Extended(Scan::F11)},
+    {"kdch1", Key::Extended(Scan::Del)},  {"kcud1", Key::Extended(Scan::Down)},
+    {"kf1", Key::Extended(Scan::F1)},     {"kf10", Key::Extended(Scan::F10)},
+    {"kf2", Key::Extended(Scan::F2)},     {"kf3", Key::Extended(Scan::F3)},
+    {"kf4", Key::Extended(Scan::F4)},     {"kf5", Key::Extended(Scan::F5)},
+    {"kf6", Key::Extended(Scan::F6)},     {"kf7", Key::Extended(Scan::F7)},
+    {"kf8", Key::Extended(Scan::F8)},     {"kf9", Key::Extended(Scan::F9)},
+    {"khome", Key::Extended(Scan::Home)}, {"kich1", Key::Extended(Scan::Ins)},
+    {"kcub1", Key::Extended(Scan::Left)}, {"knp", Key::Extended(Scan::PgDn)},
+    {"kpp", Key::Extended(Scan::PgUp)},   {"kcuf1", Key::Extended(Scan::Right)},
+    {"kcuu1", Key::Extended(Scan::Up)},   {"kcbt", Key::Extended(Scan::ShiftTab)},
+    {"kend", Key::Extended(Scan::End)},   {"kf11", Key::Extended(Scan::F11)},
     {"kf12", Key::Extended(Scan::F12)},
 }};
 

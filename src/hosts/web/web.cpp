@@ -19,16 +19,15 @@
 #include <vector>
 
 #include "hosts/web/private/web_keys.h"
-#include "pc/local_clock.h"
 #include "pc/display/render.h"
+#include "pc/local_clock.h"
 
 // The page's side of the host (web_library.js).
 extern "C" {
 void glyforge_web_attach(const char* folder);
 // Puts rows [firstRow, firstRow + rows) of the picture on the canvas (none: the picture is
 // unchanged); a canvas of another size is made anew, all rows then given.
-void glyforge_web_draw(const std::uint32_t* pixels, int width, int height, int firstRow,
-                       int rows);
+void glyforge_web_draw(const std::uint32_t* pixels, int width, int height, int firstRow, int rows);
 void glyforge_web_cursor(int visible, int x, int y, int width, int height, std::uint32_t rgb);
 void glyforge_web_wait(int milliseconds);  // returns early when a key arrives
 // The next key press: its key value and physical key as text, and the modifiers held
@@ -60,7 +59,7 @@ int Milliseconds(double seconds) {
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr std::size_t kLongestKeyText = 64;  // key values are names or one character
-constexpr std::size_t kLongestName = 256;     // a file name of the folder, as UTF-8
+constexpr std::size_t kLongestName = 256;    // a file name of the folder, as UTF-8
 
 struct CursorMark {
   bool visible = false;
@@ -106,8 +105,7 @@ RowSpan ChangedRows(const Frame& now, const Frame& before) {
 
 class WebHost : public Host {
  public:
-  explicit WebHost(WebHostOptions options)
-      : options_(std::move(options)) {
+  explicit WebHost(WebHostOptions options) : options_(std::move(options)) {
     glyforge_web_attach(options_.folder.c_str());
   }
 
@@ -192,8 +190,8 @@ class WebHost : public Host {
   static std::optional<Key> TakeKey() {
     std::array<char, kLongestKeyText> key{}, code{};
     for (;;) {
-      const int mods = glyforge_web_take_key(key.data(), static_cast<int>(key.size()),
-                                             code.data(), static_cast<int>(code.size()));
+      const int mods = glyforge_web_take_key(key.data(), static_cast<int>(key.size()), code.data(),
+                                             static_cast<int>(code.size()));
       if (mods < 0) return std::nullopt;
       const KeyMods held{(mods & kShift) != 0, (mods & kCtrl) != 0, (mods & kAlt) != 0};
       if (auto pc = PcKeyForBrowserKey(key.data(), code.data(), held)) return pc;
@@ -226,8 +224,8 @@ class WebHost : public Host {
     const CursorMark cursor = CursorOf(shown_);
     if (cursor == cursor_) return;
     cursor_ = cursor;
-    glyforge_web_cursor(cursor.visible ? 1 : 0, cursor.x, cursor.y, cursor.width,
-                        cursor.height, cursor.rgb);
+    glyforge_web_cursor(cursor.visible ? 1 : 0, cursor.x, cursor.y, cursor.width, cursor.height,
+                        cursor.rgb);
   }
 };
 

@@ -48,7 +48,10 @@ struct CodeChar {
   char c;
 };
 constexpr std::array<CodeChar, 5> kPunctuationCodes = {{
-    {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"Backslash", '\\'},
+    {"Minus", '-'},
+    {"Equal", '='},
+    {"BracketLeft", '['},
+    {"Backslash", '\\'},
     {"BracketRight", ']'},
 }};
 

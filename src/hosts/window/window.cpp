@@ -1,8 +1,8 @@
 // The window host. The frame renderer's picture is scaled, nearest neighbour, into a 4:3
-// rectangle of the window's surface, like a monitor (see window_geometry.h). The cursor is drawn over
-// it, so that a blink redraws and sends only the cursor's cell.
-// A changed screen is drawn within a frame, an unchanged one never again; waiting sleeps in
-// SDL_WaitEventTimeout until a key, the cursor's blink or the caller's deadline.
+// rectangle of the window's surface, like a monitor (see window_geometry.h). The cursor is drawn
+// over it, so that a blink redraws and sends only the cursor's cell. A changed screen is drawn
+// within a frame, an unchanged one never again; waiting sleeps in SDL_WaitEventTimeout until a key,
+// the cursor's blink or the caller's deadline.
 #include "hosts/window/window.h"
 
 #include <algorithm>
@@ -17,17 +17,17 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "base/basic_error.h"
 #include "hosts/window/private/window_endings.h"
 #include "hosts/window/private/window_geometry.h"
 #include "hosts/window/private/window_keys.h"
-#include "pc/local_clock.h"
 #include "pc/display/render.h"
+#include "pc/local_clock.h"
 
 namespace services {
 namespace {
@@ -35,7 +35,7 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
 constexpr double kBlinkInterval = 0.27;      // the text cursor's half period
 constexpr int kSampleRate = 44100;
-constexpr std::int16_t kToneLevel = 6000;    // a square wave well below full scale
+constexpr std::int16_t kToneLevel = 6000;  // a square wave well below full scale
 
 int Milliseconds(double seconds) {
   return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000));
@@ -61,8 +61,8 @@ SDL_Rect ToSdl(const WindowArea& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 struct Speaker {
   SDL_AudioDeviceID device = 0;
   bool tried = false;
-  double phase = 0;        // in periods, carried from tone to tone
-  double sampleDebt = 0;   // the fraction of a sample owed by the tones so far
+  double phase = 0;       // in periods, carried from tone to tone
+  double sampleDebt = 0;  // the fraction of a sample owed by the tones so far
   std::vector<std::int16_t> samples;
 };
 
@@ -166,15 +166,16 @@ std::string WhyNoVisibleDriver() {
 std::optional<std::string> StartVideo() {
   const QuietStandardError quiet;  // the drivers SDL tries print their own complaints
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::string why = fmt::format("SDL cannot start its video ({}): {}", DisplaysNamed(), SDL_GetError());
+    std::string why =
+        fmt::format("SDL cannot start its video ({}): {}", DisplaysNamed(), SDL_GetError());
     SDL_Quit();
     return why;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (DriverAsked() || driver == nullptr || !Invisible(driver)) return std::nullopt;
   SDL_Quit();
-  std::string why = fmt::format("no display to show a window on ({}): {}", DisplaysNamed(),
-                                WhyNoVisibleDriver());
+  std::string why =
+      fmt::format("no display to show a window on ({}): {}", DisplaysNamed(), WhyNoVisibleDriver());
   SDL_Quit();
   return why;
 }
@@ -262,22 +263,22 @@ class WindowHost : public Host {
   std::unique_ptr<WindowEndings> endings_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Surface, SdlDeleter> picture_;  // the last frame, at its own size
-  bool cursorOnly_ = false;   // what the window needs is the cursor's cell only
+  bool cursorOnly_ = false;  // what the window needs is the cursor's cell only
   bool closed_ = false;
   bool fullScreen_ = false;
-  SDL_Rect windowed_{};       // where the window was before full screen
+  SDL_Rect windowed_{};              // where the window was before full screen
   bool movedForFullScreen_ = false;  // moved over the display by us, not a window manager
 
   Display shown_;
   Frame frame_;
-  bool dirty_ = false;        // the screen changed since it was last drawn
-  bool exposed_ = false;      // the window needs the last picture again
+  bool dirty_ = false;    // the screen changed since it was last drawn
+  bool exposed_ = false;  // the window needs the last picture again
   double lastDraw_ = -1;
   bool blinkOn_ = true;
   double nextBlink_ = 0;
 
   std::deque<Key> keys_;
-  bool textTaken_ = false;    // the last key press was delivered; its text is not wanted
+  bool textTaken_ = false;  // the last key press was delivered; its text is not wanted
   Speaker speaker_;
 
   Key TakeKey() {
@@ -310,14 +311,9 @@ class WindowHost : public Host {
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
-        throw HostClosed{};
-      case SDL_WINDOWEVENT:
-        HandleWindowEvent(event.window);
-        break;
-      case SDL_KEYDOWN:
-        HandleKeyDown(event.key.keysym);
-        break;
+      case SDL_QUIT: throw HostClosed{};
+      case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+      case SDL_KEYDOWN: HandleKeyDown(event.key.keysym); break;
       case SDL_TEXTINPUT:
         if (textTaken_) {
           textTaken_ = false;
@@ -325,22 +321,19 @@ class WindowHost : public Host {
           for (const Key& key : PcKeysForText(event.text.text)) keys_.push_back(key);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        throw HostClosed{};
+      case SDL_WINDOWEVENT_CLOSE: throw HostClosed{};
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         exposed_ = true;
         cursorOnly_ = false;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -368,7 +361,8 @@ class WindowHost : public Host {
       const bool framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
                           (top | left | bottom | right) != 0;
       SDL_Rect screen{};
-      movedForFullScreen_ = !framed &&
+      movedForFullScreen_ =
+          !framed &&
           SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0;
       if (movedForFullScreen_) {
         SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
@@ -422,7 +416,8 @@ class WindowHost : public Host {
     auto* target = static_cast<std::uint8_t*>(picture_->pixels);
     for (int y = 0; y < frame_.height; ++y) {
       std::memcpy(target + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_->pitch),
-                  frame_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame_.width),
+                  frame_.pixels.data() +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(frame_.width),
                   rowBytes);
     }
   }
@@ -473,12 +468,13 @@ class WindowHost : public Host {
   void DrawCursor(SDL_Surface* window, const SDL_Rect& monitor) {
     const auto cell = CursorCell();
     if (!cell || !blinkOn_) return;
-    const std::uint32_t rgb = shown_.rgb[LookOf(shown_, shown_.At(shown_.cursorRow, shown_.cursorColumn)).fg];
+    const std::uint32_t rgb =
+        shown_.rgb[LookOf(shown_, shown_.At(shown_.cursorRow, shown_.cursorColumn)).fg];
     const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + kCursorFirstLine, cell->w,
                                    kCursorLastLine - kCursorFirstLine + 1);
     SDL_FillRect(window, &cursor,
-                 SDL_MapRGB(window->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                            static_cast<Uint8>(rgb)));
+                 SDL_MapRGB(window->format, static_cast<Uint8>(rgb >> 16),
+                            static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb)));
   }
 };
 
@@ -492,9 +488,9 @@ OpenedHost MakeWindowHost(const std::string& title) {
   if (const auto why = StartVideo()) return {nullptr, *why};
   const WindowArea desktop = Desktop(0);
   const WindowArea initial = InitialSize(desktop);
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, initial.w, initial.h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, initial.w,
+                       initial.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     std::string why = fmt::format("SDL cannot open a window: {}", SDL_GetError());
     SDL_Quit();

@@ -36,7 +36,8 @@ void ForwardHangUp(int) {
 }
 
 [[noreturn]] int DisplayGone(void*) {
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, displayGoneLine.data(), displayGoneLength.load());
+  [[maybe_unused]] const ssize_t n =
+      ::write(STDERR_FILENO, displayGoneLine.data(), displayGoneLength.load());
   ::_exit(1);  // nothing more can be shown, and Xlib cannot go on on a lost connection
 }
 

@@ -17,7 +17,8 @@ constexpr double kWholeStepSlack = 1.1;
 
 // The native size times `step`, shrunk (4:3 still) to fit the desktop when it does not.
 WindowArea Fitted(int step, const WindowArea& desktop) {
-  const WindowArea room = MonitorRect(std::max(1, desktop.w), std::max(1, desktop.h - kDesktopMargin));
+  const WindowArea room =
+      MonitorRect(std::max(1, desktop.w), std::max(1, desktop.h - kDesktopMargin));
   if (kNativeWidth * step <= room.w && kNativeHeight * step <= room.h) {
     return WindowArea{0, 0, kNativeWidth * step, kNativeHeight * step};
   }

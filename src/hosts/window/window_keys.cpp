@@ -7,8 +7,8 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "pc/keyboard/pc_keys.h"
 #include "base/utf8.h"
+#include "pc/keyboard/pc_keys.h"
 
 namespace services {
 namespace {
@@ -19,21 +19,27 @@ struct NamedSym {
 };
 
 constexpr std::array<NamedSym, 22> kNamedSyms = {{
-    {SDLK_HOME, NamedKey::Home},     {SDLK_UP, NamedKey::Up},       {SDLK_PAGEUP, NamedKey::PgUp},
-    {SDLK_LEFT, NamedKey::Left},     {SDLK_RIGHT, NamedKey::Right}, {SDLK_END, NamedKey::End},
-    {SDLK_DOWN, NamedKey::Down},     {SDLK_PAGEDOWN, NamedKey::PgDn},
-    {SDLK_INSERT, NamedKey::Ins},    {SDLK_DELETE, NamedKey::Del},
-    {SDLK_F1, NamedKey::F1},   {SDLK_F2, NamedKey::F2},   {SDLK_F3, NamedKey::F3},
-    {SDLK_F4, NamedKey::F4},   {SDLK_F5, NamedKey::F5},   {SDLK_F6, NamedKey::F6},
-    {SDLK_F7, NamedKey::F7},   {SDLK_F8, NamedKey::F8},   {SDLK_F9, NamedKey::F9},
-    {SDLK_F10, NamedKey::F10}, {SDLK_F11, NamedKey::F11}, {SDLK_F12, NamedKey::F12},
+    {SDLK_HOME, NamedKey::Home},  {SDLK_UP, NamedKey::Up},         {SDLK_PAGEUP, NamedKey::PgUp},
+    {SDLK_LEFT, NamedKey::Left},  {SDLK_RIGHT, NamedKey::Right},   {SDLK_END, NamedKey::End},
+    {SDLK_DOWN, NamedKey::Down},  {SDLK_PAGEDOWN, NamedKey::PgDn}, {SDLK_INSERT, NamedKey::Ins},
+    {SDLK_DELETE, NamedKey::Del}, {SDLK_F1, NamedKey::F1},         {SDLK_F2, NamedKey::F2},
+    {SDLK_F3, NamedKey::F3},      {SDLK_F4, NamedKey::F4},         {SDLK_F5, NamedKey::F5},
+    {SDLK_F6, NamedKey::F6},      {SDLK_F7, NamedKey::F7},         {SDLK_F8, NamedKey::F8},
+    {SDLK_F9, NamedKey::F9},      {SDLK_F10, NamedKey::F10},       {SDLK_F11, NamedKey::F11},
+    {SDLK_F12, NamedKey::F12},
 }};
 
 // The keypad's cursor keys, with Num Lock off.
 constexpr std::array<NamedSym, 10> kKeypadSyms = {{
-    {SDLK_KP_7, NamedKey::Home}, {SDLK_KP_8, NamedKey::Up},   {SDLK_KP_9, NamedKey::PgUp},
-    {SDLK_KP_4, NamedKey::Left}, {SDLK_KP_6, NamedKey::Right}, {SDLK_KP_1, NamedKey::End},
-    {SDLK_KP_2, NamedKey::Down}, {SDLK_KP_3, NamedKey::PgDn}, {SDLK_KP_0, NamedKey::Ins},
+    {SDLK_KP_7, NamedKey::Home},
+    {SDLK_KP_8, NamedKey::Up},
+    {SDLK_KP_9, NamedKey::PgUp},
+    {SDLK_KP_4, NamedKey::Left},
+    {SDLK_KP_6, NamedKey::Right},
+    {SDLK_KP_1, NamedKey::End},
+    {SDLK_KP_2, NamedKey::Down},
+    {SDLK_KP_3, NamedKey::PgDn},
+    {SDLK_KP_0, NamedKey::Ins},
     {SDLK_KP_PERIOD, NamedKey::Del},
 }};
 

@@ -24,10 +24,10 @@ void CaptureColourLayer(Maker& m, int layer) {
   Create& c = m.create;
   SetDrawColour(m, false);
   const imagefile::ModeEntry& mode = imagefile::ModeAtRow(c.selectedModeRow);
-  const std::size_t layerWords = static_cast<std::size_t>(mode.SlotWords()) *
-                                 static_cast<std::size_t>(c.charCount);
-  CaptureSlots(m.pc, mode, c.rangeChosen[static_cast<std::size_t>(c.selectedModeRow)],
-               c.imageArray, static_cast<std::size_t>(layer) * layerWords);
+  const std::size_t layerWords =
+      static_cast<std::size_t>(mode.SlotWords()) * static_cast<std::size_t>(c.charCount);
+  CaptureSlots(m.pc, mode, c.rangeChosen[static_cast<std::size_t>(c.selectedModeRow)], c.imageArray,
+               static_cast<std::size_t>(layer) * layerWords);
 }
 
 std::vector<std::int16_t> CaptureImageBody(services::Machine& pc,

@@ -11,8 +11,8 @@
 namespace maker {
 namespace {
 
-constexpr int kLeftColumn = 10;    // check-mark cells of colours 1 to 8
-constexpr int kRightColumn = 31;   // check-mark cells of colours 9 to 15
+constexpr int kLeftColumn = 10;   // check-mark cells of colours 1 to 8
+constexpr int kRightColumn = 31;  // check-mark cells of colours 9 to 15
 constexpr int kColumnStep = 21;
 constexpr int kPanelColumn = 59;
 
@@ -136,8 +136,8 @@ void RunColourGrid(Maker& m, int top) {
       m.shell.proceed = false;
       return;
     } else if (const auto scan = services::ScanOf(key)) {
-      MoveGridCursor(*scan, row, column, kColumnStep, top,
-                     top + 7, top + 6, kLeftColumn, kRightColumn);
+      MoveGridCursor(*scan, row, column, kColumnStep, top, top + 7, top + 6, kLeftColumn,
+                     kRightColumn);
     }
   }
 }

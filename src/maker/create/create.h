@@ -21,7 +21,7 @@ namespace maker {
 struct Maker;
 
 struct Create {
-  int selectedModeRow = 5;                    // grid row 3 to 8 of the accepted mode
+  int selectedModeRow = 5;  // grid row 3 to 8 of the accepted mode
   // rangeChosen[row][range]: rows 3 to 8, ranges 1 to 7
   std::array<std::array<bool, 8>, 9> rangeChosen{};
   std::string keyHelpLine;

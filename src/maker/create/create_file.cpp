@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "imagefile/file_layout.h"
-#include "maker/manage/listing.h"
 #include "maker/maker.h"
+#include "maker/manage/listing.h"
 
 namespace maker {
 namespace {
@@ -117,8 +117,10 @@ void CreateImageFile(Maker& m, std::int16_t& flag) {
     pc.Print(fmt::format("{}-byte file {} has been created.", fileSize, c.currentFileName));
     AddToFileList(m, fileSize);
     pc.Locate(3, 1);
-    if (AskYesNo(m, "Review the file?  (Y/N) ")) m.shell.reviewRequested = true;
-    else flag = -1;
+    if (AskYesNo(m, "Review the file?  (Y/N) "))
+      m.shell.reviewRequested = true;
+    else
+      flag = -1;
   }
   c.colourChosen = {};
 }

@@ -29,8 +29,10 @@ std::string LayerColourName(int colour) {
 
 void SetReviewColours(services::Machine& pc, int screen, int colour) {
   if (screen == 9) {
-    if (colour == kGrey) pc.Color(15, 7);
-    else pc.Color(15, 0);
+    if (colour == kGrey)
+      pc.Color(15, 7);
+    else
+      pc.Color(15, 0);
   } else if (screen == 12) {
     pc.Palette(0, colour == kGrey ? kReviewGrey : 0);
     pc.Color(15);
@@ -52,8 +54,10 @@ void PrintReviewTitle(Maker& m, int screen) {
 }  // namespace
 
 void SetCaptureColour(services::Machine& pc, int screen, int colour) {
-  if (screen == 9) pc.Color(colour, 0);
-  else if (screen == 12) pc.Color(colour);
+  if (screen == 9)
+    pc.Color(colour, 0);
+  else if (screen == 12)
+    pc.Color(colour);
   // SCREEN 2 and 3 draw in their single foreground colour.
 }
 

@@ -22,7 +22,8 @@ imagefile::NameContents CurrentChoice(const Maker& m) {
 int ChosenColourCount(const Create& c) {
   int count = 0;
   for (int n = 1; n <= imagefile::kColourCount; ++n)
-    if (c.colourChosen[static_cast<std::size_t>((n - 1) % 8)][static_cast<std::size_t>((n - 1) / 8)])
+    if (c.colourChosen[static_cast<std::size_t>((n - 1) % 8)]
+                      [static_cast<std::size_t>((n - 1) / 8)])
       ++count;
   return count;
 }

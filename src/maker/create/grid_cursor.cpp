@@ -10,8 +10,10 @@ void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top
   auto toggleColumn = [&] { column = column == left ? right : left; };
   switch (key) {
     case services::Scan::Home:
-      if (column > left) column = left;
-      else if (row > top) row = top;
+      if (column > left)
+        column = left;
+      else if (row > top)
+        row = top;
       break;
     case services::Scan::Up:
       if (row == top) {
@@ -21,18 +23,14 @@ void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top
         --row;
       }
       break;
-    case services::Scan::PgUp:
-      row = row == top ? bottom : top;
-      break;
-    case services::Scan::Left:
-      column = column > left ? column - step : right;
-      break;
-    case services::Scan::Right:
-      column = column < right ? column + step : left;
-      break;
+    case services::Scan::PgUp: row = row == top ? bottom : top; break;
+    case services::Scan::Left: column = column > left ? column - step : right; break;
+    case services::Scan::Right: column = column < right ? column + step : left; break;
     case services::Scan::End:
-      if (column < right) column = right;
-      else if (row < bottom) row = bottom;
+      if (column < right)
+        column = right;
+      else if (row < bottom)
+        row = bottom;
       break;
     case services::Scan::Down:
       if (row == bottom || (row == lastRowOfRightColumn && column == right)) {
@@ -42,11 +40,8 @@ void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top
         ++row;
       }
       break;
-    case services::Scan::PgDn:
-      row = row == bottom ? top : bottom;
-      break;
-    default:
-      break;
+    case services::Scan::PgDn: row = row == bottom ? top : bottom; break;
+    default: break;
   }
   if (ring && column == right && row > lastRowOfRightColumn) row = lastRowOfRightColumn;
 }

@@ -16,9 +16,9 @@ constexpr int kBottomRow = imagefile::kLastModeRow;
 constexpr int kLeftColumn = 19;
 constexpr int kRightColumn = 73;
 constexpr int kColumnStep = 9;
-constexpr int kRangeRow = 12;       // where the range under the cursor is shown
-constexpr int kSelectionRow = 17;   // where the selection so far is shown
-constexpr int kPieceColumns = 64;   // 32 two-column cells per screen row
+constexpr int kRangeRow = 12;      // where the range under the cursor is shown
+constexpr int kSelectionRow = 17;  // where the selection so far is shown
+constexpr int kPieceColumns = 64;  // 32 two-column cells per screen row
 constexpr int kLastBlankRow = 24;
 
 const std::string kCheckCell = " \xFB ";  // a check mark (√) between two blanks
@@ -71,8 +71,10 @@ void RedrawLeftCell(Maker& m, int row, int column) {
   auto& pc = m.pc;
   const bool chosen = Chosen(m.create, row, RangeAtColumn(column));
   if (m.shell.noGraphics) {
-    if (chosen) pc.Color(15, 0);
-    else pc.Color(0, 7);
+    if (chosen)
+      pc.Color(15, 0);
+    else
+      pc.Color(0, 7);
   } else {
     pc.Color(15, 7);
   }
@@ -239,8 +241,8 @@ void SelectModeAndRanges(Maker& m) {
       m.shell.proceed = false;
       return;
     } else if (const auto scan = services::ScanOf(key)) {
-      MoveGridCursor(*scan, row, column, kColumnStep, kTopRow,
-                     kBottomRow, 0, kLeftColumn, kRightColumn);
+      MoveGridCursor(*scan, row, column, kColumnStep, kTopRow, kBottomRow, 0, kLeftColumn,
+                     kRightColumn);
     }
   }
   ShowAcceptedSelection(m, row);

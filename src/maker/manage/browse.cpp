@@ -77,12 +77,8 @@ int BrowseMove(const BrowseLayout& layout, int count, int cursor, services::Scan
     case Scan::Down:
       if (rows > 1 && c < count) ++c;
       break;
-    case Scan::Home:
-      c = 1;
-      break;
-    case Scan::End:
-      c = count;
-      break;
+    case Scan::Home: c = 1; break;
+    case Scan::End: c = count; break;
     case Scan::PgUp:
       if (c > rows)
         c -= rowOffset != 0 ? rowOffset : rows;
@@ -95,8 +91,7 @@ int BrowseMove(const BrowseLayout& layout, int count, int cursor, services::Scan
         c = m != 0 ? c - m + rows : c + rows;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return std::min(c, count);
 }

@@ -154,8 +154,7 @@ void NoFilesNotice(Maker& m, ListPurpose purpose) {
   auto& pc = m.pc;
   if (m.shell.noGraphics) pc.Color(15, 0);
   const std::string text = std::string("There are no existing QB______.AGI files to ") +
-                           std::string(PurposeWord(purpose)) +
-                           "  Press any key.";
+                           std::string(PurposeWord(purpose)) + "  Press any key.";
   PrintCentred(pc, 13, text);
   AlertTone(m);
 }
@@ -180,8 +179,7 @@ std::vector<std::string> ListingItems(std::string_view line) {
     const auto comma = line.find(',');
     std::string_view item = line.substr(0, comma);
     const auto first = item.find_first_not_of(' ');
-    items.emplace_back(first == std::string_view::npos ? std::string_view{}
-                                                       : item.substr(first));
+    items.emplace_back(first == std::string_view::npos ? std::string_view{} : item.substr(first));
     if (comma == std::string_view::npos) return items;
     line.remove_prefix(comma + 1);
   }
@@ -250,7 +248,9 @@ void ReadListing(Manage& g, std::string_view text) {
 void SortFileList(Manage& g) {
   const int count = FileCount(g);
   if (count < 1 || static_cast<std::size_t>(count) >= g.fileList.size()) return;
-  auto order = [&g](int p) -> std::int16_t& { return g.fileList[static_cast<std::size_t>(p)].order; };
+  auto order = [&g](int p) -> std::int16_t& {
+    return g.fileList[static_cast<std::size_t>(p)].order;
+  };
   auto name = [&g](int index) -> const std::string& {
     return g.fileList[static_cast<std::size_t>(index)].nameCode;
   };

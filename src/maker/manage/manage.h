@@ -37,7 +37,7 @@ struct DecodedColour {
 struct Manage {
   std::vector<FileEntry> fileList = std::vector<FileEntry>(1);  // elements 0 to count
   bool fileListReady = false;
-  bool listTruncated = false;   // the directory held more than 100 image files
+  bool listTruncated = false;  // the directory held more than 100 image files
 
   int browseCursor = 0;
   int selectedEntry = 0;

@@ -19,8 +19,7 @@ bool CreateAllowed(Maker& m) {
 
 void ConfirmAndCreate(Maker& m) {
   auto& pc = m.pc;
-  const std::string question =
-      "Create file " + m.create.currentFileName + " for sure? (Y/N) ";
+  const std::string question = "Create file " + m.create.currentFileName + " for sure? (Y/N) ";
   const int column = 40 - static_cast<int>(question.size()) / 2;
   pc.Locate(13, column);
   if (!AskYesNo(m, question)) {

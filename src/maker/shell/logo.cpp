@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/control_codes.h"
 #include "imagefile/logo_file.h"
 #include "maker/maker.h"
-#include "base/control_codes.h"
 
 namespace maker {
 namespace {
@@ -16,7 +16,7 @@ using imagefile::kLogoTopLength;
 using imagefile::kLogoTopRecords;
 constexpr int kLastRecord = kLogoTopRecords + kLogoBottomRecords;  // records count from 1
 constexpr int kUpperPieces = 21;
-constexpr int kRandomPicks = 66;           // the rest are taken from the highest down
+constexpr int kRandomPicks = 66;  // the rest are taken from the highest down
 
 // The maker's notice on the second pass: at most 47 and 37 characters.
 constexpr std::string_view kNoticeFirst = "ASCII Graphics Images for QuickBASIC and QB64";
@@ -55,8 +55,8 @@ void DrawPiece(Maker& m, const LogoPiece& p, const PassColours& colours) {
   const BlockColours c = p.upper ? colours.upper : colours.lower;
   pc.Locate(p.row, p.column);
   pc.Color(c.fg, c.bg);
-  pc.PrintLine(services::Printable(record.substr(static_cast<std::size_t>(p.start - 1),
-                                       static_cast<std::size_t>(p.length))));
+  pc.PrintLine(services::Printable(
+      record.substr(static_cast<std::size_t>(p.start - 1), static_cast<std::size_t>(p.length))));
   if (p.upper) Pause(m, 0.025);
 }
 

@@ -71,7 +71,7 @@ void PressNext(Shell& s, char key) {
 // command's own step. They differ only in these.
 struct FileCommand {
   ListPurpose purpose;
-  char hotKey;                 // pressed again after the step: straight back to the list
+  char hotKey;                  // pressed again after the step: straight back to the list
   std::string_view objectWord;  // the list's title: "SELECT THE <object> TO BE <action>"
   std::string_view actionWord;
   void (*step)(Maker&);  // the review; or the review, then Del deletes
@@ -80,9 +80,9 @@ struct FileCommand {
 };
 
 constexpr FileCommand kAnalyse = {ListPurpose::Analyse, 'A', "FILENAME", "ANALYZED",
-                                  ReviewFile, 10, false};
+                                  ReviewFile,           10,  false};
 constexpr FileCommand kDelete = {ListPurpose::Delete, 'D', "FILE", "DELETED",
-                                 ConfirmDelete, 11, true};
+                                 ConfirmDelete,       11,  true};
 
 void RunFileCommand(Maker& m, const FileCommand& command) {
   Shell& s = m.shell;

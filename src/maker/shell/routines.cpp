@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "maker/maker.h"
 #include "base/control_codes.h"
+#include "maker/maker.h"
 
 namespace maker {
 namespace {
@@ -42,8 +42,7 @@ void Pause(Maker& m, double seconds) {
       pc.Idle(std::max(kSecondsPerDay - now, kMinWait));
   }
   // A deadline in the day's last instant is also reached when the clock goes round first.
-  for (double now = pc.Timer(); now < deadline && (pastMidnight || now >= start);
-       now = pc.Timer())
+  for (double now = pc.Timer(); now < deadline && (pastMidnight || now >= start); now = pc.Timer())
     pc.Idle(std::max(deadline - now, kMinWait));
 }
 
@@ -86,8 +85,7 @@ bool AskYesNo(Maker& m, std::string_view prompt) {
 
 std::string TrimRight(std::string_view text) {
   const auto end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{}
-                                                   : text.substr(0, end + 1));
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
 std::string Fixed(std::string_view text, std::size_t length) {
@@ -103,9 +101,8 @@ std::vector<std::string> DataItems(std::string_view line) {
     std::string_view item = line.substr(0, comma);
     const auto first = item.find_first_not_of(' ');
     const auto last = item.find_last_not_of(' ');
-    items.emplace_back(first == std::string_view::npos
-                           ? std::string_view{}
-                           : item.substr(first, last - first + 1));
+    items.emplace_back(first == std::string_view::npos ? std::string_view{}
+                                                       : item.substr(first, last - first + 1));
     if (comma == std::string_view::npos) return items;
     line.remove_prefix(comma + 1);
   }

@@ -18,8 +18,8 @@ namespace maker {
 struct Maker;
 
 struct MenuItem {
-  std::string text;    // 20 characters, space-padded
-  char hotKey = ' ';   // the first character of text
+  std::string text;   // 20 characters, space-padded
+  char hotKey = ' ';  // the first character of text
 };
 
 struct DocProgram {
@@ -117,8 +117,7 @@ void CreateCommand(Maker& m);
 
 // Start document program 0 to 2 through the command interpreter, or say it is missing.
 // At start-up (`start` Automatic) a native program of that name is not run.
-void RunDocument(Maker& m, int index,
-                 services::ShellStart start = services::ShellStart::Asked);
+void RunDocument(Maker& m, int index, services::ShellStart start = services::ShellStart::Asked);
 // Ask "Quit for sure? (Y/N): " when proceed and answer are both false.
 void ConfirmQuit(Maker& m, std::int16_t& answer);
 // "Thank you!", a pause, and a cleared white-on-black screen.
@@ -128,11 +127,11 @@ void Farewell(Maker& m);
 
 // Where one of the 76 logo pieces comes from and where it is shown.
 struct LogoPiece {
-  bool upper = true;   // pieces 0 to 20 come from the upper block
-  int line = 1;        // the record: 1 to 7 (upper), 8 to 12 (lower)
-  int start = 1;       // 1-based position in the record
+  bool upper = true;  // pieces 0 to 20 come from the upper block
+  int line = 1;       // the record: 1 to 7 (upper), 8 to 12 (lower)
+  int start = 1;      // 1-based position in the record
   int length = 13;
-  int row = 6;         // screen position of its first character
+  int row = 6;  // screen position of its first character
   int column = 22;
 };
 inline constexpr int kLogoPieces = 76;

@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 
 #include "base/memory_image.h"
 #include "pc/disk/private/disk_entries.h"
@@ -32,14 +32,14 @@ namespace services {
 
 struct Disk {
   std::filesystem::path directory;
-  std::map<int, OpenFile> files;     // by file number 1-255
-  std::optional<int> failWrites;     // a test seam: every create, write, rename and delete
-                                     // raises this error number
+  std::map<int, OpenFile> files;  // by file number 1-255
+  std::optional<int> failWrites;  // a test seam: every create, write, rename and delete
+                                  // raises this error number
   // A test seam: runs after a file of the folder was found and just before it is opened,
   // so that a test can put something else in its place.
   std::function<void(const std::filesystem::path&)> beforeOpen;
-  double delaySeconds = 0;           // a test seam: every disk statement first waits this
-                                     // long, as on a slow network folder
+  double delaySeconds = 0;  // a test seam: every disk statement first waits this
+                            // long, as on a slow network folder
   // The programs' own scratch files (upper-cased names): created readable and writable by
   // their owner whatever the umask, so that they can always be written and deleted again.
   std::set<std::string> scratchNames;

@@ -101,8 +101,7 @@ bool IsOpenFile(const Disk& disk, const fs::path& path) {
                      [&](const auto& entry) { return SameFile(entry.second.path, path); });
 }
 
-void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,
-                  int recordLength) {
+void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number, int recordLength) {
   if (number < kLowestNumber || number > kHighestNumber)
     throw BasicError(err::kBadFileNumber, fmt::format("file #{}", number));
   if (disk.files.contains(number))
@@ -229,8 +228,7 @@ std::string ReadBytes(Disk& disk, int number, std::size_t count) {
   return bytes;
 }
 
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
-                            std::span<std::uint8_t> into) {
+BloadResult LoadMemoryImage(const Disk& disk, std::string_view name, std::span<std::uint8_t> into) {
   const auto entry = FindEntry(disk, name);
   if (!entry) throw BasicError(err::kFileNotFound, std::string(name));
   if (entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));

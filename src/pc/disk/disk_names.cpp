@@ -29,8 +29,8 @@ bool IsWildcard(char c) { return c == '?' || c == '*'; }
 bool IsEightDotThree(std::string_view name, bool wildcards) {
   const auto dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view{}
-                                                              : name.substr(dot + 1);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   if (base.empty() || base.size() > kBaseLength || ext.size() > kExtLength) return false;
   const auto ok = [wildcards](char c) { return IsNameChar(c) || (wildcards && IsWildcard(c)); };
   return std::all_of(base.begin(), base.end(), ok) && std::all_of(ext.begin(), ext.end(), ok);
@@ -53,8 +53,8 @@ std::string PadField(std::string_view part, std::size_t length) {
 
 std::string FcbForm(std::string_view name) {
   const auto dot = name.find('.');
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view{}
-                                                              : name.substr(dot + 1);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   return PadField(name.substr(0, dot), kBaseLength) + PadField(ext, kExtLength);
 }
 

@@ -72,11 +72,11 @@ void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
   OwnerWritableIfNewScratch(disk, fd.get(), wasNew, name);
 }
 
-StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name,
-                            bool append) {
+StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view name, bool append) {
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
-  if (exists && fs::is_directory(path, ec)) throw BasicError(err::kPathFileAccess, std::string(name));
+  if (exists && fs::is_directory(path, ec))
+    throw BasicError(err::kPathFileAccess, std::string(name));
   if (IsOpenFile(disk, path)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
   if (!exists) RequireFolderWritable(disk, name);
   if (exists && !OwnerWritable(path))

@@ -19,7 +19,7 @@ namespace services {
 // The descriptor of an opened regular file, or why there is none.
 struct OpenedFile {
   FileDescriptor fd;
-  int error = 0;       // errno of the failed open, 0 when it opened or was not regular
+  int error = 0;  // errno of the failed open, 0 when it opened or was not regular
   bool regular = false;
   explicit operator bool() const { return regular; }
   std::string Why() const;  // for a human: "not a regular file", or strerror's text

@@ -44,7 +44,8 @@ mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
@@ -82,19 +83,21 @@ class TemporaryFile {
 
 void ReplaceWholeFile(const fs::path& target, std::string_view contents,
                       const ReplaceOptions& options) {
-  ReplaceWholeFile(target, [&](int fd) { WriteAll(fd, contents, target); }, options);
+  ReplaceWholeFile(
+      target, [&](int fd) { WriteAll(fd, contents, target); }, options);
 }
 
 void ReplaceWholeFile(const fs::path& target, const ContentWriter& write,
                       const ReplaceOptions& options) {
   TemporaryFile temp(target.parent_path(), target);
   write(temp.fd());
-  const mode_t mode = (kNewFileMode & ~CurrentUmask()) |
-                      (options.ownerWritable ? S_IRUSR | S_IWUSR : mode_t{0});
+  const mode_t mode =
+      (kNewFileMode & ~CurrentUmask()) | (options.ownerWritable ? S_IRUSR | S_IWUSR : mode_t{0});
   if (::fchmod(temp.fd(), mode) != 0) Fail(errno, target);
   // Stamped through the new file's own descriptor: no other file's times can change.
   if (options.modified) {
-    const std::array<timespec, 2> times{timespec{*options.modified, 0}, timespec{*options.modified, 0}};
+    const std::array<timespec, 2> times{timespec{*options.modified, 0},
+                                        timespec{*options.modified, 0}};
     if (::futimens(temp.fd(), times.data()) != 0) Fail(errno, target);
   }
   if (::fsync(temp.fd()) != 0) Fail(errno, target);

@@ -128,8 +128,7 @@ std::uint32_t StandardRgb(std::uint32_t colour) { return kStandardRgb[colour & 1
 std::uint32_t MappedRgb(PaletteKind kind, std::uint32_t value) {
   switch (kind) {
     case PaletteKind::Standard:
-    case PaletteKind::Fixed:
-      return StandardRgb(value);
+    case PaletteKind::Fixed: return StandardRgb(value);
     case PaletteKind::Ega: {
       // Bits 0-2 add two thirds of blue, green, red; bits 3-5 one third.
       const auto channel = [value](unsigned strong, unsigned weak) {
@@ -150,14 +149,10 @@ std::uint32_t MappedRgb(PaletteKind kind, std::uint32_t value) {
 
 bool ValidPaletteValue(PaletteKind kind, std::int64_t value) {
   switch (kind) {
-    case PaletteKind::Standard:
-      return value >= 0 && value <= 15;
-    case PaletteKind::Ega:
-      return value >= 0 && value <= 63;
-    case PaletteKind::Dac:
-      return value >= 0 && (value & ~std::int64_t{0x3F3F3F}) == 0;
-    case PaletteKind::Fixed:
-      return false;
+    case PaletteKind::Standard: return value >= 0 && value <= 15;
+    case PaletteKind::Ega: return value >= 0 && value <= 63;
+    case PaletteKind::Dac: return value >= 0 && (value & ~std::int64_t{0x3F3F3F}) == 0;
+    case PaletteKind::Fixed: return false;
   }
   return false;
 }

@@ -1,8 +1,8 @@
 // Screen modes, text grids, colours and palettes: SCREEN, WIDTH, COLOR and PALETTE.
 #include "pc/display/display.h"
 
-#include "pc/display/adapters.h"
 #include "base/basic_error.h"
+#include "pc/display/adapters.h"
 
 namespace services {
 namespace {

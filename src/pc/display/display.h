@@ -41,21 +41,21 @@ struct Display {
   Adapter adapter = Adapter::All;
   bool monochrome = false;  // a Hercules or MDA monitor: text shows black, normal and bright
 
-  int mode = 0;                 // the SCREEN number: 0, 2, 3, 9 or 12
-  int width = 720;              // pixels of the picture (text mode: as drawn, 720 x 400)
+  int mode = 0;     // the SCREEN number: 0, 2, 3, 9 or 12
+  int width = 720;  // pixels of the picture (text mode: as drawn, 720 x 400)
   int height = 400;
-  int rows = 25;                // the text grid
+  int rows = 25;  // the text grid
   int columns = 80;
-  int cellWidth = 9;            // the character cell of the text grid's font
+  int cellWidth = 9;  // the character cell of the text grid's font
   int cellHeight = 16;
 
-  std::vector<Cell> text;       // rows * columns cells, row by row
-  int cursorRow = 1;            // 1-based
+  std::vector<Cell> text;  // rows * columns cells, row by row
+  int cursorRow = 1;       // 1-based
   int cursorColumn = 1;
   bool cursorVisible = false;
-  bool pendingWrap = false;     // text reached column 80; the next character wraps first
+  bool pendingWrap = false;  // text reached column 80; the next character wraps first
 
-  std::uint8_t fg = 7;          // the current COLOR attributes
+  std::uint8_t fg = 7;  // the current COLOR attributes
   std::uint8_t bg = 0;
 
   std::vector<std::uint8_t> pixels;  // width * height attributes; empty in text mode
@@ -73,7 +73,7 @@ struct Display {
   // PUT at a place already recorded moves that record to the end).
   std::vector<PlacedImage> placed;
 
-  std::uint64_t version = 0;    // advances with every change a viewer could see
+  std::uint64_t version = 0;  // advances with every change a viewer could see
 
   const Cell& At(int row, int column) const { return text[CellIndex(row, column)]; }
   Cell& At(int row, int column) { return text[CellIndex(row, column)]; }
@@ -95,29 +95,29 @@ enum class Verb { Pset, Preset, And, Or, Xor };
 // program shows no text cursor until it asks for one with LOCATE , , 1).
 void InitDisplay(Display& display, Adapter adapter);
 
-void SetScreen(Display& display, int mode);                // SCREEN mode
-void SetWidth(Display& display, int columns, int rows);    // WIDTH columns, rows
+void SetScreen(Display& display, int mode);              // SCREEN mode
+void SetWidth(Display& display, int columns, int rows);  // WIDTH columns, rows
 void SetColor(Display& display, std::optional<int> fg, std::optional<int> bg);  // COLOR
-void SetPalette(Display& display, int attribute, std::int32_t colour);  // PALETTE a, c
-void ResetPalette(Display& display);                       // PALETTE
+void SetPalette(Display& display, int attribute, std::int32_t colour);          // PALETTE a, c
+void ResetPalette(Display& display);                                            // PALETTE
 
 void LocateCursor(Display& display, std::optional<int> row, std::optional<int> column,
-                  std::optional<int> cursor);               // LOCATE
-void ClearScreen(Display& display);                         // CLS
+                  std::optional<int> cursor);  // LOCATE
+void ClearScreen(Display& display);            // CLS
 // PRINT text; (CP437 bytes, no line end). `bell` runs for each code 7, which prints nothing.
 void PrintText(Display& display, std::string_view text, const std::function<void()>& bell = {});
-void EndLine(Display& display);                             // the line end of PRINT
-void TabTo(Display& display, int column);                   // PRINT TAB(column);
+void EndLine(Display& display);            // the line end of PRINT
+void TabTo(Display& display, int column);  // PRINT TAB(column);
 
 void SetPixel(Display& display, int x, int y, std::optional<int> attribute);  // PSET
-int PixelAt(const Display& display, int x, int y);          // POINT: -1 off the screen
+int PixelAt(const Display& display, int x, int y);  // POINT: -1 off the screen
 void DrawLine(Display& display, int x1, int y1, int x2, int y2,
-              std::optional<int> attribute);                // LINE, clipped
+              std::optional<int> attribute);  // LINE, clipped
 // The words GET (x1, y1)-(x2, y2) stores for a box of that size in the current mode.
 std::size_t ImageWords(const Display& display, int boxWidth, int boxHeight);
-void GetImage(const Display& display, int x1, int y1, int x2, int y2,
-              std::span<std::int16_t> array, std::size_t index);  // GET
+void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<std::int16_t> array,
+              std::size_t index);  // GET
 void PutImage(Display& display, int x, int y, std::span<const std::int16_t> array,
-              std::size_t index, Verb verb);               // PUT
+              std::size_t index, Verb verb);  // PUT
 
 }  // namespace services

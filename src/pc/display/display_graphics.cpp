@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "pc/display/adapters.h"
 #include "base/basic_error.h"
+#include "pc/display/adapters.h"
 #include "pc/display/display.h"
 
 namespace services {

@@ -10,10 +10,10 @@
 #include <bit>
 #include <cstring>
 
-#include "pc/display/adapters.h"
 #include "base/basic_error.h"
-#include "pc/display/display.h"
 #include "base/display_image.h"
+#include "pc/display/adapters.h"
+#include "pc/display/display.h"
 
 namespace services {
 namespace {
@@ -94,20 +94,14 @@ bool Fits(std::size_t size, std::size_t index, std::size_t words) {
 
 std::uint64_t Combine(Verb verb, std::uint64_t screen, std::uint64_t image, std::uint8_t mask) {
   switch (verb) {
-    case Verb::Pset:
-      return image;
-    case Verb::Preset:
-      return image ^ (mask * kEachByte);
-    case Verb::And:
-      return screen & image;
-    case Verb::Or:
-      return screen | image;
-    case Verb::Xor:
-      return screen ^ image;
+    case Verb::Pset: return image;
+    case Verb::Preset: return image ^ (mask * kEachByte);
+    case Verb::And: return screen & image;
+    case Verb::Or: return screen | image;
+    case Verb::Xor: return screen ^ image;
   }
   return image;
 }
-
 
 // The largest image that can be one character cell: the fonts' cells are at most 16 x 16.
 constexpr int kLargestCell = 16;
@@ -118,7 +112,8 @@ void RecordPlace(Display& display, const PlacedImage& place) {
   auto& placed = display.placed;
   std::erase(placed, place);
   if (placed.size() >= kPlacedImagesKept) {
-    placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(kPlacedImagesKept / 4));
+    placed.erase(placed.begin(),
+                 placed.begin() + static_cast<std::ptrdiff_t>(kPlacedImagesKept / 4));
   }
   placed.push_back(place);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc/display/adapters.h"
 #include "base/basic_error.h"
 #include "base/control_codes.h"
+#include "pc/display/adapters.h"
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
 
@@ -127,33 +127,20 @@ bool Control(Display& d, std::uint8_t ch, const std::function<void()>& bell) {
     case ControlCode::Bell:
       if (bell) bell();
       break;
-    case ControlCode::Tab:
-      TabForward(d);
-      break;
-    case ControlCode::LineFeed:  // on the PC's screen a line feed starts a new line, as a return does
-    case ControlCode::Return:
-      NewLine(d);
-      break;
+    case ControlCode::Tab: TabForward(d); break;
+    case ControlCode::LineFeed:  // on the PC's screen a line feed starts a new line, as a return
+                                 // does
+    case ControlCode::Return: NewLine(d); break;
     case ControlCode::Home:
       d.pendingWrap = false;
       d.cursorRow = 1;
       d.cursorColumn = 1;
       break;
-    case ControlCode::ClearScreen:
-      ClearScreen(d);
-      break;
-    case ControlCode::Right:
-      MoveCursor(d, 0, 1);
-      break;
-    case ControlCode::Left:
-      MoveCursor(d, 0, -1);
-      break;
-    case ControlCode::Up:
-      MoveCursor(d, -1, 0);
-      break;
-    case ControlCode::Down:
-      MoveCursor(d, 1, 0);
-      break;
+    case ControlCode::ClearScreen: ClearScreen(d); break;
+    case ControlCode::Right: MoveCursor(d, 0, 1); break;
+    case ControlCode::Left: MoveCursor(d, 0, -1); break;
+    case ControlCode::Up: MoveCursor(d, -1, 0); break;
+    case ControlCode::Down: MoveCursor(d, 1, 0); break;
   }
   return true;
 }

@@ -16,7 +16,8 @@ struct Font {
   bool Pixel(std::uint8_t c, int x, int y) const {
     return ((rows[static_cast<std::size_t>(c) * static_cast<std::size_t>(height) +
                   static_cast<std::size_t>(y)] >>
-             (width - 1 - x)) & 1U) != 0;
+             (width - 1 - x)) &
+            1U) != 0;
   }
 };
 

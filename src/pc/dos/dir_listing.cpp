@@ -41,7 +41,8 @@ std::uintmax_t BytesFree(const std::filesystem::path& folder) {
 std::string DirEntryLine(const DirEntry& entry) {
   std::tm local{};
   localtime_r(&entry.modified, &local);
-  const std::string size = entry.directory ? std::string(" <DIR>") : fmt::format("{:>9}", entry.size);
+  const std::string size =
+      entry.directory ? std::string(" <DIR>") : fmt::format("{:>9}", entry.size);
   return fmt::format("{:<8} {:<3}{:<9}  {}  {}", NamePart(entry.name), ExtensionPart(entry.name),
                      size, DateField(local), TimeField(local));
 }

@@ -38,7 +38,8 @@ Marked MarkUp(std::string_view raw) {
         lit = !lit;
       }
     } else if (c == kTab) {
-      do put(' '); while (m.chars.size() % kTabStop != 0);
+      do put(' ');
+      while (m.chars.size() % kTabStop != 0);
     } else {
       put(ShownAs(c));
     }
@@ -174,9 +175,9 @@ Document ParseDocument(std::string_view bytes) {
   }
   // Pages left empty by form feeds in a row or at the end are dropped.
   std::vector<DocPage>& pages = builder.pages;
-  pages.erase(std::remove_if(pages.begin(), pages.end(),
-                             [](const DocPage& p) { return p.empty(); }),
-              pages.end());
+  pages.erase(
+      std::remove_if(pages.begin(), pages.end(), [](const DocPage& p) { return p.empty(); }),
+      pages.end());
   if (pages.empty()) pages.emplace_back();
   doc.pages = std::move(pages);
   return doc;

@@ -14,11 +14,11 @@
 #include <fmt/format.h>
 
 #include "base/control_codes.h"
-#include "pc/machine.h"
+#include "pc/disk/regular_file.h"
 #include "pc/dos/private/dir_listing.h"
 #include "pc/dos/private/document.h"
 #include "pc/dos/private/pager.h"
-#include "pc/disk/regular_file.h"
+#include "pc/machine.h"
 
 namespace services {
 namespace {
@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view kBadCommand = "Bad command or file name";
 constexpr std::string_view kDirCommand = "DIR";
 constexpr std::array<std::string_view, 3> kProgramExtensions = {"COM", "EXE", "BAT"};
-constexpr std::string_view kElfMagic = "\x7F" "ELF";
+constexpr std::string_view kElfMagic =
+    "\x7F"
+    "ELF";
 constexpr std::string_view kScriptMagic = "#!";
 constexpr std::size_t kHeadBytes = 4096;
 constexpr std::size_t kMaxDocumentBytes = 4u << 20;
@@ -71,11 +73,7 @@ ProgramFile ReadProgramFile(const Disk& disk, const DirEntry& entry) {
 class RowNotice {
  public:
   RowNotice(Machine& pc, std::string_view text)
-      : pc_(pc),
-        row_(pc.Csrlin()),
-        column_(pc.Pos()),
-        fg_(pc.display().fg),
-        bg_(pc.display().bg) {
+      : pc_(pc), row_(pc.Csrlin()), column_(pc.Pos()), fg_(pc.display().fg), bg_(pc.display().bg) {
     const Display& d = pc.display();
     for (int c = 1; c <= d.columns; ++c) saved_.push_back(d.At(kNoticeRow, c));
     pc.Locate(kNoticeRow, 1);
@@ -152,7 +150,6 @@ void RunDir(Machine& pc, const CommandLine& command) {
     start = end == std::string::npos ? listing.size() : end + 2;
   }
 }
-
 
 // The host gives the terminal or window back to the child and takes it again afterwards,
 // whatever happens in between.
@@ -330,17 +327,15 @@ void RunCommandLine(Machine& pc, std::string_view line, ShellStart start) {
     return;
   }
   switch (found->kind) {
-    case ProgramKind::Document:
-      ShowDocument(pc, ParseDocument(found->bytes));
-      break;
+    case ProgramKind::Document: ShowDocument(pc, ParseDocument(found->bytes)); break;
     case ProgramKind::Native:
       if (start == ShellStart::Automatic) break;  // never run unasked
       if (!pc.options().nativePrograms)
         NoticeWithKey(pc, fmt::format("{} is a program, not a document.  Press any key.",
                                       DosUpper(found->entry.name)));
       else if (!RunNative(pc, found->entry, *command))
-        NoticeWithKey(pc, fmt::format("{} cannot be started.  Press any key.",
-                                      DosUpper(found->entry.name)));
+        NoticeWithKey(
+            pc, fmt::format("{} cannot be started.  Press any key.", DosUpper(found->entry.name)));
       break;
     case ProgramKind::Dos:
       NoticeWithKey(pc, fmt::format("{} is a DOS program and cannot run here.  Press any key.",

@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 #include "base/cp437.h"
-#include "pc/decimal.h"
 #include "base/utf8.h"
+#include "pc/decimal.h"
 
 namespace services {
 namespace {
@@ -55,12 +55,15 @@ constexpr std::array kNamedKeys{
 constexpr double kLongestWait = 86400;
 constexpr std::size_t kLongestSnapName = 64;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(c | (c >= 'A' && c <= 'Z' ? 0x20 : 0)); });
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c | (c >= 'A' && c <= 'Z' ? 0x20 : 0));
+  });
   return out;
 }
 
@@ -101,21 +104,24 @@ class Tokens {
       if (c == '\\') {
         if (at_ == script_.size()) Fail(start, "the text has no closing quote");
         const char escaped = script_[at_++];
-        if (escaped != '"' && escaped != '\\') Fail(start, "only \\\" and \\\\ may follow a backslash");
+        if (escaped != '"' && escaped != '\\')
+          Fail(start, "only \\\" and \\\\ may follow a backslash");
         token.content += escaped;
       } else {
         token.content += c;
       }
     }
     token.text = std::string(script_.substr(start, at_ - start));
-    if (at_ < script_.size() && !IsBlank(script_[at_])) Fail(start, "a blank must follow the closing quote");
+    if (at_ < script_.size() && !IsBlank(script_[at_]))
+      Fail(start, "a blank must follow the closing quote");
     return token;
   }
 
   [[noreturn]] void Fail(std::size_t start, std::string why) {
     std::size_t end = at_;
     while (end < script_.size() && !IsBlank(script_[end])) ++end;
-    throw KeyScriptError(std::string(script_.substr(start, end - start)), position_, std::move(why));
+    throw KeyScriptError(std::string(script_.substr(start, end - start)), position_,
+                         std::move(why));
   }
 
   std::string_view script_;
@@ -151,9 +157,12 @@ class Parser {
     for (const std::optional<char32_t> character : characters) {
       const char32_t c = character.value_or(0);  // each one is a character: checked above
       std::optional<std::uint8_t> code;
-      if (c >= 0x20 && c < 0x7F) code = static_cast<std::uint8_t>(c);
-      else code = UnicodeToCp437(c);
-      if (!code || *code == 0) Fail(raw.text, "the text holds a character the PC keyboard cannot type");
+      if (c >= 0x20 && c < 0x7F)
+        code = static_cast<std::uint8_t>(c);
+      else
+        code = UnicodeToCp437(c);
+      if (!code || *code == 0)
+        Fail(raw.text, "the text holds a character the PC keyboard cannot type");
       AddKey(Key::Char(*code));
     }
   }
@@ -168,7 +177,8 @@ class Parser {
     const std::string_view prefix = std::string_view(lower).substr(0, colon);
     const std::string_view value = std::string_view(text).substr(colon + 1);
     if (prefix == "chr") return AddKey(Key::Char(Byte(text, value, "chr:N needs N from 1 to 255")));
-    if (prefix == "scan") return AddKey(Key::Extended(Byte(text, value, "scan:N needs N from 1 to 255")));
+    if (prefix == "scan")
+      return AddKey(Key::Extended(Byte(text, value, "scan:N needs N from 1 to 255")));
     if (prefix == "wait") return Wait(text, value);
     if (prefix == "snap") return Snap(text, value);
     Fail(text, "not a key name");

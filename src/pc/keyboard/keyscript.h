@@ -13,9 +13,9 @@ namespace services {
 struct KeyToken {
   enum class Kind { Key, Wait, Snap };
   Kind kind = Kind::Key;
-  Key key;              // Kind::Key
-  double seconds = 0;   // Kind::Wait
-  std::string name;     // Kind::Snap
+  Key key;             // Kind::Key
+  double seconds = 0;  // Kind::Wait
+  std::string name;    // Kind::Snap
 };
 
 // A malformed script: names the token and its 1-based position among the tokens.

@@ -51,7 +51,7 @@ constexpr std::array<Scan, 26> kAltLetter = {
 // Alt with the top row: the characters, and the scan code of each.
 constexpr std::string_view kTopRow = "1234567890-=";
 constexpr std::array<Scan, 12> kAltTopRow = {
-    Scan::Alt1, Scan::Alt2, Scan::Alt3, Scan::Alt4, Scan::Alt5, Scan::Alt6,
+    Scan::Alt1, Scan::Alt2, Scan::Alt3, Scan::Alt4, Scan::Alt5,     Scan::Alt6,
     Scan::Alt7, Scan::Alt8, Scan::Alt9, Scan::Alt0, Scan::AltMinus, Scan::AltEquals,
 };
 

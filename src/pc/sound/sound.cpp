@@ -24,11 +24,11 @@ constexpr Range kOctaves{0, 6};
 constexpr Range kLengths{1, 64};
 constexpr Range kTempos{32, 255};
 constexpr Range kNoteNumbers{0, 84};
-constexpr int kHighestNote = 83;            // B of octave 6
-constexpr double kQuarterNotesMinute = 240; // a note of length L lasts 240 / (T x L) s
-constexpr double kDotFactor = 1.5;          // each dot makes a note half again as long
+constexpr int kHighestNote = 83;             // B of octave 6
+constexpr double kQuarterNotesMinute = 240;  // a note of length L lasts 240 / (T x L) s
+constexpr double kDotFactor = 1.5;           // each dot makes a note half again as long
 constexpr double kNormal = 7.0 / 8.0, kLegato = 1.0, kStaccato = 3.0 / 4.0;
-constexpr int kNumberCap = 1'000'000;       // digits past this only keep it out of range
+constexpr int kNumberCap = 1'000'000;  // digits past this only keep it out of range
 
 class MusicParser {
  public:
@@ -67,8 +67,10 @@ class MusicParser {
 
   void Note(char letter) {
     int k = 12 * s_.octave + kSemitone[letter - 'A'];
-    if (Accept('#') || Accept('+')) ++k;
-    else if (Accept('-')) --k;
+    if (Accept('#') || Accept('+'))
+      ++k;
+    else if (Accept('-'))
+      --k;
     int length = s_.length;
     if (auto n = Number()) {
       if (*n < kLengths.low || *n > kLengths.high) Fail(fmt::format("note length {}", *n));

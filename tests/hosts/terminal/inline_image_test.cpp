@@ -21,9 +21,14 @@ using support::Inline;
 using support::ReadInline;
 
 TEST(InlineImage, Base64IsTheStandardOne) {
-  const std::map<std::string, std::string> cases = {
-      {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},      {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="}};
+  const std::map<std::string, std::string> cases = {{"", ""},
+                                                    {"f", "Zg=="},
+                                                    {"fo", "Zm8="},
+                                                    {"foo", "Zm9v"},
+                                                    {"foob", "Zm9vYg=="},
+                                                    {"fooba", "Zm9vYmE="},
+                                                    {"foobar", "Zm9vYmFy"},
+                                                    {"\xFF\xFE", "//4="}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text) << bytes;
 }
 
@@ -103,8 +108,8 @@ TEST(InlineImageTerminal, ACellSizeNoTerminalHasIsNotTaken) {
   for (const char* size : {"\x1B[6;2000000000;2000000000t", "\x1B[6;99999999999;8t",
                            "\x1B[6;16;70000t", "\x1B[6;-16;-8t"}) {
     SCOPED_TRACE(size + 1);
-    support::HostOnPty terminal(31, 100, std::string("\x1BP>|iTerm2 3.5.0\x1B\\") + size +
-                                             "\x1B[?62c");
+    support::HostOnPty terminal(31, 100,
+                                std::string("\x1BP>|iTerm2 3.5.0\x1B\\") + size + "\x1B[?62c");
     Display d;
     InitDisplay(d, Adapter::All);
     SetScreen(d, 12);

@@ -14,7 +14,7 @@ namespace services {
 namespace {
 
 struct Decoded {
-  int width = 0, height = 0;  // from the raster attributes
+  int width = 0, height = 0;               // from the raster attributes
   std::vector<std::array<int, 3>> pixels;  // percentages; {-1, -1, -1} where nothing was drawn
 };
 
@@ -63,7 +63,8 @@ Decoded Decode(const std::string& image) {
           if ((bits >> b) & 1) {
             EXPECT_LT(x, d.width);
             EXPECT_LT(y, d.height);
-            if (x < d.width && y < d.height) d.pixels[static_cast<std::size_t>(y * d.width + x)] = palette.at(colour);
+            if (x < d.width && y < d.height)
+              d.pixels[static_cast<std::size_t>(y * d.width + x)] = palette.at(colour);
           }
         }
       }
@@ -79,13 +80,16 @@ std::array<int, 3> Percentages(std::uint32_t rgb) {
 }
 
 TEST(Sixel, EveryPixelInItsColourAtAnySize) {
-  constexpr std::array<std::uint32_t, 5> kColours = {0x000000, 0x0000AA, 0xAA5500, 0xFFFF55, 0xFFFFFF};
-  for (const auto& [width, height] : {std::pair{1, 1}, std::pair{37, 23}, std::pair{170, 182}, std::pair{8, 6}}) {
+  constexpr std::array<std::uint32_t, 5> kColours = {0x000000, 0x0000AA, 0xAA5500, 0xFFFF55,
+                                                     0xFFFFFF};
+  for (const auto& [width, height] :
+       {std::pair{1, 1}, std::pair{37, 23}, std::pair{170, 182}, std::pair{8, 6}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
       // Runs of one colour, stripes and single pixels.
-      pixels[i] = kColours[(i / 7 + (i % static_cast<std::size_t>(width)) / 3 + i % 2) % kColours.size()];
+      pixels[i] =
+          kColours[(i / 7 + (i % static_cast<std::size_t>(width)) / 3 + i % 2) % kColours.size()];
     }
     const Decoded d = Decode(EncodeSixel(pixels, width, height));
     ASSERT_EQ(d.width, width);
@@ -98,7 +102,7 @@ TEST(Sixel, EveryPixelInItsColourAtAnySize) {
 
 TEST(Sixel, MoreColoursThanRegistersShowAsTheNearest) {
   std::vector<std::uint32_t> pixels;
-  for (std::uint32_t i = 0; i < 256; ++i) pixels.push_back(i << 8);  // every green
+  for (std::uint32_t i = 0; i < 256; ++i) pixels.push_back(i << 8);        // every green
   for (std::uint32_t i = 1; i <= 44; ++i) pixels.push_back(0x00FF00 | i);  // a touch of blue
   const Decoded d = Decode(EncodeSixel(pixels, 300, 1));
   EXPECT_EQ(d.pixels[10], Percentages(10 << 8));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/display/display.h"
 #include "hosts/terminal/private/terminal_cells.h"
+#include "pc/display/display.h"
 #include "support/model_terminal.h"
 
 namespace services {
@@ -79,9 +79,8 @@ TEST(TerminalCells, BrightBackgroundShowsAsItsLowThreeBits) {
   Display display = TextScreen();
   Print(display, 1, 1, "X", 0, 7);
   display.At(1, 1).bg = 15;  // as the text grid may hold it
-  for (const auto& [depth, expected] :
-       std::map<ColourDepth, std::string>{{ColourDepth::Sixteen, "30/47"},
-                                          {ColourDepth::TrueColour, "0,0,0/170,170,170"}}) {
+  for (const auto& [depth, expected] : std::map<ColourDepth, std::string>{
+           {ColourDepth::Sixteen, "30/47"}, {ColourDepth::TrueColour, "0,0,0/170,170,170"}}) {
     TermScreen screen;
     screen.depth = depth;
     ResetScreen(screen, 25, 80);
@@ -113,8 +112,7 @@ TEST(TerminalCells, EveryDepthShowsThePcsColours) {
        {"0,0,0/0,0,170", "0,0,170/0,0,170", "0,170,0/0,0,170", "0,170,170/0,0,170",
         "170,0,0/0,0,170", "170,0,170/0,0,170", "170,85,0/0,0,170", "170,170,170/0,0,170",
         "85,85,85/0,0,170", "85,85,255/0,0,170", "85,255,85/0,0,170", "85,255,255/0,0,170",
-        "255,85,85/0,0,170", "255,85,255/0,0,170", "255,255,85/0,0,170",
-        "255,255,255/0,0,170"}},
+        "255,85,85/0,0,170", "255,85,255/0,0,170", "255,255,85/0,0,170", "255,255,255/0,0,170"}},
   };
   Display display = TextScreen();
   for (int colour = 0; colour < 16; ++colour) Print(display, 3, 1 + colour, "#", colour, 1);
@@ -138,14 +136,14 @@ TEST(TerminalCells, Nearest256TakesTheCubeOrTheGreyRamp) {
     int colour;
   };
   for (const auto& [rgb, colour] : std::vector<NearCase>{{0x000000, 16},
-                                                          {0xFFFFFF, 231},
-                                                          {0xFF0000, 196},
-                                                          {0x5F87AF, 67},
-                                                          {0x080808, 232},
-                                                          {0xEEEEEE, 255},
-                                                          {0x7F7F7F, 244},
-                                                          {0xAA5500, 130},
-                                                          {0x60606A, 241}}) {
+                                                         {0xFFFFFF, 231},
+                                                         {0xFF0000, 196},
+                                                         {0x5F87AF, 67},
+                                                         {0x080808, 232},
+                                                         {0xEEEEEE, 255},
+                                                         {0x7F7F7F, 244},
+                                                         {0xAA5500, 130},
+                                                         {0x60606A, 241}}) {
     EXPECT_EQ(Nearest256(rgb), colour) << std::hex << rgb;
   }
 }

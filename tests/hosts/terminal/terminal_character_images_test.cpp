@@ -58,7 +58,8 @@ TEST_P(ReviewInTerminal, ImagesReadAsTheirCharactersInTheirColours) {
   Display d;
   InitDisplay(d, Adapter::All);
   SetScreen(d, GetParam().mode);
-  const std::string rows[2] = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`", "abcdefghijklmnopqrstuvwxyz{|}~\x7F\xE1"};
+  const std::string rows[2] = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`",
+                               "abcdefghijklmnopqrstuvwxyz{|}~\x7F\xE1"};
   const int colours[2] = {10, 12};
   std::vector<std::vector<std::int16_t>> images[2];
   for (int r = 0; r < 2; ++r) {
@@ -75,10 +76,12 @@ TEST_P(ReviewInTerminal, ImagesReadAsTheirCharactersInTheirColours) {
     for (std::size_t k = 0; k < rows[r].size(); ++k) {
       const int x = 160 + 10 * static_cast<int>(k) + d.cellWidth / 2;
       const int y = 32 + 18 * r + d.cellHeight / 2;
-      const int row = 1 + y / d.cellHeight;      // the area starts at row 1, column 10
+      const int row = 1 + y / d.cellHeight;  // the area starts at row 1, column 10
       const int column = 10 + x / d.cellWidth;
       const char ch = rows[r][k];
-      const char32_t want = ch == '\x7F' ? U'\u2302' : ch == '\xE1' ? U'\u00DF' : static_cast<char32_t>(ch);  // ⌂ ß
+      const char32_t want = ch == '\x7F'   ? U'\u2302'
+                            : ch == '\xE1' ? U'\u00DF'
+                                           : static_cast<char32_t>(ch);  // ⌂ ß
       EXPECT_EQ(shown.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], want)
           << "image " << k << " of row " << r;
       EXPECT_EQ(shown.ColoursAt(row, column), Rgb(d.rgb[colours[r]]) + "/" + Rgb(d.rgb[0]));
@@ -87,7 +90,8 @@ TEST_P(ReviewInTerminal, ImagesReadAsTheirCharactersInTheirColours) {
   // Nothing else on those rows: the images leave no block symbols beside their characters.
   for (int row = 1; row <= d.rows; ++row) {
     for (int column = 0; column < 100; ++column) {
-      const char32_t c = shown.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      const char32_t c =
+          shown.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
       EXPECT_FALSE(c >= 0x2580 && c <= 0x259F) << "a block symbol at " << row << ", " << column;
     }
   }
@@ -105,7 +109,9 @@ TEST(CharacterImages, AWaveStaysBlockSymbols) {
   SetScreen(d, 12);
   const std::vector<std::int16_t> letter = CharacterImage(d, 'W', 14);
   for (int x = 0; x < 639; ++x) {  // eight pixels thick
-    const auto y = [](int at) { return 240 + static_cast<int>(std::lround(60 * std::sin(at / 40.0))); };
+    const auto y = [](int at) {
+      return 240 + static_cast<int>(std::lround(60 * std::sin(at / 40.0)));
+    };
     for (int t = 0; t < 8; ++t) DrawLine(d, x, y(x) + t, x + 1, y(x + 1) + t, 11);
   }
   std::vector<std::int16_t> piece(ImageWords(d, 8, 16));
@@ -117,7 +123,8 @@ TEST(CharacterImages, AWaveStaysBlockSymbols) {
   int blocks = 0;
   for (int row = 1 + 160 / 16; row <= 1 + 320 / 16; ++row) {
     for (int column = 10; column < 90; ++column) {
-      const char32_t c = shown.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      const char32_t c =
+          shown.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
       EXPECT_TRUE(BlockSymbol(c)) << "a character at " << row << ", " << column;
       blocks += Lit(shown, row, column) ? 1 : 0;
     }
@@ -193,7 +200,8 @@ TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
   DrawLine(d, 320, 110, 340, 110, 5);
 
   std::vector<char> read;
-  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns)) read.push_back(static_cast<char>(c.ch));
+  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns))
+    read.push_back(static_cast<char>(c.ch));
   EXPECT_EQ(std::string(read.begin(), read.end()), "R7x");
   const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
   ASSERT_EQ(characters.size(), 3U);
@@ -203,8 +211,10 @@ TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
   Frame frame;
   RenderFrame(d, frame, false);
   EraseCharacters(d, characters, frame);
-  const auto pixel = [&](int px, int py) { return frame.pixels[static_cast<std::size_t>(py * frame.width + px)]; };
-  EXPECT_EQ(pixel(5, 65), d.rgb[5]);    // the rule under R stays
+  const auto pixel = [&](int px, int py) {
+    return frame.pixels[static_cast<std::size_t>(py * frame.width + px)];
+  };
+  EXPECT_EQ(pixel(5, 65), d.rgb[5]);     // the rule under R stays
   EXPECT_EQ(pixel(84, 105), d.rgb[10]);  // the rule down 7's left
   EXPECT_EQ(pixel(170, 104), d.rgb[5]);
   for (int py = 50; py < 65; ++py) {

@@ -15,14 +15,14 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/basic_error.h"
-#include "pc/display/display.h"
 #include "hosts/terminal/terminal.h"
+#include "pc/display/display.h"
 
 namespace services {
 namespace {
@@ -78,8 +78,8 @@ TEST_F(TerminalHostTest, TypedKeysReachTheProgramInOrder) {
   Type("\x1B[Bq\r\x1B");
   std::vector<Key> keys;
   while (auto key = host_->Poll(0.3)) keys.push_back(*key);
-  EXPECT_EQ(keys, (std::vector<Key>{Key::Extended(80), Key::Char('q'), Key::Char(13),
-                                    Key::Char(27)}));
+  EXPECT_EQ(keys,
+            (std::vector<Key>{Key::Extended(80), Key::Char('q'), Key::Char(13), Key::Char(27)}));
 }
 
 TEST_F(TerminalHostTest, ScreenIsWrittenAsUtf8AndOnlyOnce) {
@@ -174,19 +174,18 @@ TEST_P(EndBySignal, AProgramThatDoesNotLookEndsAsTheSignalWould) {
   ::close(slave);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, EndBySignal,
-    ::testing::Values(EndCase{"TermThenGrace", SIGTERM, 0, false},
-                      EndCase{"TermThenInt", SIGTERM, SIGINT, true},
-                      EndCase{"HupTwiceThenGrace", SIGHUP, SIGHUP, false},
-                      EndCase{"HupThenTerm", SIGHUP, SIGTERM, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndBySignal,
+                         ::testing::Values(EndCase{"TermThenGrace", SIGTERM, 0, false},
+                                           EndCase{"TermThenInt", SIGTERM, SIGINT, true},
+                                           EndCase{"HupTwiceThenGrace", SIGHUP, SIGHUP, false},
+                                           EndCase{"HupThenTerm", SIGHUP, SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the terminal answers to the host's start-up question decides how graphics screens go.
 struct GraphicsCase {
   const char* name;
-  std::string answer;       // the terminal's reply to the device-attributes question
-  std::string imageStart;   // what the picture begins with; empty: block symbols, no image
+  std::string answer;      // the terminal's reply to the device-attributes question
+  std::string imageStart;  // what the picture begins with; empty: block symbols, no image
 };
 
 class TerminalGraphics : public ::testing::TestWithParam<GraphicsCase> {};
@@ -255,12 +254,12 @@ TEST_P(TerminalGraphics, PictureTakesTheFormTheTerminalShows) {
   ::close(slave);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, TerminalGraphics,
-    ::testing::Values(GraphicsCase{"TextOnly", "\x1B[?62;22c", ""},
-                      GraphicsCase{"Sixel", "\x1B[?62;4;22c", "\x1BP"},
-                      GraphicsCase{"Kitty", "\x1B_Gi=31;OK\x1B\\\x1B[?62;22c", "\x1B_G"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGraphics,
+                         ::testing::Values(GraphicsCase{"TextOnly", "\x1B[?62;22c", ""},
+                                           GraphicsCase{"Sixel", "\x1B[?62;4;22c", "\x1BP"},
+                                           GraphicsCase{"Kitty", "\x1B_Gi=31;OK\x1B\\\x1B[?62;22c",
+                                                        "\x1B_G"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalHostChoice, NoHostWithoutATerminal) {
   int pipeFds[2];

@@ -34,50 +34,49 @@ TEST_P(TerminalSequence, GivesThePcKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     UsualTerminals, TerminalSequence,
-    ::testing::Values(
-        SequenceCase{"Enter", "\r", Key::Char(13)},
-        SequenceCase{"BackspaceAsDel", "\x7F", Key::Char(8)},
-        SequenceCase{"BackspaceAsCtrlH", "\x08", Key::Char(8)},
-        SequenceCase{"Tab", "\t", Key::Char(9)},
-        SequenceCase{"CtrlA", "\x01", Key::Char(1)},
-        SequenceCase{"CtrlZ", "\x1A", Key::Char(26)},
-        SequenceCase{"CursorUp", "\x1B[A", Key::Extended(72)},
-        SequenceCase{"AppCursorDown", "\x1BOB", Key::Extended(80)},
-        SequenceCase{"Left", "\x1B[D", Key::Extended(75)},
-        SequenceCase{"Right", "\x1B[C", Key::Extended(77)},
-        SequenceCase{"XtermHome", "\x1B[H", Key::Extended(71)},
-        SequenceCase{"AppEnd", "\x1BOF", Key::Extended(79)},
-        SequenceCase{"Vt220Home", "\x1B[1~", Key::Extended(71)},
-        SequenceCase{"RxvtEnd", "\x1B[8~", Key::Extended(79)},
-        SequenceCase{"Insert", "\x1B[2~", Key::Extended(82)},
-        SequenceCase{"Delete", "\x1B[3~", Key::Extended(83)},
-        SequenceCase{"PageUp", "\x1B[5~", Key::Extended(73)},
-        SequenceCase{"PageDown", "\x1B[6~", Key::Extended(81)},
-        SequenceCase{"F1Ss3", "\x1BOP", Key::Extended(59)},
-        SequenceCase{"F4Ss3", "\x1BOS", Key::Extended(62)},
-        SequenceCase{"F1Vt220", "\x1B[11~", Key::Extended(59)},
-        SequenceCase{"F1LinuxConsole", "\x1B[[A", Key::Extended(59)},
-        SequenceCase{"F5LinuxConsole", "\x1B[[E", Key::Extended(63)},
-        SequenceCase{"F5", "\x1B[15~", Key::Extended(63)},
-        SequenceCase{"F10", "\x1B[21~", Key::Extended(68)},
-        SequenceCase{"F11", "\x1B[23~", Key::Extended(133)},
-        SequenceCase{"F12", "\x1B[24~", Key::Extended(134)},
-        SequenceCase{"ShiftTab", "\x1B[Z", Key::Extended(15)},
-        SequenceCase{"CtrlLeftXterm", "\x1B[1;5D", Key::Extended(115)},
-        SequenceCase{"CtrlRightXterm", "\x1B[1;5C", Key::Extended(116)},
-        SequenceCase{"CtrlRightRxvt", "\x1BOc", Key::Extended(116)},
-        SequenceCase{"CtrlLeftOldXterm", "\x1BO5D", Key::Extended(115)},
-        SequenceCase{"ShiftF1Xterm", "\x1B[1;2P", Key::Extended(84)},
-        SequenceCase{"CtrlDeleteRxvt", "\x1B[3^", Key::Extended(147)},
-        SequenceCase{"AltQ", "\x1Bq", Key::Extended(16)},
-        SequenceCase{"AltShiftM", "\x1BM", Key::Extended(50)},
-        SequenceCase{"AltL", "\x1Bl", Key::Extended(38)},
-        SequenceCase{"KeypadEnter", "\x1BOM", Key::Char(13)},
-        SequenceCase{"KeypadSeven", "\x1BOw", Key::Char('7')},
-        SequenceCase{"Letter", "y", Key::Char('y')},
-        SequenceCase{"Utf8BoxCorner", "\xE2\x95\x94", Key::Char(0xC9)},  // ╔
-        SequenceCase{"Utf8EAcute", "\xC3\xA9", Key::Char(0x82)},         // é
-        SequenceCase{"Latin1EAcute", "\xE9", Key::Char(0x82)}),          // é, not UTF-8
+    ::testing::Values(SequenceCase{"Enter", "\r", Key::Char(13)},
+                      SequenceCase{"BackspaceAsDel", "\x7F", Key::Char(8)},
+                      SequenceCase{"BackspaceAsCtrlH", "\x08", Key::Char(8)},
+                      SequenceCase{"Tab", "\t", Key::Char(9)},
+                      SequenceCase{"CtrlA", "\x01", Key::Char(1)},
+                      SequenceCase{"CtrlZ", "\x1A", Key::Char(26)},
+                      SequenceCase{"CursorUp", "\x1B[A", Key::Extended(72)},
+                      SequenceCase{"AppCursorDown", "\x1BOB", Key::Extended(80)},
+                      SequenceCase{"Left", "\x1B[D", Key::Extended(75)},
+                      SequenceCase{"Right", "\x1B[C", Key::Extended(77)},
+                      SequenceCase{"XtermHome", "\x1B[H", Key::Extended(71)},
+                      SequenceCase{"AppEnd", "\x1BOF", Key::Extended(79)},
+                      SequenceCase{"Vt220Home", "\x1B[1~", Key::Extended(71)},
+                      SequenceCase{"RxvtEnd", "\x1B[8~", Key::Extended(79)},
+                      SequenceCase{"Insert", "\x1B[2~", Key::Extended(82)},
+                      SequenceCase{"Delete", "\x1B[3~", Key::Extended(83)},
+                      SequenceCase{"PageUp", "\x1B[5~", Key::Extended(73)},
+                      SequenceCase{"PageDown", "\x1B[6~", Key::Extended(81)},
+                      SequenceCase{"F1Ss3", "\x1BOP", Key::Extended(59)},
+                      SequenceCase{"F4Ss3", "\x1BOS", Key::Extended(62)},
+                      SequenceCase{"F1Vt220", "\x1B[11~", Key::Extended(59)},
+                      SequenceCase{"F1LinuxConsole", "\x1B[[A", Key::Extended(59)},
+                      SequenceCase{"F5LinuxConsole", "\x1B[[E", Key::Extended(63)},
+                      SequenceCase{"F5", "\x1B[15~", Key::Extended(63)},
+                      SequenceCase{"F10", "\x1B[21~", Key::Extended(68)},
+                      SequenceCase{"F11", "\x1B[23~", Key::Extended(133)},
+                      SequenceCase{"F12", "\x1B[24~", Key::Extended(134)},
+                      SequenceCase{"ShiftTab", "\x1B[Z", Key::Extended(15)},
+                      SequenceCase{"CtrlLeftXterm", "\x1B[1;5D", Key::Extended(115)},
+                      SequenceCase{"CtrlRightXterm", "\x1B[1;5C", Key::Extended(116)},
+                      SequenceCase{"CtrlRightRxvt", "\x1BOc", Key::Extended(116)},
+                      SequenceCase{"CtrlLeftOldXterm", "\x1BO5D", Key::Extended(115)},
+                      SequenceCase{"ShiftF1Xterm", "\x1B[1;2P", Key::Extended(84)},
+                      SequenceCase{"CtrlDeleteRxvt", "\x1B[3^", Key::Extended(147)},
+                      SequenceCase{"AltQ", "\x1Bq", Key::Extended(16)},
+                      SequenceCase{"AltShiftM", "\x1BM", Key::Extended(50)},
+                      SequenceCase{"AltL", "\x1Bl", Key::Extended(38)},
+                      SequenceCase{"KeypadEnter", "\x1BOM", Key::Char(13)},
+                      SequenceCase{"KeypadSeven", "\x1BOw", Key::Char('7')},
+                      SequenceCase{"Letter", "y", Key::Char('y')},
+                      SequenceCase{"Utf8BoxCorner", "\xE2\x95\x94", Key::Char(0xC9)},  // ╔
+                      SequenceCase{"Utf8EAcute", "\xC3\xA9", Key::Char(0x82)},         // é
+                      SequenceCase{"Latin1EAcute", "\xE9", Key::Char(0x82)}),  // é, not UTF-8
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalKeys, LoneEscWaitsForTheDelayThenCounts) {
@@ -112,7 +111,7 @@ TEST(TerminalKeys, SplitUtf8CharacterWaitsForItsRest) {
 TEST(TerminalKeys, KeysTypedFastComeOutInOrder) {
   const std::vector<Key> keys = DecodeAll("a\x1B[Bb\r\x1B\x1B");
   const std::vector<Key> expected = {Key::Char('a'), Key::Extended(80), Key::Char('b'),
-                                     Key::Char(13), Key::Char(27), Key::Char(27)};
+                                     Key::Char(13),  Key::Char(27),     Key::Char(27)};
   EXPECT_EQ(keys, expected);
 }
 
@@ -127,8 +126,8 @@ TEST(TerminalKeys, UnknownSequencesAndReportsAreDropped) {
 }
 
 TEST(TerminalKeys, CharactersCp437LacksOrThatPoseAsControlKeysAreDropped) {
-  EXPECT_TRUE(DecodeAll("\xE2\x82\xAC").empty());  // € has no CP437 code
-  EXPECT_TRUE(DecodeAll("\xE2\x98\xBA").empty());  // ☺ is code 1, Ctrl+A
+  EXPECT_TRUE(DecodeAll("\xE2\x82\xAC").empty());                           // € has no CP437 code
+  EXPECT_TRUE(DecodeAll("\xE2\x98\xBA").empty());                           // ☺ is code 1, Ctrl+A
   EXPECT_EQ(DecodeAll("\xE2\x8C\x82"), std::vector<Key>{Key::Char(0x7F)});  // ⌂
 }
 
@@ -136,7 +135,8 @@ TEST(TerminalKeys, CharactersCp437LacksOrThatPoseAsControlKeysAreDropped) {
 // weighted toward the ones that start and end sequences, once whole and once byte by byte.
 TEST(TerminalKeys, SplittingTheBytesNeverChangesTheKeys) {
   std::mt19937 random(8086);
-  const std::string alphabet = "\x1B\x1B\x1B[[O;1235~ABCDHPZq\x7F\r\xE2\x95\x94\xC3\xA9\x80\xFF_G\\";
+  const std::string alphabet =
+      "\x1B\x1B\x1B[[O;1235~ABCDHPZq\x7F\r\xE2\x95\x94\xC3\xA9\x80\xFF_G\\";
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   for (int round = 0; round < 500; ++round) {
     std::string bytes;

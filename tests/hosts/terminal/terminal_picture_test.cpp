@@ -48,8 +48,8 @@ class PictureSteps : public ::testing::TestWithParam<StepCase> {};
 // Pixel images keep the frame's pixels whole where the terminal has the room.
 TEST_P(PictureSteps, WholeStepsWhereTheTerminalHasRoom) {
   const StepCase& c = GetParam();
-  EXPECT_EQ(FitPicture(c.rows, c.columns, c.cellWidth, c.cellHeight, PixelMode::Sixel,
-                       c.frameWidth, c.frameHeight),
+  EXPECT_EQ(FitPicture(c.rows, c.columns, c.cellWidth, c.cellHeight, PixelMode::Sixel, c.frameWidth,
+                       c.frameHeight),
             c.area);
 }
 
@@ -76,8 +76,10 @@ Frame Detailed(int width, int height) {
   frame.height = height;
   frame.pixels.assign(static_cast<std::size_t>(width * height), 0x000000);
   for (int y = 0; y < height; ++y) {
-    for (int x = 301; x < 340; x += 2) frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFFFF;
-    for (int x = (y % 7); x < 200; x += 7) frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFF55;
+    for (int x = 301; x < 340; x += 2)
+      frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFFFF;
+    for (int x = (y % 7); x < 200; x += 7)
+      frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFF55;
   }
   return frame;
 }
@@ -89,12 +91,14 @@ TEST(PictureScale, AWholeStepKeepsEveryPixel) {
   ASSERT_EQ(area.pixelWidth, 640);
   PicturePainter painter;
   const std::string bytes = painter.Image(frame, area, 6, 16, PixelMode::Iterm2);
-  const std::optional<support::Inline> image = support::ReadInline(bytes.substr(2, bytes.size() - 3));
+  const std::optional<support::Inline> image =
+      support::ReadInline(bytes.substr(2, bytes.size() - 3));
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, area.columns * 6);  // 107 columns: 642 pixels
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      ASSERT_EQ(image->At(x, y), frame.pixels[static_cast<std::size_t>(y * 640 + x)]) << x << ", " << y;
+      ASSERT_EQ(image->At(x, y), frame.pixels[static_cast<std::size_t>(y * 640 + x)])
+          << x << ", " << y;
     }
     EXPECT_EQ(image->At(641, y), 0U);
   }
@@ -108,7 +112,8 @@ TEST(PictureScale, ScalingDownKeepsThinStrokes) {
   const PictureArea area = FitPicture(25, 80, 6, 13, PixelMode::Iterm2, 640, 480);
   PicturePainter painter;
   const std::string whole = painter.Image(frame, area, 6, 13, PixelMode::Iterm2);
-  const std::optional<support::Inline> image = support::ReadInline(whole.substr(2, whole.size() - 3));
+  const std::optional<support::Inline> image =
+      support::ReadInline(whole.substr(2, whole.size() - 3));
   ASSERT_TRUE(image);
   for (int y = 0; y < image->height; ++y) {
     for (int x = 302 * image->width / 640; x < 338 * image->width / 640; ++x) {
@@ -131,7 +136,8 @@ TEST(PictureScale, ScalingDownKeepsThinStrokes) {
   for (int y = 0; y < piece->height; ++y) {
     for (int x = 0; x < piece->width; ++x) {
       ASSERT_EQ(piece->At(x, y), wholeAfter->At(x0 + x, y0 + y)) << x << ", " << y;
-      red = red || piece->At(x, y) != wholeAfter->At(x0 + x, y0 + y) || (piece->At(x, y) >> 16) > 0x40;
+      red = red || piece->At(x, y) != wholeAfter->At(x0 + x, y0 + y) ||
+            (piece->At(x, y) >> 16) > 0x40;
     }
   }
   EXPECT_TRUE(red);
@@ -143,7 +149,8 @@ Frame HalfAndHalf() {
   frame.height = 48;
   frame.pixels.resize(64 * 48);
   for (int y = 0; y < 48; ++y) {
-    for (int x = 0; x < 64; ++x) frame.pixels[static_cast<std::size_t>(y * 64 + x)] = x < 32 ? 0x0000AA : 0xFFFF55;
+    for (int x = 0; x < 64; ++x)
+      frame.pixels[static_cast<std::size_t>(y * 64 + x)] = x < 32 ? 0x0000AA : 0xFFFF55;
   }
   return frame;
 }

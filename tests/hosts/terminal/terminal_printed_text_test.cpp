@@ -59,10 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, PictureOverText,
     ::testing::Values(
         Change{"Nothing", [](Display&) {}, U"Hello, PC"},
-        Change{"LineThroughTheFirstTwoLetters",
-               [](Display& d) { DrawLine(d, 16, 20, 31, 20, 4); }, U"\u2596\u2596llo, PC"},
-        Change{"OnePixelOnTheComma", [](Display& d) { SetPixel(d, 60, 14, 1); },
-               U"Hello\u2596 PC"},
+        Change{"LineThroughTheFirstTwoLetters", [](Display& d) { DrawLine(d, 16, 20, 31, 20, 4); },
+               U"\u2596\u2596llo, PC"},
+        Change{"OnePixelOnTheComma", [](Display& d) { SetPixel(d, 60, 14, 1); }, U"Hello\u2596 PC"},
         Change{"PixelInTheGlyphsOwnColour", [](Display& d) { SetPixel(d, 72, 27, 14); },
                U"Hello, \u2596C"},
         Change{"ClearedScreen", [](Display& d) { ClearScreen(d); }, U"         "}),
@@ -116,7 +115,7 @@ TEST(PrintedText, CharacterImagesOnTheGridReadAsTheirCharacters) {
   std::vector<std::int16_t> image(ImageWords(d, 8, 14));
   GetImage(d, 16, 14, 23, 27, image, 0);  // the "H" at row 2, column 3
   ClearScreen(d);
-  PutImage(d, 8 * 9, 14 * 4, image, 0, Verb::Pset);      // row 5, column 10
+  PutImage(d, 8 * 9, 14 * 4, image, 0, Verb::Pset);       // row 5, column 10
   PutImage(d, 8 * 20 + 3, 14 * 4, image, 0, Verb::Pset);  // across columns 21 and 22
   PutImage(d, 8 * 30, 14 * 4, image, 0, Verb::Preset);    // reverse video at column 31
   PutImage(d, 8 * 40, 14 * 4, image, 0, Verb::Pset);      // column 41, then a dot in colour 2

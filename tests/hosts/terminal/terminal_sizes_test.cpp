@@ -69,7 +69,7 @@ struct SmallCase {
   const char* name;
   int mode;
   int screenRows;
-  int rows;     // the terminal's size
+  int rows;  // the terminal's size
   int columns;
   const char* notice;
 };
@@ -83,7 +83,8 @@ TEST_P(SmallTerminal, NoticeNamesTheSizeOfTheScreenShown) {
   const ModelTerminal& shown = terminal.Show(Screen(c.mode, c.screenRows));
   const std::u32string all = Joined(shown);
   EXPECT_NE(all.find(U32(c.notice)), std::u32string::npos);
-  EXPECT_NE(all.find(U32("(It is now " + std::to_string(c.columns) + " x " + std::to_string(c.rows) + ".)")),
+  EXPECT_NE(all.find(U32("(It is now " + std::to_string(c.columns) + " x " +
+                         std::to_string(c.rows) + ".)")),
             std::u32string::npos);
   EXPECT_EQ(all.find(U"TOP"), std::u32string::npos);
 }

@@ -31,8 +31,8 @@ std::string Entry(const std::vector<std::pair<int, std::string>>& strings, int c
     entry += static_cast<char>(value & 0xFF);
     entry += static_cast<char>((value >> 8) & 0xFF);
   };
-  for (const int value : {0432, static_cast<int>(names.size()), 0, 0, count,
-                          static_cast<int>(table.size())}) {
+  for (const int value :
+       {0432, static_cast<int>(names.size()), 0, 0, count, static_cast<int>(table.size())}) {
     put(value);
   }
   entry += names;

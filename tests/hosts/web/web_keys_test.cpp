@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrowserCase{"Letter", "a", "KeyA", kNone, Key::Char('a')},
         BrowserCase{"ShiftedLetter", "A", "KeyA", kShift, Key::Char('A')},
         BrowserCase{"LayoutLetter", "z", "KeyY", kNone, Key::Char('z')},
-        BrowserCase{"Accented", "\xC3\xA9", "Digit2", kNone, Key::Char(0x82)},       // é
-        BrowserCase{"BoxDrawing", "\xE2\x95\x94", "KeyX", kNone, Key::Char(0xC9)},   // ╔
-        BrowserCase{"EuroLacking", "\xE2\x82\xAC", "KeyE", kAltGr, std::nullopt},    // €
+        BrowserCase{"Accented", "\xC3\xA9", "Digit2", kNone, Key::Char(0x82)},      // é
+        BrowserCase{"BoxDrawing", "\xE2\x95\x94", "KeyX", kNone, Key::Char(0xC9)},  // ╔
+        BrowserCase{"EuroLacking", "\xE2\x82\xAC", "KeyE", kAltGr, std::nullopt},   // €
         BrowserCase{"AltGrAt", "@", "KeyQ", kAltGr, Key::Char('@')},
         BrowserCase{"CtrlA", "a", "KeyA", kCtrl, Key::Char(1)},
         BrowserCase{"CtrlZ", "z", "KeyZ", kCtrl, Key::Char(26)},

@@ -8,8 +8,8 @@
 #include <SDL2/SDL.h>
 
 #include "base/basic_error.h"
-#include "pc/display/display.h"
 #include "hosts/window/window.h"
+#include "pc/display/display.h"
 
 namespace services {
 namespace {
@@ -57,7 +57,7 @@ TEST_F(WindowHostTest, KeysArriveInOrderAsPcKeys) {
   PressKey(SDLK_a);  // a letter arrives as its text, not twice
   TypeText("a");
   PressKey(SDLK_x, KMOD_LALT);
-  TypeText("x");     // the text of a key taken with Alt is not typed
+  TypeText("x");  // the text of a key taken with Alt is not typed
   PressKey(SDLK_RETURN);
   std::vector<Key> keys;
   while (auto key = host_->Poll(0.05)) keys.push_back(*key);

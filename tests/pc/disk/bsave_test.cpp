@@ -16,10 +16,10 @@ namespace services {
 namespace {
 
 namespace fs = std::filesystem;
+using support::ErrorOf;
+using support::FolderNames;
 using support::ReadFile;
 using support::WriteFile;
-using support::FolderNames;
-using support::ErrorOf;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
@@ -47,8 +47,8 @@ class BsaveTest : public ::testing::Test {
 TEST_F(BsaveTest, WritesTheHeaderAndTheWordsLowByteFirst) {
   const std::vector<std::int16_t> words{0x0102, -1, 0x7FFF, 0x1234};
   pc->Bsave("IMAGE.AGI", words, 7, 0x9A00, 0x0010);
-  const std::string expected = Bytes({0xFD, 0x00, 0x9A, 0x10, 0x00, 0x07, 0x00,
-                                      0x02, 0x01, 0xFF, 0xFF, 0xFF, 0x7F, 0x34});
+  const std::string expected =
+      Bytes({0xFD, 0x00, 0x9A, 0x10, 0x00, 0x07, 0x00, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0x7F, 0x34});
   EXPECT_EQ(ReadFile(At("IMAGE.AGI")), expected);
   pc->Bsave("IMAGE.AGI", words, 7, 0x9A00, 0x0010);  // the same bytes every time
   EXPECT_EQ(ReadFile(At("IMAGE.AGI")), expected);
@@ -105,8 +105,7 @@ TEST_F(BsaveTest, AFailedBsaveLeavesTheExistingFileIntact) {
   const std::vector<Case> cases{
       {"disk full", [&] { pc->disk().failWrites = 61; }, 61},
       {"read-only folder",
-       [&] { fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove); },
-       70},
+       [&] { fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove); }, 70},
       {"read-only file",
        [&] { fs::permissions(At("KEEP.AGI"), fs::perms::owner_write, fs::perm_options::remove); },
        70},
@@ -143,8 +142,7 @@ TEST(MemoryImage, LoadsNoMoreThanTheRecordThePresentBytesAndTheBufferAllow) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> memory(c.buffer + 4, 0xEE);  // a guard after the buffer
-    const auto result =
-        ReadMemoryImage(c.file, std::span<std::uint8_t>(memory).first(c.buffer));
+    const auto result = ReadMemoryImage(c.file, std::span<std::uint8_t>(memory).first(c.buffer));
     ASSERT_TRUE(result.has_value()) << c.why;
     EXPECT_EQ(result->recordedLength, c.recorded) << c.why;
     EXPECT_EQ(result->dataLength, c.data) << c.why;
@@ -182,7 +180,8 @@ TEST_F(BsaveTest, BloadIntoWordsTouchesOnlyTheBytesLoaded) {
 
 TEST_F(BsaveTest, WhatBsaveWritesBloadReadsBack) {
   std::vector<std::int16_t> words(126);
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = static_cast<std::int16_t>(i * 515 - 9000);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    words[i] = static_cast<std::int16_t>(i * 515 - 9000);
   pc->Bsave("QBCV300G.AGI", words, words.size() * 2, 0, 0);
   std::vector<std::int16_t> back(words.size());
   EXPECT_TRUE(pc->Bload("QBCV300G.AGI", back).Complete(back.size() * 2));

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ namespace services {
 namespace {
 
 namespace fs = std::filesystem;
+using support::FolderNames;
 using support::ReadFile;
 using support::WriteFile;
-using support::FolderNames;
 
 using support::ErrorOf;
 
@@ -54,15 +54,30 @@ TEST(DosNames, EightDotThreeOnlyAndNeverAPath) {
     std::string_view name;
     bool valid;
   };
-  for (const Case& c : {Case{"QB0DUMMY.AGI", true}, Case{"G$LY$LST.TMP", true},
-                        Case{"a.b", true}, Case{"LOGO.BDL", true}, Case{"NOEXT", true},
-                        Case{"X.", true}, Case{"(A)~1.{}", true},
-                        Case{"../x", false}, Case{"/etc/passwd", false}, Case{"A/B", false},
-                        Case{"A\\B", false}, Case{"C:X.TXT", false}, Case{"..", false},
-                        Case{".", false}, Case{".HIDDEN", false}, Case{"", false},
-                        Case{"NINECHARS.TXT", false}, Case{"A.LONG", false},
-                        Case{"A.B.C", false}, Case{"A B.TXT", false}, Case{"A,B", false},
-                        Case{"A*.TXT", false}, Case{"QB?.AGI", false}, Case{"A\x01.TXT", false},
+  for (const Case& c : {Case{"QB0DUMMY.AGI", true},
+                        Case{"G$LY$LST.TMP", true},
+                        Case{"a.b", true},
+                        Case{"LOGO.BDL", true},
+                        Case{"NOEXT", true},
+                        Case{"X.", true},
+                        Case{"(A)~1.{}", true},
+                        Case{"../x", false},
+                        Case{"/etc/passwd", false},
+                        Case{"A/B", false},
+                        Case{"A\\B", false},
+                        Case{"C:X.TXT", false},
+                        Case{"..", false},
+                        Case{".", false},
+                        Case{".HIDDEN", false},
+                        Case{"", false},
+                        Case{"NINECHARS.TXT", false},
+                        Case{"A.LONG", false},
+                        Case{"A.B.C", false},
+                        Case{"A B.TXT", false},
+                        Case{"A,B", false},
+                        Case{"A*.TXT", false},
+                        Case{"QB?.AGI", false},
+                        Case{"A\x01.TXT", false},
                         Case{"\x82T\x82.TXT", false}}) {
     EXPECT_EQ(IsDosName(c.name), c.valid) << c.name;
   }
@@ -76,17 +91,14 @@ TEST(DosNames, WildcardsMatchThePaddedNameAndExtension) {
     std::string_view pattern, name;
     bool matches;
   };
-  for (const Case& c : {Case{"QB??????.AGI", "QB12.AGI", true},
-                        Case{"QB??????.AGI", "QB2V3CGA.AGI", true},
-                        Case{"QB??????.AGI", "qb2v3cga.agi", true},
-                        Case{"QB??????.AGI", "QB2V3CGA.AG", false},
-                        Case{"QB??????.AGI", "XB2V3CGA.AGI", false},
-                        Case{"QB??????.AGI", "QB0DUMMY.TMP", false},
-                        Case{"*.*", "ANYTHING.TXT", true}, Case{"*.*", "NOEXT", true},
-                        Case{"*", "NOEXT", true}, Case{"*", "A.TXT", false},
-                        Case{"A*.T?T", "abc.txt", true}, Case{"A*.T?T", "abc.tt", false},
-                        Case{"A*B.TXT", "AXYZ.TXT", true},  // DOS ignores what follows *
-                        Case{"?.AGI", "AB.AGI", false}, Case{"QB*.AGI", "QB.AGI", true}}) {
+  for (const Case& c :
+       {Case{"QB??????.AGI", "QB12.AGI", true}, Case{"QB??????.AGI", "QB2V3CGA.AGI", true},
+        Case{"QB??????.AGI", "qb2v3cga.agi", true}, Case{"QB??????.AGI", "QB2V3CGA.AG", false},
+        Case{"QB??????.AGI", "XB2V3CGA.AGI", false}, Case{"QB??????.AGI", "QB0DUMMY.TMP", false},
+        Case{"*.*", "ANYTHING.TXT", true}, Case{"*.*", "NOEXT", true}, Case{"*", "NOEXT", true},
+        Case{"*", "A.TXT", false}, Case{"A*.T?T", "abc.txt", true}, Case{"A*.T?T", "abc.tt", false},
+        Case{"A*B.TXT", "AXYZ.TXT", true},  // DOS ignores what follows *
+        Case{"?.AGI", "AB.AGI", false}, Case{"QB*.AGI", "QB.AGI", true}}) {
     EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
   }
 }
@@ -95,17 +107,16 @@ TEST(DiskErrors, TheFileSystemsFailuresAsQuickBasicNumbers) {
   struct Case {
     int error, number;
   };
-  for (const Case& c : {Case{EACCES, 70}, Case{EROFS, 70}, Case{ENOSPC, 61}, Case{EISDIR, 75},
-                        Case{ENOENT, 53}, Case{ENOTDIR, 76}, Case{EMFILE, 67},
-                        Case{ENAMETOOLONG, 64}, Case{EXDEV, 75}}) {
+  for (const Case& c :
+       {Case{EACCES, 70}, Case{EROFS, 70}, Case{ENOSPC, 61}, Case{EISDIR, 75}, Case{ENOENT, 53},
+        Case{ENOTDIR, 76}, Case{EMFILE, 67}, Case{ENAMETOOLONG, 64}, Case{EXDEV, 75}}) {
     EXPECT_EQ(ErrorFromErrno(c.error), c.number) << c.error;
   }
 }
 
 TEST_F(DiskTest, NamesThatAreNotDosNamesAreRefusedEverywhere) {
   for (std::string_view bad : {"../x", "/etc/passwd", "A/B", "..", "C:\\AUTOEXEC.BAT"}) {
-    for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append,
-                          FileMode::Binary}) {
+    for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Binary}) {
       EXPECT_EQ(ErrorOf([&] { OpenDiskFile(disk, bad, mode, 1, 128); }), 64) << bad;
     }
     EXPECT_EQ(ErrorOf([&] { KillFiles(disk, bad); }), 64) << bad;
@@ -243,14 +254,15 @@ TEST_F(DiskTest, InputItemsEndAtCommasAndLineEnds) {
   const std::vector<Case> cases{
       {"one,two\r\nthree\r\n", {"one", "two", "three"}},
       {"   lead, trail   \r\n", {"lead", "trail"}},
-      {"QB12     AGI       205  1-05-26   9:05a\r\n",
-       {"QB12     AGI       205  1-05-26   9:05a"}},
+      {"QB12     AGI       205  1-05-26   9:05a\r\n", {"QB12     AGI       205  1-05-26   9:05a"}},
       {"QB2V3CGA AGI     5,639 12-22-26\r\n", {"QB2V3CGA AGI     5", "639 12-22-26"}},
       {"\"quoted, with comma\" , next\n", {"quoted, with comma", "next"}},
       {"\"kept  \"junk,after\r\n", {"kept  ", "after"}},
       {"\r\n\r\n  \r\nlast", {"last"}},
       {"unix\nlines\rmixed", {"unix", "lines", "mixed"}},
-      {"before\x1A" "after", {"before"}},
+      {"before\x1A"
+       "after",
+       {"before"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Items(c.text), c.items) << c.text;
 }
@@ -259,8 +271,8 @@ TEST_F(DiskTest, ReadingPastTheEndIsError62) {
   WriteFile(At("A.TXT"), "line\r\n   \r\n");
   OpenDiskFile(disk, "A.TXT", FileMode::Input, 1, 128);
   EXPECT_EQ(ReadItem(disk, 1), "line");
-  EXPECT_FALSE(AtEndOfFile(disk, 1));                    // blanks are left
-  EXPECT_EQ(ErrorOf([&] { ReadItem(disk, 1); }), 62);    // but no item
+  EXPECT_FALSE(AtEndOfFile(disk, 1));                  // blanks are left
+  EXPECT_EQ(ErrorOf([&] { ReadItem(disk, 1); }), 62);  // but no item
   CloseDiskFile(disk, 1);
 
   OpenDiskFile(disk, "A.TXT", FileMode::Input, 1, 128);
@@ -281,9 +293,13 @@ TEST_F(DiskTest, ModesGuardTheirStatements) {
 }
 
 TEST_F(DiskTest, BinaryGetReturnsFewerBytesAtTheEnd) {
-  WriteFile(At("LOGO.BDL"), std::string("ab\x1A" "cde", 6));
+  WriteFile(At("LOGO.BDL"), std::string("ab\x1A"
+                                        "cde",
+                                        6));
   OpenDiskFile(disk, "LOGO.BDL", FileMode::Binary, 1, 128);
-  EXPECT_EQ(ReadBytes(disk, 1, 4), std::string("ab\x1A" "c", 4));  // no text end in binary
+  EXPECT_EQ(ReadBytes(disk, 1, 4), std::string("ab\x1A"
+                                               "c",
+                                               4));  // no text end in binary
   EXPECT_EQ(ReadBytes(disk, 1, 4), "de");
   EXPECT_TRUE(AtEndOfFile(disk, 1));
   EXPECT_EQ(ReadBytes(disk, 1, 4), "");

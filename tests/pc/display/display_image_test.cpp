@@ -6,8 +6,8 @@
 
 #include "base/basic_error.h"
 #include "pc/display/display.h"
-#include "support/scenario.h"
 #include "pc/machine.h"
+#include "support/scenario.h"
 
 namespace services {
 namespace {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "pc/display/adapters.h"
 #include "base/basic_error.h"
+#include "pc/display/adapters.h"
 #include "pc/display/display.h"
-#include "support/scenario.h"
 #include "pc/display/render.h"
+#include "support/scenario.h"
 
 namespace services {
 namespace {

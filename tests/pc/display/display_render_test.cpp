@@ -99,7 +99,7 @@ TEST(RenderText, MonochromeMonitorsShowEachAttributeByTheirRule) {
       {8, 0, kBlack, kBlack, false},
       {0, 7, kBlack, kLight, false},  // reverse video
       {8, 7, kBlack, kLight, false},
-      {1, 0, kLight, kBlack, true},   // underlined, on any background
+      {1, 0, kLight, kBlack, true},  // underlined, on any background
       {1, 7, kLight, kBlack, true},
       {9, 3, kBright, kBlack, true},
       {7, 1, kLight, kBlack, false},  // normal video whatever the background

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
 #include "pc/dos/private/dir_listing.h"
+#include "pc/machine.h"
 #include "support/scenario.h"
 
 namespace services {
@@ -62,8 +62,8 @@ TEST(DirListing, EntryLineColumns) {
   const std::vector<Case> cases{
       {"QB12.AGI", false, 205, LocalTime(2026, 1, 5, 9, 5), "QB12    ", "AGI", "      205",
        " 1-05-26", " 9:05a"},
-      {"qb2v3cga.agi", false, 5639, LocalTime(2026, 12, 22, 10, 50), "QB2V3CGA", "AGI",
-       "     5639", "12-22-26", "10:50a"},
+      {"qb2v3cga.agi", false, 5639, LocalTime(2026, 12, 22, 10, 50), "QB2V3CGA", "AGI", "     5639",
+       "12-22-26", "10:50a"},
       {"G$LY$LST.TMP", false, 123456789, LocalTime(2000, 1, 1, 0, 5), "G$LY$LST", "TMP",
        "123456789", " 1-01-00", "12:05a"},
       {"NOEXT", false, 0, LocalTime(1999, 10, 31, 12, 0), "NOEXT   ", "   ", "        0",
@@ -72,8 +72,7 @@ TEST(DirListing, EntryLineColumns) {
        " 7-04-26", "11:59p"},
   };
   for (const Case& c : cases) {
-    const std::string line =
-        DirEntryLine(DirEntry{c.name, {}, c.directory, c.size, c.modified});
+    const std::string line = DirEntryLine(DirEntry{c.name, {}, c.directory, c.size, c.modified});
     ASSERT_EQ(line.size(), 39u) << line;
     EXPECT_EQ(Cols(line, 1, 8), c.nameCols) << line;
     EXPECT_EQ(Cols(line, 9, 9), " ") << line;
@@ -134,7 +133,7 @@ TEST_F(DirTest, NothingMatchingSaysFileNotFound) {
     ASSERT_EQ(lines.size(), 5u) << pattern;
     EXPECT_EQ(lines[4], "File not found") << pattern;
   }
-  EXPECT_EQ(Lines(ListDirectory(disk, "")).size(), 7u);  // DIR alone lists everything
+  EXPECT_EQ(Lines(ListDirectory(disk, "")).size(), 7u);       // DIR alone lists everything
   EXPECT_EQ(Lines(ListDirectory(disk, "other")).size(), 7u);  // a name alone means name.*
 }
 
@@ -145,8 +144,8 @@ TEST_F(DirTest, TheShellsDirWritesTheListingIntoAFileOfTheFolder) {
   const auto run = support::RunScenario(options, [](Machine& pc) {
     pc.Shell("DIR QB??????.AGI > G$LY$LST.TMP");
     pc.Shell("dir qb*.agi>>G$LY$LST.TMP");
-    for (std::string_view outside : {"DIR > ../ESCAPE.TXT", "DIR > /tmp/ESCAPE.TXT",
-                                     "DIR > A/B", "DIR > .HIDDEN"}) {
+    for (std::string_view outside :
+         {"DIR > ../ESCAPE.TXT", "DIR > /tmp/ESCAPE.TXT", "DIR > A/B", "DIR > .HIDDEN"}) {
       try {
         pc.Shell(outside);
         ADD_FAILURE() << outside;

@@ -22,10 +22,10 @@ TEST(Document, TheMarkerIsTheWholeFirstLine) {
     std::string bytes;
     bool document;
   };
-  for (const Case& c : {Case{kHead, true}, Case{"GLYFORGE DOCUMENT", true},
-                        Case{"GLYFORGE DOCUMENT  \nx", true}, Case{"GLYFORGE DOCUMENTS\n", false},
-                        Case{" GLYFORGE DOCUMENT\n", false}, Case{std::string("MZ\x90\x00", 4), false},
-                        Case{"", false}}) {
+  for (const Case& c :
+       {Case{kHead, true}, Case{"GLYFORGE DOCUMENT", true}, Case{"GLYFORGE DOCUMENT  \nx", true},
+        Case{"GLYFORGE DOCUMENTS\n", false}, Case{" GLYFORGE DOCUMENT\n", false},
+        Case{std::string("MZ\x90\x00", 4), false}, Case{"", false}}) {
     EXPECT_EQ(IsDocumentText(c.bytes), c.document) << c.bytes;
   }
 }
@@ -40,21 +40,25 @@ TEST(Document, FormFeedsSeparatePages) {
 }
 
 TEST(Document, HeadingsAndHighlights) {
-  const Document doc = ParseDocument(kHead + "# The name scheme\nPress ~Esc~ to leave, ~~ is a tilde.\n");
+  const Document doc =
+      ParseDocument(kHead + "# The name scheme\nPress ~Esc~ to leave, ~~ is a tilde.\n");
   ASSERT_EQ(doc.pages.size(), 1u);
   const DocPage& page = doc.pages[0];
   ASSERT_EQ(page.size(), 2u);
   EXPECT_TRUE(page[0].heading);
   EXPECT_EQ(page[0].Text(), "The name scheme");
   EXPECT_FALSE(page[1].heading);
-  EXPECT_EQ(page[1].spans, (std::vector<DocSpan>{{"Press ", false},
-                                                 {"Esc", true},
-                                                 {" to leave, ~ is a tilde.", false}}));
+  EXPECT_EQ(page[1].spans,
+            (std::vector<DocSpan>{
+                {"Press ", false}, {"Esc", true}, {" to leave, ~ is a tilde.", false}}));
 }
 
 TEST(Document, TextIsMadeSafeToPrint) {
-  const Document doc = ParseDocument(
-      kHead + "a\tb\x07" "c\x1C\x1F\x01\xC9\xCD\xBB\n" "after the end\x1A" "never shown\n");
+  const Document doc = ParseDocument(kHead +
+                                     "a\tb\x07"
+                                     "c\x1C\x1F\x01\xC9\xCD\xBB\n"
+                                     "after the end\x1A"
+                                     "never shown\n");
   ASSERT_EQ(doc.pages[0].size(), 2u);
   EXPECT_EQ(doc.pages[0][1].Text(), "after the end");
   // Tabs to column 9, codes PRINT acts on as blanks, glyph codes (smiley, box) kept;
@@ -91,8 +95,8 @@ TEST(Document, AnyBytesMakeADocument) {
     std::string bytes = round % 2 == 0 ? kHead : "";
     const int length = static_cast<int>(random() % 400);
     for (int i = 0; i < length; ++i)
-      bytes += round % 3 == 0 ? static_cast<char>(random() % 256)
-                              : alphabet[random() % alphabet.size()];
+      bytes +=
+          round % 3 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
     const Document doc = ParseDocument(bytes);
     ASSERT_FALSE(doc.pages.empty());
     EXPECT_LE(doc.title.size(), kDocumentColumns);

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
 #include "pc/dos/private/interpreter.h"
+#include "pc/machine.h"
 #include "support/scenario.h"
 
 namespace services {
@@ -98,10 +98,14 @@ TEST(CommandLines, WhatAProgramFileIs) {
     ProgramKind kind;
   };
   const std::vector<Case> cases{
-      {"\x7F" "ELF\x02\x01", true, ProgramKind::Native},
+      {"\x7F"
+       "ELF\x02\x01",
+       true, ProgramKind::Native},
       {"#!/bin/sh\n", true, ProgramKind::Native},
       {"#!/bin/sh\n", false, ProgramKind::Dos},  // no run bit: not ours to start
-      {"\x7F" "ELF", false, ProgramKind::Dos},
+      {"\x7F"
+       "ELF",
+       false, ProgramKind::Dos},
       {"GLYFORGE DOCUMENT\r\nTitle\r\n", false, ProgramKind::Document},
       {"GLYFORGE DOCUMENT\nTitle\n", true, ProgramKind::Document},
       {std::string("MZ\x90\x00\x03", 5), false, ProgramKind::Dos},  // with its NUL
@@ -143,8 +147,7 @@ TEST_F(ShellTest, ADocumentProgramIsShownByThePagerUntilEsc) {
 TEST_F(ShellTest, ANativeProgramRunsInTheFolderWithItsArgumentsVerbatim) {
   nativePrograms = true;
   WriteFile(At("GLYTOUR.COM"),
-            "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > OUT.TXT\npwd >> OUT.TXT\n",
-            true);
+            "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > OUT.TXT\npwd >> OUT.TXT\n", true);
   EXPECT_TRUE(Run("", [](Machine& pc) { pc.Shell("glytour one a;touch${IFS}PWNED $(x)"); }));
   EXPECT_EQ(ReadFile(At("OUT.TXT")),
             "[one]\n[a;touch${IFS}PWNED]\n[$(x)]\n" + fs::canonical(dir.path()).string() + "\n");
@@ -186,8 +189,8 @@ TEST_F(ShellTest, ANativeProgramRunsOnlyWhenAskedForAndAllowed) {
                         Case{false, ShellStart::Automatic, false, false},
                         Case{true, ShellStart::Automatic, false, false},
                         Case{true, ShellStart::Asked, true, false}}) {
-    const std::string what = fmt::format("allowed {} automatic {}", c.allowed,
-                                         c.start == ShellStart::Automatic);
+    const std::string what =
+        fmt::format("allowed {} automatic {}", c.allowed, c.start == ShellStart::Automatic);
     fs::remove(At("RAN"));
     host.rows.clear();
     const int suspends = host.suspends;

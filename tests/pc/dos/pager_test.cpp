@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "hosts/headless/headless.h"
+#include "pc/dos/private/pager.h"
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"
-#include "pc/dos/private/pager.h"
 #include "support/scenario.h"
 
 namespace services {
@@ -67,11 +67,16 @@ TEST(Pager, KeysAndWhereTheyLead) {
     PagerAction action;
   };
   const std::vector<Case> cases{
-      {std::string("\0Q", 2), PagerAction::Next},     {std::string("\0P", 2), PagerAction::Next},
-      {" ", PagerAction::Next},                       {"\r", PagerAction::Next},
-      {std::string("\0I", 2), PagerAction::Previous}, {std::string("\0H", 2), PagerAction::Previous},
-      {std::string("\0G", 2), PagerAction::First},    {std::string("\0O", 2), PagerAction::Last},
-      {"\x1B", PagerAction::Leave},                   {"x", PagerAction::None},
+      {std::string("\0Q", 2), PagerAction::Next},
+      {std::string("\0P", 2), PagerAction::Next},
+      {" ", PagerAction::Next},
+      {"\r", PagerAction::Next},
+      {std::string("\0I", 2), PagerAction::Previous},
+      {std::string("\0H", 2), PagerAction::Previous},
+      {std::string("\0G", 2), PagerAction::First},
+      {std::string("\0O", 2), PagerAction::Last},
+      {"\x1B", PagerAction::Leave},
+      {"x", PagerAction::None},
       {std::string("\0;", 2), PagerAction::None},
   };
   for (const Case& c : cases) EXPECT_EQ(PagerActionForKey(c.key), c.action);

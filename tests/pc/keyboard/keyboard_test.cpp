@@ -109,7 +109,12 @@ TEST(Keyboard, KeyWaitsSleepAsLongAsTheHostAllowsUntilTheTimerEvent) {
       {"INPUT$(1)", 3600, false, [](Machine& pc) { EXPECT_EQ(pc.InputChar(), "a"); }, 3600, 3600},
       {"SLEEP", 3600, false, [](Machine& pc) { pc.SleepKey(); }, 3600, 3600},
       {"WaitKey, timer event every 5 s", 3600, true, waitKey, 5, 5},
-      {"INKEY$ spun", 3600, false, [](Machine& pc) { while (pc.Inkey().empty()) {} }, 0.1, 0.1},
+      {"INKEY$ spun", 3600, false,
+       [](Machine& pc) {
+         while (pc.Inkey().empty()) {
+         }
+       },
+       0.1, 0.1},
       {"WaitKey, no longer waits asked for", 0, false, waitKey, 0.1, 0.1},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"f10", Key::Extended(68)}, KeyCase{"F11", Key::Extended(133)},
                     KeyCase{"F12", Key::Extended(134)}, KeyCase{"chr:1", Key::Char(1)},
                     KeyCase{"chr:255", Key::Char(255)}, KeyCase{"CHR:65", Key::Char(65)},
-                    KeyCase{"scan:15", Key::Extended(15)}, KeyCase{"scan:116", Key::Extended(116)}));
+                    KeyCase{"scan:15", Key::Extended(15)},
+                    KeyCase{"scan:116", Key::Extended(116)}));
 
 std::string KeysOf(const std::vector<KeyToken>& tokens) {
   std::string keys;

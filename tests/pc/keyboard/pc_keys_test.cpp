@@ -16,16 +16,16 @@ struct FormCase {
 TEST(PcKeys, NamedKeysGiveTheBiosScanCodes) {
   constexpr KeyMods kShift{.shift = true}, kCtrl{.ctrl = true}, kAlt{.alt = true};
   const FormCase cases[] = {
-      {NamedKey::Home, {}, 71},       {NamedKey::Home, kCtrl, 119},  {NamedKey::Home, kAlt, 151},
-      {NamedKey::Up, kShift, 72},     {NamedKey::Up, kCtrl, 141},    {NamedKey::Up, kAlt, 152},
-      {NamedKey::PgUp, kCtrl, 132},   {NamedKey::Left, kCtrl, 115},  {NamedKey::Left, kAlt, 155},
-      {NamedKey::Right, kCtrl, 116},  {NamedKey::Right, kAlt, 157},  {NamedKey::End, kCtrl, 117},
-      {NamedKey::End, kAlt, 159},     {NamedKey::Down, {}, 80},      {NamedKey::Down, kCtrl, 145},
-      {NamedKey::Down, kAlt, 160},    {NamedKey::PgDn, kCtrl, 118},  {NamedKey::PgDn, kAlt, 161},
-      {NamedKey::Ins, kCtrl, 146},    {NamedKey::Del, {}, 83},       {NamedKey::Del, kAlt, 163},
-      {NamedKey::F1, {}, 59},         {NamedKey::F1, kShift, 84},    {NamedKey::F1, kCtrl, 94},
-      {NamedKey::F1, kAlt, 104},      {NamedKey::F10, {}, 68},       {NamedKey::F10, kAlt, 113},
-      {NamedKey::F11, {}, 133},       {NamedKey::F11, kShift, 135},  {NamedKey::F12, kCtrl, 138},
+      {NamedKey::Home, {}, 71},      {NamedKey::Home, kCtrl, 119}, {NamedKey::Home, kAlt, 151},
+      {NamedKey::Up, kShift, 72},    {NamedKey::Up, kCtrl, 141},   {NamedKey::Up, kAlt, 152},
+      {NamedKey::PgUp, kCtrl, 132},  {NamedKey::Left, kCtrl, 115}, {NamedKey::Left, kAlt, 155},
+      {NamedKey::Right, kCtrl, 116}, {NamedKey::Right, kAlt, 157}, {NamedKey::End, kCtrl, 117},
+      {NamedKey::End, kAlt, 159},    {NamedKey::Down, {}, 80},     {NamedKey::Down, kCtrl, 145},
+      {NamedKey::Down, kAlt, 160},   {NamedKey::PgDn, kCtrl, 118}, {NamedKey::PgDn, kAlt, 161},
+      {NamedKey::Ins, kCtrl, 146},   {NamedKey::Del, {}, 83},      {NamedKey::Del, kAlt, 163},
+      {NamedKey::F1, {}, 59},        {NamedKey::F1, kShift, 84},   {NamedKey::F1, kCtrl, 94},
+      {NamedKey::F1, kAlt, 104},     {NamedKey::F10, {}, 68},      {NamedKey::F10, kAlt, 113},
+      {NamedKey::F11, {}, 133},      {NamedKey::F11, kShift, 135}, {NamedKey::F12, kCtrl, 138},
       {NamedKey::F12, kAlt, 140},
   };
   for (const FormCase& c : cases) {
@@ -35,7 +35,7 @@ TEST(PcKeys, NamedKeysGiveTheBiosScanCodes) {
 }
 
 TEST(PcKeys, AltWithLettersAndTheTopRow) {
-  const std::pair<char, int> cases[] = {{'q', 16}, {'P', 25}, {'a', 30}, {'l', 38}, {'z', 44},
+  const std::pair<char, int> cases[] = {{'q', 16}, {'P', 25},  {'a', 30},  {'l', 38}, {'z', 44},
                                         {'m', 50}, {'1', 120}, {'0', 129}, {'=', 131}};
   for (const auto& [c, scan] : cases) {
     EXPECT_EQ(AltKey(c), Key::Extended(static_cast<std::uint8_t>(scan))) << c;
@@ -45,11 +45,12 @@ TEST(PcKeys, AltWithLettersAndTheTopRow) {
 
 TEST(PcKeys, TheLastCodeOfEachRunOfNames) {
   const std::pair<Scan, int> cases[] = {
-      {Scan::AltP, 25},      {Scan::AltEnter, 28},    {Scan::AltL, 38},     {Scan::AltBackquote, 41},
-      {Scan::AltM, 50},      {Scan::AltSlash, 53},    {Scan::F10, 68},      {Scan::Del, 83},
-      {Scan::ShiftF10, 93},  {Scan::CtrlF10, 103},    {Scan::AltF10, 113},  {Scan::CtrlHome, 119},
-      {Scan::AltEquals, 131}, {Scan::AltF12, 140},    {Scan::CtrlPadStar, 150},
-      {Scan::AltPgUp, 153},  {Scan::AltPadEnter, 166},
+      {Scan::AltP, 25},         {Scan::AltEnter, 28},     {Scan::AltL, 38},
+      {Scan::AltBackquote, 41}, {Scan::AltM, 50},         {Scan::AltSlash, 53},
+      {Scan::F10, 68},          {Scan::Del, 83},          {Scan::ShiftF10, 93},
+      {Scan::CtrlF10, 103},     {Scan::AltF10, 113},      {Scan::CtrlHome, 119},
+      {Scan::AltEquals, 131},   {Scan::AltF12, 140},      {Scan::CtrlPadStar, 150},
+      {Scan::AltPgUp, 153},     {Scan::AltPadEnter, 166},
   };
   for (const auto& [scan, number] : cases) EXPECT_EQ(static_cast<int>(scan), number);
 }

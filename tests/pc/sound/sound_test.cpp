@@ -17,7 +17,9 @@ namespace services {
 namespace {
 
 // Note k of PLATFORM's numbering: 12 x octave + semitone.
-double Hz(int octave, int semitone) { return 440.0 * std::pow(2.0, (12 * octave + semitone - 33) / 12.0); }
+double Hz(int octave, int semitone) {
+  return 440.0 * std::pow(2.0, (12 * octave + semitone - 33) / 12.0);
+}
 
 struct PlayCase {
   std::string music;
@@ -40,29 +42,19 @@ TEST_P(PlayParseTest, LastToneHasItsPitchAndLengths) {
 // Defaults: octave 4, length 4, tempo 120 (a quarter note 0.5 s), sounding 7/8.
 INSTANTIATE_TEST_SUITE_P(
     Notation, PlayParseTest,
-    testing::Values(PlayCase{"A", Hz(4, 9), 0.5, 0.4375},
-                    PlayCase{"O2 A", 440, 0.5, 0.4375},
-                    PlayCase{"o2a", 440, 0.5, 0.4375},
-                    PlayCase{"C8", Hz(4, 0), 0.25, 0.21875},
-                    PlayCase{"L8 C", Hz(4, 0), 0.25, 0.21875},
-                    PlayCase{"C8.", Hz(4, 0), 0.375, 0.328125},
-                    PlayCase{"C4..", Hz(4, 0), 1.125, 0.984375},
-                    PlayCase{"T240 C", Hz(4, 0), 0.25, 0.21875},
-                    PlayCase{"C#", Hz(4, 1), 0.5, 0.4375},
-                    PlayCase{"C+", Hz(4, 1), 0.5, 0.4375},
-                    PlayCase{"D-", Hz(4, 1), 0.5, 0.4375},
-                    PlayCase{"O3 > C", Hz(4, 0), 0.5, 0.4375},
-                    PlayCase{"O6 > C", Hz(6, 0), 0.5, 0.4375},
-                    PlayCase{"O0 < C", Hz(0, 0), 0.5, 0.4375},
-                    PlayCase{"N34", 440, 0.5, 0.4375},
-                    PlayCase{"N1", Hz(0, 0), 0.5, 0.4375},
-                    PlayCase{"N0", 0, 0.5, 0.5},
-                    PlayCase{"P8", 0, 0.25, 0.25},
-                    PlayCase{"P4.", 0, 0.75, 0.75},
-                    PlayCase{"ML C", Hz(4, 0), 0.5, 0.5},
-                    PlayCase{"MS C", Hz(4, 0), 0.5, 0.375},
-                    PlayCase{"MS MN C", Hz(4, 0), 0.5, 0.4375},
-                    PlayCase{"MS O2 T240 L64 F G", Hz(2, 7), 0.015625, 0.01171875}));
+    testing::Values(
+        PlayCase{"A", Hz(4, 9), 0.5, 0.4375}, PlayCase{"O2 A", 440, 0.5, 0.4375},
+        PlayCase{"o2a", 440, 0.5, 0.4375}, PlayCase{"C8", Hz(4, 0), 0.25, 0.21875},
+        PlayCase{"L8 C", Hz(4, 0), 0.25, 0.21875}, PlayCase{"C8.", Hz(4, 0), 0.375, 0.328125},
+        PlayCase{"C4..", Hz(4, 0), 1.125, 0.984375}, PlayCase{"T240 C", Hz(4, 0), 0.25, 0.21875},
+        PlayCase{"C#", Hz(4, 1), 0.5, 0.4375}, PlayCase{"C+", Hz(4, 1), 0.5, 0.4375},
+        PlayCase{"D-", Hz(4, 1), 0.5, 0.4375}, PlayCase{"O3 > C", Hz(4, 0), 0.5, 0.4375},
+        PlayCase{"O6 > C", Hz(6, 0), 0.5, 0.4375}, PlayCase{"O0 < C", Hz(0, 0), 0.5, 0.4375},
+        PlayCase{"N34", 440, 0.5, 0.4375}, PlayCase{"N1", Hz(0, 0), 0.5, 0.4375},
+        PlayCase{"N0", 0, 0.5, 0.5}, PlayCase{"P8", 0, 0.25, 0.25}, PlayCase{"P4.", 0, 0.75, 0.75},
+        PlayCase{"ML C", Hz(4, 0), 0.5, 0.5}, PlayCase{"MS C", Hz(4, 0), 0.5, 0.375},
+        PlayCase{"MS MN C", Hz(4, 0), 0.5, 0.4375},
+        PlayCase{"MS O2 T240 L64 F G", Hz(2, 7), 0.015625, 0.01171875}));
 
 TEST(Play, ThePrompterToneIsTwoShortNotes) {
   Sound settings;
@@ -100,9 +92,9 @@ TEST_P(PlayErrorTest, IsAnIllegalFunctionCallAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, PlayErrorTest,
-                         testing::Values("O2 H", "T200 O7", "O", "L0", "L65", "T31", "T256",
-                                         "N85", "N", "P0", "P", "MX", "M", "C0", "C65", "O0 C-",
-                                         "O6 B#", "X", "C;", "L4.", "T99999999999999"));
+                         testing::Values("O2 H", "T200 O7", "O", "L0", "L65", "T31", "T256", "N85",
+                                         "N", "P0", "P", "MX", "M", "C0", "C65", "O0 C-", "O6 B#",
+                                         "X", "C;", "L4.", "T99999999999999"));
 
 struct PlayedMachine {
   support::TempDir dir;
@@ -129,8 +121,8 @@ TEST(Play, ForegroundMusicIsWaitedOutWithItsGaps) {
   ASSERT_EQ(m.host.tones().size(), 2u);
   EXPECT_NEAR(m.host.tones()[0].first, Hz(2, 5), 1e-6);
   EXPECT_NEAR(m.host.tones()[0].second, 0.01171875, 1e-9);
-  EXPECT_EQ(m.LogLines(),
-            (std::vector<std::string>{"43200.000 349.228 0.0117188", "43200.016 391.995 0.0117188"}));
+  EXPECT_EQ(m.LogLines(), (std::vector<std::string>{"43200.000 349.228 0.0117188",
+                                                    "43200.016 391.995 0.0117188"}));
 }
 
 TEST(Play, RestsKeepTheirTimeBetweenTones) {
@@ -138,9 +130,9 @@ TEST(Play, RestsKeepTheirTimeBetweenTones) {
   m.pc->Play("O2 L4 C P2 D N0 E");
   EXPECT_NEAR(m.host.elapsed(), 0.5 + 1 + 0.5 + 0.5 + 0.5, 1e-9);
   EXPECT_EQ(m.host.tones().size(), 3u);  // the host only ever hears sounding tones
-  EXPECT_EQ(m.LogLines(), (std::vector<std::string>{"43200.000 261.626 0.4375",
-                                                    "43201.500 293.665 0.4375",
-                                                    "43202.500 329.628 0.4375"}));
+  EXPECT_EQ(m.LogLines(),
+            (std::vector<std::string>{"43200.000 261.626 0.4375", "43201.500 293.665 0.4375",
+                                      "43202.500 329.628 0.4375"}));
 }
 
 TEST(Play, BackgroundMusicPlaysOnWhileTheProgramWaits) {

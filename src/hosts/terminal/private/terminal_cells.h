@@ -38,13 +38,13 @@ struct CellGrid {
 // What the terminal shows, as far as the writer knows.
 struct TermScreen {
   ColourDepth depth = ColourDepth::Sixteen;
-  int rows = 24;     // the terminal's size
+  int rows = 24;  // the terminal's size
   int columns = 80;
   std::vector<std::optional<TermCell>> shown;  // rows * columns; nullopt: not known
   std::optional<std::uint32_t> penFg;          // the colours the next character gets
   std::optional<std::uint32_t> penBg;
   std::optional<bool> penUnderline;
-  int cursorRow = -1;                          // 0-based; -1 when not known
+  int cursorRow = -1;  // 0-based; -1 when not known
   int cursorColumn = -1;
   std::optional<bool> cursorShown;
 };

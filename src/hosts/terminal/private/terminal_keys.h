@@ -20,9 +20,9 @@ inline constexpr double kEscapeDelay = 0.05;
 using KeySequences = std::vector<std::pair<std::string, Key>>;
 
 struct KeyDecoder {
-  std::string pending;     // the start of a sequence or character not yet complete
-  double pendingSince = 0; // when `pending` began, on the caller's clock
-  KeySequences sequences;  // tried before the built-in ones
+  std::string pending;      // the start of a sequence or character not yet complete
+  double pendingSince = 0;  // when `pending` began, on the caller's clock
+  KeySequences sequences;   // tried before the built-in ones
 };
 
 // Decode the bytes read at `now`; keys come out in the order typed.

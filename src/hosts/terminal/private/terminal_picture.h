@@ -52,8 +52,7 @@ struct CellBox {
 
 // The cells of a `rows` x `columns` area whose picture differs between two frames of the
 // same size (as one rectangle covering them all), or nullopt when nothing differs.
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
-                                    int columns);
+std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows, int columns);
 // The same for a pixel image in `area` (of its pixel size) with cells of cellWidth x
 // cellHeight pixels.
 std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "pc/display/display.h"
-#include "pc/display/render.h"
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_picture.h"
+#include "pc/display/display.h"
+#include "pc/display/render.h"
 
 namespace services {
 
@@ -31,9 +31,9 @@ struct PlacedCharacter {
   std::uint8_t ch = ' ';
   std::uint8_t fg = 0;  // attributes
   std::uint8_t bg = 0;
-  int row = 0;          // the cell of a `rows` x `columns` area under most of its pixels
+  int row = 0;  // the cell of a `rows` x `columns` area under most of its pixels
   int column = 0;
-  int ruleRow = -1;     // a row and a column of the image that a rule drawn over it took
+  int ruleRow = -1;  // a row and a column of the image that a rule drawn over it took
   int ruleColumn = -1;
   constexpr bool operator==(const PlacedCharacter&) const = default;
 };

@@ -14,11 +14,10 @@ namespace services {
 // Why the host's wait was woken.
 enum class TerminalWake : char { Resized = 'w', Continued = 'c', EndAsked = 'e' };
 
-// Install the handlers for this terminal: `saved` are the input's modes before raw mode, `leave` the
-// bytes that undo the host's screen set-up. Returns the descriptor to wait on for wakes (one
+// Install the handlers for this terminal: `saved` are the input's modes before raw mode, `leave`
+// the bytes that undo the host's screen set-up. Returns the descriptor to wait on for wakes (one
 // byte per TerminalWake), or -1 when the handlers could not be installed.
-int InstallTerminalSignals(int inputFd, int outputFd, const termios& saved,
-                           std::string_view leave);
+int InstallTerminalSignals(int inputFd, int outputFd, const termios& saved, std::string_view leave);
 // The bytes that undo the screen set-up, when they change after installing.
 void SetTerminalLeave(std::string_view leave);
 // Whether the handlers should put the terminal back (false while a child program has it).

@@ -16,7 +16,7 @@ struct Disk;
 
 // One entry of the folder that the PC can see.
 struct DirEntry {
-  std::string name;                  // the Linux name (a DOS 8.3 name, any case)
+  std::string name;  // the Linux name (a DOS 8.3 name, any case)
   std::filesystem::path path;
   bool directory = false;
   std::uintmax_t size = 0;

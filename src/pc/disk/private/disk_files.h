@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "pc/disk/file_handles.h"
 #include "base/memory_image.h"
+#include "pc/disk/file_handles.h"
 
 namespace services {
 
@@ -22,10 +22,10 @@ enum class FileMode { Input, Output, Append, Binary, Random };
 struct OpenFile {
   std::filesystem::path path;
   FileMode mode = FileMode::Input;
-  std::string data;                  // input, binary and random files are read whole
+  std::string data;  // input, binary and random files are read whole
   std::size_t position = 0;
-  StreamHandle out;                  // output and append files
-  int recordLength = 128;            // random files
+  StreamHandle out;        // output and append files
+  int recordLength = 128;  // random files
 };
 
 // The most files open at once, as a DOS configured with FILES=20 leaves a program.
@@ -41,12 +41,10 @@ std::string ReadFolderFile(const Disk& disk, const std::filesystem::path& path,
                            std::string_view name);
 // BLOAD into `into` from its first byte: 53 missing, 54 not a memory image. Copies no more
 // than the recorded length, the bytes present and the buffer allow.
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
-                            std::span<std::uint8_t> into);
+BloadResult LoadMemoryImage(const Disk& disk, std::string_view name, std::span<std::uint8_t> into);
 
 int LowestFreeFile(const Disk& disk);
-void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number,
-                  int recordLength);
+void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number, int recordLength);
 void CloseDiskFile(Disk& disk, int number);
 void CloseAllFiles(Disk& disk);
 // True when the file at `path` is open under some number.

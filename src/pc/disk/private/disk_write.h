@@ -30,8 +30,8 @@ void RequireFolderWritable(const Disk& disk, std::string_view what);
 void CreateEmptyFile(Disk& disk, const std::filesystem::path& path, std::string_view name);
 // An output or append file: a new name needs a writable folder, an existing file its
 // write bit; a file open under another number is not opened for writing again.
-StreamHandle OpenForWriting(Disk& disk, const std::filesystem::path& path,
-                            std::string_view name, bool append);
+StreamHandle OpenForWriting(Disk& disk, const std::filesystem::path& path, std::string_view name,
+                            bool append);
 
 // KILL pattern: every visible file that matches. 53 when none does, 55 when one is open.
 void KillFiles(Disk& disk, std::string_view pattern);

@@ -42,14 +42,14 @@ struct DocLine {
   bool heading = false;
   std::vector<DocSpan> spans;  // at most kDocumentColumns characters in all
   std::size_t Width() const;
-  std::string Text() const;    // the spans' text run together
+  std::string Text() const;  // the spans' text run together
 };
 
 using DocPage = std::vector<DocLine>;  // at most kDocumentPageLines lines
 
 struct Document {
-  std::string title;            // at most kDocumentColumns characters
-  std::vector<DocPage> pages;   // never empty
+  std::string title;           // at most kDocumentColumns characters
+  std::vector<DocPage> pages;  // never empty
 };
 
 // True when the first line of `bytes` is the document marker.

@@ -26,12 +26,11 @@
 
 namespace services {
 
-
 struct CommandLine {
-  std::string program;                 // the first word, as typed
+  std::string program;  // the first word, as typed
   std::vector<std::string> arguments;
-  std::optional<std::string> output;   // > FILE or >> FILE, as typed
-  bool append = false;                 // >>
+  std::optional<std::string> output;  // > FILE or >> FILE, as typed
+  bool append = false;                // >>
 };
 
 // The words of a command line; nullopt for one DOS could not parse (a redirection without

@@ -14,9 +14,9 @@
 namespace services {
 
 struct Keyboard {
-  std::deque<std::uint8_t> buffer;   // characters not yet read (an extended key is two)
+  std::deque<std::uint8_t> buffer;  // characters not yet read (an extended key is two)
   std::vector<KeyToken> script;
-  std::size_t next = 0;              // the next token of the script
+  std::size_t next = 0;  // the next token of the script
   // The clock time at which the wait: token at `next` lets the script go on; set when the
   // program reaches it.
   std::optional<double> waitUntil;
@@ -30,16 +30,16 @@ struct Keyboard {
 // The host's clock made monotonic: the host counts seconds since midnight, the Machine
 // counts on across midnight so that deadlines and the timer event survive the wrap.
 struct Clock {
-  double lastRaw = -1;   // the host's last reading
-  double days = 0;       // midnights passed since the start
+  double lastRaw = -1;  // the host's last reading
+  double days = 0;      // midnights passed since the start
 };
 
 // ON TIMER(n) / TIMER ON / TIMER OFF.
 struct TimerEvent {
   double interval = 0;
   bool enabled = false;
-  double due = 0;                    // monotonic clock time of the next event
-  bool running = false;              // the handler is running (no nesting)
+  double due = 0;        // monotonic clock time of the next event
+  bool running = false;  // the handler is running (no nesting)
   std::function<void()> handler;
 };
 
