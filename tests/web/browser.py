@@ -7,12 +7,12 @@ the native programs headless for the pictures and files to compare with.
 import base64
 import functools
 import http.server
-import io
 import os
 import shutil
 import subprocess
 import tempfile
 import threading
+import unittest
 import time
 
 from PIL import Image
@@ -159,13 +159,6 @@ class Browser:
     def draws(self):
         return self.js("return GlyPage.draws")
 
-    def settle(self, draws_before, quiet=0.3, timeout=60):
-        """Wait until the screen changed after draws_before and then stayed as it was."""
-        self.wait_for(lambda: self.js(
-            "return GlyPage.draws > arguments[0] && "
-            "performance.now() - GlyPage.lastDrawAt >= arguments[1]",
-            draws_before, quiet * 1000), timeout, "the screen to settle")
-
     def answered(self, taken_before, timeout=60):
         """Wait until the program took a key after taken_before and, as a key script would
         have it, then found the keyboard empty, with the screen it shows on the canvas (or
@@ -288,3 +281,19 @@ class NativeRun:
 
     def close(self):
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class PageTestCase(unittest.TestCase):
+    """A page server for the class, and a fresh browser for each test (closed at its end)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        self.browser = Browser()
+        self.addCleanup(lambda: self.browser.close())  # the one the test ends with

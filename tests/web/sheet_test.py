@@ -16,7 +16,7 @@ import unittest
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
-from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
+from browser import BUILD, NativeRun, PageTestCase  # noqa: E402
 
 GLYFORGE = os.path.join(BUILD, "glyforge")
 
@@ -56,18 +56,9 @@ def png_bytes(picture):
     return out.getvalue()
 
 
-class SheetTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = PageServer()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
-
+class SheetTest(PageTestCase):
     def setUp(self):
-        self.browser = Browser()
-        self.addCleanup(lambda: self.browser.close())
+        super().setUp()
         self.work = tempfile.mkdtemp(prefix="glyforge-sheets-")
         self.addCleanup(shutil.rmtree, self.work, True)
 

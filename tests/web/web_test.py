@@ -15,7 +15,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
 from browser import (BUILD, PHONE_ON_ITS_SIDE, PHONE_UPRIGHT, TABLET_ON_ITS_SIDE,  # noqa: E402
-                     TABLET_UPRIGHT, Browser, NativeRun, PageServer)
+                     TABLET_UPRIGHT, Browser, NativeRun, PageServer, PageTestCase)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -41,19 +41,7 @@ def script(keys):
     return " ".join(k if len(k) > 1 else f'"{k}"' for k in keys)
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = PageServer()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
-
-    def setUp(self):
-        self.browser = Browser()
-        self.addCleanup(lambda: self.browser.close())  # the one the test ends with
-
+class PageTest(PageTestCase):
     def native(self, program, keys, **options):
         run = NativeRun(program, keys, **options)
         self.addCleanup(run.close)
