@@ -50,6 +50,15 @@ ForgeResult RunIntoFullDisk(std::vector<std::string> args) {
   return result;
 }
 
+// QB9V30G0.AGI and its sheet.png in `dir`, for the commands below to read.
+void MakeFileAndSheet(const fs::path& dir) {
+  ASSERT_EQ(support::RunForge({"make", "-C", dir.string(), "QB9V30G0.AGI"}).status, kDone);
+  ASSERT_EQ(support::RunForge(
+                {"sheet", (dir / "QB9V30G0.AGI").string(), "-o", (dir / "sheet.png").string()})
+                .status,
+            kDone);
+}
+
 std::vector<std::vector<std::string>> PrintingCommands(const fs::path& file, const fs::path& dir) {
   return {{"basic", file.string()},
           {"info", file.string()},
@@ -66,11 +75,7 @@ std::vector<std::vector<std::string>> PrintingCommands(const fs::path& file, con
 
 TEST(StandardOutput, AFailedWriteIsAFailureNamingStandardOutput) {
   TempDir dir;
-  ASSERT_EQ(support::RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
-  ASSERT_EQ(support::RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
-                               (dir.path() / "sheet.png").string()})
-                .status,
-            kDone);
+  ASSERT_NO_FATAL_FAILURE(MakeFileAndSheet(dir.path()));
   for (const std::vector<std::string>& args :
        PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
     const ForgeResult result = RunIntoFullDisk(args);
@@ -84,11 +89,7 @@ TEST(StandardOutput, AFailedWriteIsAFailureNamingStandardOutput) {
 // The built program, as a script runs it: > /dev/full.
 TEST(StandardOutput, TheProgramIntoDevFullEndsWithStatusOne) {
   TempDir dir;
-  ASSERT_EQ(support::RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
-  ASSERT_EQ(support::RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
-                               (dir.path() / "sheet.png").string()})
-                .status,
-            kDone);
+  ASSERT_NO_FATAL_FAILURE(MakeFileAndSheet(dir.path()));
   const std::string program = (fs::path(GLYFORGE_BINARY_DIR) / "glyforge").string();
   for (const std::vector<std::string>& args :
        PrintingCommands(dir.path() / "QB9V30G0.AGI", dir.path())) {
