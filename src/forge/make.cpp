@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include "imagefile/ranges.h"
 #include "maker/create/create.h"
 #include "pc/disk/ending_signals.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/machine.h"
 
 namespace forge {
@@ -225,6 +227,11 @@ std::optional<std::string> InTheWay(const std::filesystem::path& target) {
 int RunMake(const MakeRequest& request, Streams io) {
   const std::vector<Job> jobs = JobsOf(request);
   for (const Job& job : jobs) CheckFolder(job.folder);
+  // What a run of ours that was killed left in these folders goes first.
+  std::set<std::filesystem::path> folders;
+  for (const Job& job : jobs)
+    if (folders.insert(Folder(job.folder)).second)
+      services::RemoveStaleScratchFiles(Folder(job.folder));
   const std::optional<LoadedFont> font = FontOf(request, jobs);
   if (font) ReportLacking(request, jobs, *font, io);
 

@@ -15,6 +15,7 @@
 #include "forge/forge.h"
 #include "pc/disk/file_handles.h"
 #include "pc/disk/safe_write.h"
+#include "pc/disk/scratch_files.h"
 
 namespace forge {
 namespace {
@@ -89,6 +90,8 @@ void WriteResult(const fs::path& target, std::string_view contents, Streams io) 
     const fs::path resolved = fs::canonical(target, ec);
     if (!ec) file = resolved;
   }
+  // What a run of ours that was killed left beside it goes first.
+  services::RemoveStaleScratchFiles(file.parent_path());
   try {
     services::ReplaceWholeFile(file, contents);
   } catch (const std::system_error& e) {
