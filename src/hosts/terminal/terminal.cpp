@@ -32,7 +32,7 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_keys.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_signals.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "pc/display/render.h"
