@@ -19,7 +19,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
 #include "maker/maker.h"
