@@ -66,6 +66,16 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
 
 }  // namespace
 
+std::string ImageFileBytes(std::span<const std::int16_t> body) {
+  std::vector<std::uint8_t> bytes(body.size() * 2);
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const auto word = static_cast<std::uint16_t>(body[i]);
+    bytes[2 * i] = static_cast<std::uint8_t>(word & 0xFF);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
+  }
+  return services::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
+}
+
 int TextRows(const imagefile::ModeEntry& mode) {
   if (mode.textRows != 0) return mode.textRows;
   const services::ModeTraits* traits = services::FindScreenMode(mode.screen);
