@@ -4,8 +4,9 @@
 // placed character images kept as text. Keys come through the key decoder.
 // The terminal is in raw mode in the alternate screen while the program runs, and put back
 // on every way out: Restore, the destructor, a child program, exit, and ending signals.
-// SIGTERM, SIGHUP and SIGINT end the program as closing a window does: it unwinds at its
-// next look at the keyboard or its next disk statement, its scratch files removed.
+// SIGTERM, SIGHUP and SIGINT, and Ctrl+C typed, end the program as closing a window does: it
+// unwinds at its next look at the keyboard or its next disk statement, its scratch files
+// removed.
 #include "hosts/terminal/terminal.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_keys.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_signals.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "pc/display/render.h"
@@ -60,21 +61,32 @@ constexpr std::string_view kDefaultCursor = "\x1B[0 q";
 constexpr std::string_view kLeave = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
 constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
 // The questions whose answers say what the terminal can show: a kitty image query, the
-// cell size in pixels, the terminal's name and version (XTVERSION), and the device
-// attributes (the answer always comes, and comes last).
+// cell size in pixels, the terminal's name and version (XTVERSION), the largest sixel image
+// and the number of colour registers (XTSMGRAPHICS), and the device attributes (the answer
+// always comes, and comes last).
 constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
 constexpr std::string_view kCellSizeQuery = "\x1B[16t";
+constexpr std::string_view kSixelLimitsQuery = "\x1B[?2;1S\x1B[?1;1S";
+// What XTSMGRAPHICS answers may say and still be taken: fewer pixels or registers than this
+// is no terminal's (a garbled answer).
+constexpr int kFewestSixelPixels = 16;
+constexpr int kFewestRegisters = 2;
 constexpr std::string_view kVersionQuery = "\x1B[>0q";
 constexpr std::string_view kAttributesQuery = "\x1B[c";
 // The terminals whose XTVERSION answer begins so show iTerm2's inline images.
 constexpr std::array<std::string_view, 3> kInlineImageTerminals = {"iTerm2", "WezTerm", "mintty"};
 
 // The lines asking for a larger terminal: the screen's size ({0} x {1}), then the terminal's.
-constexpr std::array<std::string_view, 3> kTooSmall = {
+// The screen behind the notice gets no keys: a question nobody can read takes no answer.
+constexpr std::array<std::string_view, 4> kTooSmall = {
     "This program shows an {0} x {1} screen.",
     "Please make the terminal at least {0} columns by {1} rows.",
     "(It is now {2} x {3}.)",
+    "Keys typed until then are ignored.",
 };
+
+// Ctrl+C as the terminal sends it in raw mode.
+constexpr Key kCtrlC = Key::Char(3);
 
 // `text` in lines of at most `width` columns, broken at blanks (a word longer than a line
 // is cut).
@@ -142,8 +154,27 @@ struct ProbeAnswer {
   bool inlineImages = false;  // iTerm2's protocol
   int cellWidth = 0;
   int cellHeight = 0;
+  SixelLimits sixelLimits;  // the defaults where the terminal did not answer
   std::string typed;
 };
+
+// An XTSMGRAPHICS answer, "?Pi;Ps;Pv...": item 1 the colour registers, item 2 the largest
+// sixel geometry; status 0 is success.
+void TakeSixelLimits(std::string_view body, SixelLimits& limits) {
+  int item = 0;
+  int status = -1;
+  int first = 0;
+  int second = 0;
+  // At most five digits each: a longer number is no limit (and would overflow).
+  const int got =
+      std::sscanf(std::string(body).c_str(), "?%1d;%1d;%5d;%5d", &item, &status, &first, &second);
+  if (got < 3 || status != 0) return;
+  if (item == 1 && first >= kFewestRegisters) limits.registers = first;
+  if (item == 2 && got == 4 && first >= kFewestSixelPixels && second >= kFewestSixelPixels) {
+    limits.width = first;
+    limits.height = second;
+  }
+}
 
 // Take the answers out of what was read; returns true once the attributes have come.
 bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
@@ -165,10 +196,14 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       }
       length = end + 2;
     } else if (rest.starts_with("\x1B[?") || rest.starts_with("\x1B[6;")) {
-      const std::size_t end = rest.find_first_of("ct", 2);
-      if (end == std::string_view::npos) break;
+      // A control sequence: parameters, then a final character.
+      std::size_t end = 2;
+      while (end < rest.size() && (rest[end] < '@' || rest[end] > '~')) ++end;
+      if (end == rest.size()) break;  // the rest is still to come
       const std::string_view body = rest.substr(2, end - 2);
-      if (rest[end] == 'c') {
+      if (rest[end] == 'S' && body.starts_with('?')) {
+        TakeSixelLimits(body, answer.sixelLimits);
+      } else if (rest[end] == 'c' && body.starts_with('?')) {
         // Device attributes: "?62;4;22": attribute 4 is sixel graphics.
         for (std::size_t p = 1; p < body.size();) {
           const std::size_t q = std::min(body.find(';', p), body.size());
@@ -176,7 +211,7 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
           p = q + 1;
         }
         done = true;
-      } else {
+      } else if (rest[end] == 't') {
         int height = 0;
         int width = 0;
         // At most five digits each: a longer number is no cell size (and would overflow).
@@ -184,6 +219,9 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
           answer.cellWidth = width;
           answer.cellHeight = height;
         }
+      } else {
+        ++at;  // no answer: typed keys
+        continue;
       }
       length = end + 1;
     } else {
@@ -201,6 +239,7 @@ ProbeAnswer ProbeTerminal(int in, int out) {
   if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
   query += kCellSizeQuery;
   if (!LinuxConsole()) query += kVersionQuery;
+  query += kSixelLimitsQuery;
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
@@ -222,8 +261,8 @@ termios RawModes(termios modes) {
   modes.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // No signals from the keyboard either: Ctrl+C, Ctrl+Z and Ctrl+\ are the PC's keys 3, 26
-  // and 28.
+  // No signals from the keyboard either: Ctrl+Z and Ctrl+\ are the PC's keys 26 and 28, and
+  // Ctrl+C comes as character 3, which the host takes as an end asked.
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;
@@ -254,6 +293,7 @@ class TerminalHost : public Host {
                                        : PixelMode::Symbols;
     probedCellWidth_ = answer.cellWidth;
     probedCellHeight_ = answer.cellHeight;
+    painter_.SetSixelLimits(answer.sixelLimits);
     if (!answer.typed.empty()) Decode(answer.typed);
     if (pixelMode_ == PixelMode::Kitty) {
       leave_.insert(0, kDeleteKittyImages);
@@ -282,9 +322,9 @@ class TerminalHost : public Host {
     const double deadline = Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
       EndIfAsked();
-      if (!keys_.empty()) return TakeKey();
       const double now = Monotonic();
       for (const Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
+      if (Hidden()) keys_.clear();  // typed at the notice, not at the screen behind it
       if (!keys_.empty()) return TakeKey();
       DrawIfDue();
       if (!first && now >= deadline) return std::nullopt;
@@ -293,7 +333,8 @@ class TerminalHost : public Host {
   }
 
   void EndIfAsked() override {
-    if (endTaken_ || wakeFd_ < 0 || !TerminalEndAsked()) return;
+    if (endTaken_) return;
+    if (!ctrlCTyped_ && (wakeFd_ < 0 || !TerminalEndAsked())) return;
     endTaken_ = true;  // once: the program's way out goes on undisturbed
     throw HostClosed{};
   }
@@ -334,6 +375,7 @@ class TerminalHost : public Host {
   bool raw_ = false;
   bool restored_ = false;
   bool endTaken_ = false;
+  bool ctrlCTyped_ = false;  // Ctrl+C, where no signal handler records the end
   bool cursorShape_ = true;
   std::string leave_;
   int wakeFd_ = -1;
@@ -406,8 +448,22 @@ class TerminalHost : public Host {
 
   // ---- keys ----
 
+  // Ctrl+C is no key of the programs' screens: it ends the program as SIGINT does, and the
+  // keys typed around it go with it (the program's way out takes none).
   void Decode(std::string_view bytes) {
-    for (const Key& key : DecodeKeys(decoder_, bytes, Monotonic())) keys_.push_back(key);
+    for (const Key& key : DecodeKeys(decoder_, bytes, Monotonic())) {
+      if (key != kCtrlC) {
+        keys_.push_back(key);
+        continue;
+      }
+      keys_.clear();
+      if (wakeFd_ >= 0) {
+        AskTerminalEnd();
+      } else {
+        ctrlCTyped_ = true;
+      }
+      return;
+    }
   }
 
   Key TakeKey() {
@@ -471,6 +527,9 @@ class TerminalHost : public Host {
     const auto [columns, rows] = Needed();
     return screen_.rows >= rows && screen_.columns >= columns;
   }
+
+  // The screen presented last is behind the notice asking for a larger terminal.
+  bool Hidden() const { return !shown_.text.empty() && !Fits(); }
 
   // A changed screen is drawn at once, a graphics picture once its interval has passed (or
   // at once when asked).

@@ -7,27 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "pc/display/display.h"
+#include "support/character_image.h"
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
 namespace services {
 namespace {
 
+using support::CharacterImage;
 using support::ModelTerminal;
-
-// The image of character `ch` in attribute `colour`, as the maker captures it: printed on the
-// grid, then taken with GET.
-std::vector<std::int16_t> CharacterImage(Display& d, char ch, int colour) {
-  SetColor(d, colour, std::nullopt);
-  LocateCursor(d, 1, 1, std::nullopt);
-  PrintText(d, std::string(1, ch));
-  std::vector<std::int16_t> image(ImageWords(d, d.cellWidth, d.cellHeight));
-  GetImage(d, 0, 0, d.cellWidth - 1, d.cellHeight - 1, image, 0);
-  ClearScreen(d);
-  return image;
-}
 
 std::string Rgb(std::uint32_t rgb) {
   return std::to_string(rgb >> 16) + "," + std::to_string((rgb >> 8) & 0xFF) + "," +

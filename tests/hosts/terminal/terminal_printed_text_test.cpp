@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 
 namespace services {
 namespace {
