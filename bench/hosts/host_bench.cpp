@@ -340,16 +340,22 @@ const std::vector<services::Display>& SweepScreens() {
 // One sweep as the terminal host draws it: at most 30 pictures a second of screens that
 // change every 10 ms, so every third screen. Argument 0: sixel, each picture whole; 1:
 // sixel, only the cells that changed; 2: block symbols with the printed text and the placed
-// character images as text; 3: iTerm2 inline images, only the cells that changed.
+// character images as text; 3: iTerm2 inline images, only the cells that changed; 4: sixel,
+// only the cells that changed, at twice the screen's size (1280 x 960 in a maximised xterm
+// of 150 x 57 cells of 10 x 20) in images of at most 1000 x 1000 pixels, as xterm takes
+// them; 5: the same without a limit.
 void BM_TerminalExitPromptSweep(benchmark::State& state) {
   const std::vector<services::Display>& sweep = SweepScreens();
   if (sweep.size() < 10) {
     state.SkipWithError("no sweep of the exit prompt was recorded");
     return;
   }
+  const bool twice = state.range(0) >= 4;
   const services::PictureArea area =
-      services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
+      twice ? services::FitPicture(57, 150, 10, 20, services::PixelMode::Sixel, 640, 350)
+            : services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
   services::PicturePainter painter;
+  if (state.range(0) == 5) painter.SetSixelLimits({4096, 4096, 256});
   services::Frame frame;
   services::CellGrid cells;
   if (state.range(0) == 2) {  // the symbols of the waiting screen
@@ -359,14 +365,17 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   }
   std::size_t bytes = 0;
   int pictures = 0;
-  double cpu = 0;  // of the whole process: chafa may work on threads of its own
+  double cpu = 0;               // of the whole process: chafa may work on threads of its own
+  std::size_t firstImages = 0;  // the images of the waiting screen's whole picture
   for (auto _ : state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
     services::RenderFrame(sweep.front(), frame, false);
-    painter.ImageUpdate(
-        frame, area, 10, 20,
-        state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
+    firstImages = painter
+                      .ImageUpdate(frame, area, 10, 20,
+                                   state.range(0) == 3 ? services::PixelMode::Iterm2
+                                                       : services::PixelMode::Sixel)
+                      .size();
     state.ResumeTiming();
     const double start = ProcessCpuSeconds();
     bytes = 0;
@@ -375,9 +384,9 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
       services::RenderFrame(sweep[i], frame, false);
       if (state.range(0) == 0) {
         bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
-      } else if (state.range(0) == 1 || state.range(0) == 3) {
+      } else if (state.range(0) != 2) {
         const auto mode =
-            state.range(0) == 1 ? services::PixelMode::Sixel : services::PixelMode::Iterm2;
+            state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel;
         for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode))
           bytes += piece.bytes.size();
       } else {
@@ -394,5 +403,6 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   state.counters["pictures"] = pictures;
   state.counters["screens"] = static_cast<double>(sweep.size() - 1);
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["first_images"] = static_cast<double>(firstImages);
 }
-BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

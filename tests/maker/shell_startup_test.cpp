@@ -125,6 +125,13 @@ TEST(Guarded, OtherExceptionsPassThrough) {
   EXPECT_TRUE(trapped);
 }
 
+TEST(Guarded, ATrapThatTakesTheErrorIsGivenIt) {
+  int number = 0;
+  Guarded([] { throw services::BasicError(services::err::kPermissionDenied); },
+          [&](const services::BasicError& e) { number = e.number(); });
+  EXPECT_EQ(number, services::err::kPermissionDenied);
+}
+
 }  // namespace
 }  // namespace maker
 
