@@ -9,13 +9,14 @@
 #include <charconv>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "pc/disk/file_handles.h"
 
 namespace services {
 namespace {
@@ -46,14 +47,24 @@ std::uint32_t MachineHash() {
 // also after the id has gone to another (a container's programs often get the same id on
 // every run). Nothing where /proc cannot say.
 std::optional<std::uint64_t> ProcessStart(long pid) {
-  std::ifstream stat(fmt::format("/proc/{}/stat", pid));
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // C stdio, not a file stream: the browser build then carries no stream library.
+  const StreamHandle stat{std::fopen(fmt::format("/proc/{}/stat", pid).c_str(), "re")};
+  if (!stat) return std::nullopt;
+  std::array<char, 1024> buffer{};
+  const std::size_t length = std::fread(buffer.data(), 1, buffer.size() - 1, stat.get());
+  std::string_view text(buffer.data(), length);
   const auto close = text.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(text.substr(close + 1));
-  std::string field;
-  for (int i = 0; i < kStartFieldAfterCommand; ++i)
-    if (!(fields >> field)) return std::nullopt;
+  if (close == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(close + 1);
+  std::string_view field;
+  for (int i = 0; i < kStartFieldAfterCommand; ++i) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(first);
+    const auto end = text.find(' ');
+    field = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+  }
   std::uint64_t start = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), start);
   if (error != std::errc{} || end != field.data() + field.size()) return std::nullopt;
