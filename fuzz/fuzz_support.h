@@ -90,9 +90,9 @@ inline void RunOnPc(std::string_view keys, std::string_view program,
   services::Machine pc(host, std::move(options));
   try {
     routine(pc);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     // waiting for a key: where every run ends sooner or later
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     Fault(std::string("a BasicError escaped: ") + e.what());
   }
 }

@@ -102,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   services::Machine pc(host, std::move(options));
   try {
     viewer ? viewer::RunViewer(pc) : maker::RunMaker(pc);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     // the keys ran out while the program waited
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     fuzzing::Fault(std::string("a BasicError escaped: ") + e.what());
   }
   CheckFolderAfterwards(folder);

@@ -57,7 +57,7 @@ struct Raster {
 // Draws one glyph into its cell; returns false when FreeType cannot render it.
 bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code, Raster& out) {
   if (code == 0) return true;  // the ROM's code 0 is blank
-  const char32_t u = services::Cp437ToUnicode(code);
+  const char32_t u = base::Cp437ToUnicode(code);
   const FT_UInt index = FT_Get_Char_Index(face, u);
   if (index == 0) {
     out.missing.push_back(code);
@@ -73,11 +73,11 @@ bool DrawGlyph(FT_Face face, const CellFont& cell, int ascent, std::uint8_t code
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return bitmap.rows == 0;
   if (bitmap.buffer == nullptr) return bitmap.rows == 0;
   const std::size_t base = static_cast<std::size_t>(code) * static_cast<std::size_t>(cell.height);
-  const services::MonoBitmap mono{
+  const base::MonoBitmap mono{
       std::span(bitmap.buffer, static_cast<std::size_t>(bitmap.rows) *
                                    static_cast<std::size_t>(std::max(bitmap.pitch, 0))),
       static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
-  out.clipped += services::DrawMonoBitmap(
+  out.clipped += base::DrawMonoBitmap(
       mono, slot->bitmap_left, ascent - slot->bitmap_top, cell.width,
       std::span(out.rows).subspan(base, static_cast<std::size_t>(cell.height)));
   return true;

@@ -69,7 +69,7 @@ Recording ProgramRun(void (*program)(services::Machine&), const std::string& key
     services::Machine pc(host, std::move(options));
     try {
       program(pc);
-    } catch (const services::ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       // the script ends with the screens wanted on show
     }
   }

@@ -21,8 +21,8 @@ void Play(std::string_view music, services::Sound& settings) {
           !std::isfinite(t.sounding) || t.sounding < 0 || t.sounding > t.length + 1e-12)
         fuzzing::Fault("a tone that cannot be played");
     }
-  } catch (const services::BasicError& e) {
-    if (e.number() != services::err::kIllegalFunctionCall)
+  } catch (const base::BasicError& e) {
+    if (e.number() != base::err::kIllegalFunctionCall)
       fuzzing::Fault("PLAY raised another error than 5");
     if (!SameSettings(before, settings)) fuzzing::Fault("a refused string changed the settings");
   }

@@ -61,8 +61,8 @@ enum OptionId {
   kAllowNativePrograms
 };
 
-constexpr auto kValue = OptionValue::Required;
-constexpr std::array<OptionEntry, 13> kOptions{{
+constexpr auto kValue = base::OptionValue::Required;
+constexpr std::array<base::OptionEntry, 13> kOptions{{
     {"window", kWindow},
     {"terminal", kTerminal},
     {"headless", kHeadless},
@@ -73,7 +73,7 @@ constexpr std::array<OptionEntry, 13> kOptions{{
     {"sound-log", kSoundLog, kValue},
     {"start-time", kStartTime, kValue},
     {"date", kDate, kValue},
-    {"help", kHelp, OptionValue::None, 'h'},
+    {"help", kHelp, base::OptionValue::None, 'h'},
     {"version", kVersion},
     {"allow-native-programs", kAllowNativePrograms},
 }};
@@ -220,12 +220,12 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
   CommandLine line;
   line.machine.program = info.name;
   std::optional<std::string> keys, keysFile;
-  const OptionsRead read = ReadOptions(std::span(argv, static_cast<std::size_t>(argc)), kOptions,
-                                       OptionOrder::BeforeOperands);
-  for (const OptionRead& option : read.options) {
-    if (option.kind == OptionRead::Kind::MissingValue)
+  const base::OptionsRead read = base::ReadOptions(std::span(argv, static_cast<std::size_t>(argc)),
+                                                   kOptions, base::OptionOrder::BeforeOperands);
+  for (const base::OptionRead& option : read.options) {
+    if (option.kind == base::OptionRead::Kind::MissingValue)
       throw UsageError(fmt::format("{} needs a value", option.written));
-    if (option.kind == OptionRead::Kind::Unknown)
+    if (option.kind == base::OptionRead::Kind::Unknown)
       throw UsageError(fmt::format("unknown option {}", option.written));
     const std::string& arg = option.value;
     switch (option.id) {

@@ -40,7 +40,7 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   if (!std::filesystem::is_regular_file(status))
     return FaultWords(imagefile::FileFault::Unreadable, "it is not a regular file");
   file.size = std::filesystem::file_size(path, ec);
-  constexpr std::uintmax_t kLongest = services::kImageHeaderBytes + services::kMaxImageBytes + 1;
+  constexpr std::uintmax_t kLongest = base::kImageHeaderBytes + base::kMaxImageBytes + 1;
   if (file.size > kLongest)
     return FaultWords(imagefile::FileFault::Long,
                       fmt::format("{} bytes, the name promises {}", file.size, layout.FileBytes()));
@@ -49,7 +49,7 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
     return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
   std::vector<std::uint8_t> loaded(layout.BodyBytes(), 0);
-  const auto result = services::ReadMemoryImage(bytes, loaded);
+  const auto result = base::ReadMemoryImage(bytes, loaded);
   if (!result) return FaultWords(imagefile::FileFault::Foreign, "it has no memory-image header");
   file.body = Words(loaded);
   const imagefile::BodyCheck check = imagefile::CheckLoadedBody(*result, file.body, layout, mode);

@@ -145,8 +145,8 @@ std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFon
   services::Machine pc(host, std::move(options));
   try {
     maker::MakeImageFile(pc, job.choice);
-  } catch (const services::BasicError& e) {
-    return std::string(services::ErrorMessage(e.number()));
+  } catch (const base::BasicError& e) {
+    return std::string(base::ErrorMessage(e.number()));
   }
   return std::nullopt;
 }

@@ -53,7 +53,7 @@ std::string CharacterWords(int value) {
       imagefile::ShownAs(value) == value && value != 0 && value != 32 && value != 255;
   if (!visible) return fmt::format("character {}", value);
   return fmt::format("character {} ({})", value,
-                     services::Cp437ToUtf8(std::string(1, static_cast<char>(value))));
+                     base::Cp437ToUtf8(std::string(1, static_cast<char>(value))));
 }
 
 // The glyphs of the labels' font by their pixels, so that a title can be read off a sheet.
@@ -145,7 +145,7 @@ Found FindByTitle(const services::Frame& p, bool noteDamaged) {
     } catch (const Refusal& refusal) {
       if (!unreadName)
         unreadName =
-            fmt::format("its title reads \"{}\": {}", services::Cp437ToUtf8(title), refusal.what());
+            fmt::format("its title reads \"{}\": {}", base::Cp437ToUtf8(title), refusal.what());
       continue;
     }
     if (SizeFits(p, found)) return found;
@@ -361,7 +361,7 @@ ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::str
     bytes[2 * i] = static_cast<std::uint8_t>(result.body[i] & 0xFF);
     bytes[2 * i + 1] = static_cast<std::uint8_t>((result.body[i] >> 8) & 0xFF);
   }
-  result.bytes = services::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
+  result.bytes = base::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
   return result;
 }
 

@@ -53,7 +53,7 @@ nlohmann::json TextRows(const Display& display) {
     for (int column = 1; column <= display.columns; ++column) {
       bytes += static_cast<char>(CellAt(display, row, column).ch);
     }
-    rows.push_back(Cp437ToUtf8(bytes));
+    rows.push_back(base::Cp437ToUtf8(bytes));
   }
   return rows;
 }

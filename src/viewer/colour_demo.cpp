@@ -45,7 +45,7 @@ bool Attempt(const std::function<void()>& action) {
   try {
     action();
     return true;
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     return false;
   }
 }
@@ -58,7 +58,7 @@ void LoadColourFile(Viewer& v) {
   LoadFit fit{};
   try {
     fit = LoadDemoStore(v, d.colourFile);
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     m.demoComplete = true;  // no colour file: the first pass stands alone
     return;
   }

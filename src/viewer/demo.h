@@ -77,7 +77,7 @@ void PutImageText(Viewer& v, services::Verb verb);
 
 // How a load filled the store.
 enum class LoadFit { Complete, Short, Long };
-LoadFit ClassifyLoad(const services::BloadResult& result, std::size_t storeBytes);
+LoadFit ClassifyLoad(const base::BloadResult& result, std::size_t storeBytes);
 // Load a file into the store, never past its end. Raises what BLOAD raises.
 LoadFit LoadDemoStore(Viewer& v, std::string_view file);
 // A file shorter or longer than the store is said on row 24 until a key.

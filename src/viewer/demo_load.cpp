@@ -11,7 +11,7 @@ constexpr int kNoticeRow = 24;
 
 }  // namespace
 
-LoadFit ClassifyLoad(const services::BloadResult& result, std::size_t storeBytes) {
+LoadFit ClassifyLoad(const base::BloadResult& result, std::size_t storeBytes) {
   if (result.bytesLoaded < storeBytes) return LoadFit::Short;
   if (result.recordedLength > storeBytes || result.dataLength > storeBytes) return LoadFit::Long;
   return LoadFit::Complete;

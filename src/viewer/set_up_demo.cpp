@@ -62,7 +62,7 @@ void SetUpMode(Viewer& v) {
   TakeModeValues(d, *row);
   try {
     v.pc.Screen(row->mode);
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     ReportModeFailure(v);
   }
 }
@@ -75,8 +75,8 @@ void LoadImageFile(Viewer& v) {
     LoadFit fit{};
     try {
       fit = LoadDemoStore(v, d.imageFile);
-    } catch (const services::BasicError& e) {
-      const std::string_view verb = e.number() == services::err::kFileNotFound ? "find" : "read";
+    } catch (const base::BasicError& e) {
+      const std::string_view verb = e.number() == base::err::kFileNotFound ? "find" : "read";
       pc.Locate(kMessageRow, 1);
       pc.Beep();
       pc.Print(fmt::format("Unable to {} file {}.  Press <R> TO RETRY, any other key to exit.",

@@ -41,7 +41,7 @@ bool CanOpen(services::Machine& pc, std::string_view name) {
   const int number = pc.FreeFile();
   try {
     pc.Open(name, services::FileMode::Input, number);
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     return false;
   }
   pc.Close(number);
@@ -58,11 +58,11 @@ void RunCompanion(Viewer& v, std::string_view program, services::ShellStart star
   services::Machine& pc = v.pc;
   try {
     pc.Shell(program, start);
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     pc.Locate(25, 1, 0);
     pc.Beep();
     pc.Print(fmt::format("Unable to run {}: {}.  Press any key.", program,
-                         services::ErrorMessage(e.number())));
+                         base::ErrorMessage(e.number())));
     pc.Drain();
     pc.WaitKey();
   }

@@ -44,7 +44,7 @@ void PauseWithEcho(Viewer& v, int row, int col, std::string_view text, double se
   services::Machine& pc = v.pc;
   if (row > 0) {
     pc.Locate(row, col, 0);
-    pc.Print(services::Printable(text));  // a control key is echoed as a blank, not obeyed
+    pc.Print(base::Printable(text));  // a control key is echoed as a blank, not obeyed
   }
   WaitUntil(pc, DeadlineAfter(pc, seconds));
   if (row > 0) {

@@ -24,7 +24,7 @@ constexpr int kShortNoticeRow = 24;
 // One record, padded with blanks when the file ends early. A byte that would act when
 // printed (a bell, a line end, a cursor move) is kept as a blank.
 std::string ReadRecord(services::Machine& pc, int number, int length) {
-  std::string record = services::Printable(pc.GetBytes(number, static_cast<std::size_t>(length)));
+  std::string record = base::Printable(pc.GetBytes(number, static_cast<std::size_t>(length)));
   record.resize(static_cast<std::size_t>(length), ' ');
   return record;
 }

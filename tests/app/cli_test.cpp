@@ -180,16 +180,17 @@ TEST_P(EndingTest, MapsToItsExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOut, EndingTest,
-    testing::Values(Ending{"ended", [](Machine&) {}, 0, ""},
-                    Ending{"basic_error",
-                           [](Machine&) { throw BasicError(err::kFileNotFound, "QB0DUMMY.AGI"); },
-                           1, "glytest: File not found (error 53): QB0DUMMY.AGI"},
-                    Ending{"basic_error_plain", [](Machine&) { throw BasicError(err::kDiskFull); },
-                           1, "glytest: Disk full (error 61)"},
-                    Ending{"other_error", [](Machine&) { throw std::runtime_error("cable cut"); },
-                           1, "glytest: cable cut"},
-                    Ending{"window_closed", [](Machine&) { throw HostClosed{}; }, 0, ""},
-                    Ending{"script_ran_out", [](Machine& pc) { pc.WaitKey(); }, 3, ""}),
+    testing::Values(
+        Ending{"ended", [](Machine&) {}, 0, ""},
+        Ending{"basic_error",
+               [](Machine&) { throw base::BasicError(base::err::kFileNotFound, "QB0DUMMY.AGI"); },
+               1, "glytest: File not found (error 53): QB0DUMMY.AGI"},
+        Ending{"basic_error_plain", [](Machine&) { throw base::BasicError(base::err::kDiskFull); },
+               1, "glytest: Disk full (error 61)"},
+        Ending{"other_error", [](Machine&) { throw std::runtime_error("cable cut"); }, 1,
+               "glytest: cable cut"},
+        Ending{"window_closed", [](Machine&) { throw base::HostClosed{}; }, 0, ""},
+        Ending{"script_ran_out", [](Machine& pc) { pc.WaitKey(); }, 3, ""}),
     [](const testing::TestParamInfo<Ending>& info) { return info.param.what; });
 
 TEST(CommandLine, KeysReachTheProgramAndTheEndSnapshotIsWritten) {

@@ -72,7 +72,7 @@ FaultRun RunWithFaults(const fs::path& dir, const Program& program, std::string_
   FaultRun run;
   try {
     program(pc);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     run.waiting = true;
   }
   run.screens = std::move(host.screens);
@@ -122,7 +122,7 @@ TEST(FullDisk, TheSeamRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
   MakerImages images;
   const support::TempDir dir;
   FillFaultFolder(dir.path(), images);
-  ExpectRefusedCreation(dir.path(), services::err::kDiskFull);
+  ExpectRefusedCreation(dir.path(), base::err::kDiskFull);
 }
 
 TEST(FullDisk, ARealFullFileSystemRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {

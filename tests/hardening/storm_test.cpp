@@ -61,9 +61,9 @@ StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::A
     try {
       run(pc);
       ++outcome.ends;
-    } catch (const services::ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       break;
-    } catch (const services::BasicError& e) {
+    } catch (const base::BasicError& e) {
       outcome.errors.push_back(fmt::format("after key {}: error {} {} {}", host.used(), e.number(),
                                            e.what(), e.detail()));
     } catch (const std::exception& e) {
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         Storm{"cga", "glyviewr", services::Adapter::Cga, kNoon, {}, 4, kViewer},
         Storm{"midnight", "glystart", services::Adapter::All, kToMidnight, {}, 5, kMaker},
         Storm{"midnight", "glyviewr", services::Adapter::All, kToMidnight, {}, 6, kViewer},
-        Storm{"full_disk", "glystart", services::Adapter::All, kNoon, services::err::kDiskFull, 7,
+        Storm{"full_disk", "glystart", services::Adapter::All, kNoon, base::err::kDiskFull, 7,
               kMaker}),
     [](const auto& info) {
       return std::string(info.param.program) + "_" + std::string(info.param.name);

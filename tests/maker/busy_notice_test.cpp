@@ -83,7 +83,7 @@ TEST_P(NoticeBeforeSlowWork, IsOnTheScreenWhileTheDiskWorks) {
     testing::SetFileList(m.manage, {testing::Listed("9V30G0", 5639)});
     m.manage.selectedEntry = 1;
     p.routine(m);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
   }
   EXPECT_GE(SecondsShown(host, p.row, p.text, Clock::now()), kDiskDelay) << p.text;
 }

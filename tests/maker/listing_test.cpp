@@ -306,7 +306,7 @@ TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
   TempDir dir;
   Touch(dir, "QB900000.AGI");
   // Start-up's listing: the notice on row 25 over the subtitle, the row 13 message stays.
-  const auto s = RunMakerWith(dir, "Space", services::err::kDiskFull);
+  const auto s = RunMakerWith(dir, "Space", base::err::kDiskFull);
   ASSERT_TRUE(s->waiting);
   const auto& d = s->display();
   EXPECT_TRUE(HasTextAt(
@@ -317,10 +317,10 @@ TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
 
   // After the key the menu comes; Analyse lists again, fails again, and returns to row 10
   // with no second key wait.
-  const auto again = RunMakerWith(dir, "Space Space \"a\"", services::err::kDiskFull);
+  const auto again = RunMakerWith(dir, "Space Space \"a\"", base::err::kDiskFull);
   ASSERT_TRUE(again->waiting);
   EXPECT_TRUE(HasTextAt(again->display(), 25, 1, "Disk is full."));
-  const auto menu = RunMakerWith(dir, "Space Space \"a\" Space", services::err::kDiskFull);
+  const auto menu = RunMakerWith(dir, "Space Space \"a\" Space", base::err::kDiskFull);
   ASSERT_TRUE(menu->waiting);
   EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
   EXPECT_EQ(menu->display().At(10, 31).fg, 0);
@@ -376,7 +376,7 @@ class EndingHost : public services::HeadlessHost {
   void EndIfAsked() override {
     if (asked) {
       asked = false;
-      throw services::HostClosed{};
+      throw base::HostClosed{};
     }
   }
   std::optional<services::Key> Poll(double maxWait) override {
@@ -401,7 +401,7 @@ TEST(ListingOnDisk, AnEndAskedDuringTheListingLeavesNoScratchFile) {
     pc.disk().beforeOpen = [&](const std::filesystem::path& path) {
       if (path.filename() == when) host.asked = true;
     };
-    EXPECT_THROW(RunMaker(pc), services::HostClosed);
+    EXPECT_THROW(RunMaker(pc), base::HostClosed);
     EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"QB900000.AGI"});
   }
 }
@@ -491,7 +491,7 @@ TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
   o.directory = dir.path();
   o.keys = "Space";
   const auto s = support::RunScenario(o, [&](services::Machine& pc) {
-    pc.disk().failWrites = services::err::kDiskFull;
+    pc.disk().failWrites = base::err::kDiskFull;
     Maker m{pc, {}, {}, {}};
     ListPurpose purpose = ListPurpose::Delete;
     ListImageFiles(m, purpose);

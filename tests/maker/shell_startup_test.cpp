@@ -118,10 +118,10 @@ TEST(ModeFailureTrap, NamesTheModeWaitsAndGoesOn) {
 
 TEST(Guarded, OtherExceptionsPassThrough) {
   bool trapped = false;
-  EXPECT_THROW(Guarded([] { throw services::ScriptExhausted{}; }, [&] { trapped = true; }),
-               services::ScriptExhausted);
+  EXPECT_THROW(Guarded([] { throw base::ScriptExhausted{}; }, [&] { trapped = true; }),
+               base::ScriptExhausted);
   EXPECT_FALSE(trapped);
-  Guarded([] { throw services::BasicError(services::err::kDiskFull); }, [&] { trapped = true; });
+  Guarded([] { throw base::BasicError(base::err::kDiskFull); }, [&] { trapped = true; });
   EXPECT_TRUE(trapped);
 }
 

@@ -128,8 +128,8 @@ TEST(TimerEvent, IntervalOutsideOneToADayIsIllegal) {
     try {
       pc.OnTimer(bad, [] {});
       FAIL() << bad;
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number(), err::kIllegalFunctionCall);
+    } catch (const base::BasicError& e) {
+      EXPECT_EQ(e.number(), base::err::kIllegalFunctionCall);
     }
   }
   EXPECT_NO_THROW(pc.OnTimer(1, [] {}));

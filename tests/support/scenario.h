@@ -61,7 +61,7 @@ struct ScenarioOptions {
 inline int ErrorOf(const std::function<void()>& statement) {
   try {
     statement();
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     return e.number();
   }
   return 0;
@@ -115,7 +115,7 @@ inline std::unique_ptr<Scenario> RunScenario(
   try {
     program(*s->pc);
     s->ended = true;
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     s->waiting = true;
   }
   return s;

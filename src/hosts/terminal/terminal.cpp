@@ -295,7 +295,7 @@ class TerminalHost : public Host {
   void EndIfAsked() override {
     if (endTaken_ || wakeFd_ < 0 || !TerminalEndAsked()) return;
     endTaken_ = true;  // once: the program's way out goes on undisturbed
-    throw HostClosed{};
+    throw base::HostClosed{};
   }
 
   double Now() override { return SecondsSinceLocalMidnight(); }
@@ -439,7 +439,7 @@ class TerminalHost : public Host {
     if (n > 0) {
       Decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      throw HostClosed{};  // the terminal hung up: nobody is left to type
+      throw base::HostClosed{};  // the terminal hung up: nobody is left to type
     }
   }
 

@@ -102,7 +102,7 @@ void SetPen(TermScreen& screen, const TermCell& cell, std::string& out) {
 void WriteCell(TermScreen& screen, int row, int column, const TermCell& cell, std::string& out) {
   MoveTo(screen, row, column, out);
   SetPen(screen, cell, out);
-  AppendUtf8(out, cell.ch);
+  base::AppendUtf8(out, cell.ch);
   screen.shown[Index(screen, row, column)] = cell;
   // At the last column the cursor stays put or wraps, as the terminal pleases.
   if (column + 1 < screen.columns) {
@@ -178,8 +178,8 @@ void TextModeCells(const Display& display, CellGrid& out) {
   for (std::size_t i = 0; i < out.cells.size() && i < display.text.size(); ++i) {
     const Cell& cell = display.text[i];
     const CellLook look = LookOf(display, cell);
-    out.cells[i] = TermCell{Cp437ToUnicode(cell.ch), display.rgb[look.fg], display.rgb[look.bg],
-                            look.underline};
+    out.cells[i] = TermCell{base::Cp437ToUnicode(cell.ch), display.rgb[look.fg],
+                            display.rgb[look.bg], look.underline};
   }
 }
 

@@ -193,7 +193,7 @@ Step EscapeStart(std::string_view s) {
 // A byte that begins no UTF-8 character (or a lead byte without its continuation) is taken as
 // Latin-1, as older terminals send it; a longer malformed sequence types nothing.
 Step Utf8Character(std::string_view s) {
-  const Utf8Step step = FirstUtf8(s);
+  const base::Utf8Step step = base::FirstUtf8(s);
   if (step.length == 0) return Incomplete();
   if (step.character) return Took(step.length, TypedCharacter(*step.character));
   if (step.length == 1) return Took(1, TypedCharacter(static_cast<unsigned char>(s[0])));

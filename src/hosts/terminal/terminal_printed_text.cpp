@@ -372,13 +372,13 @@ void OverlayPrintedText(const Display& d, CellGrid& symbols,
       const auto cell = CellText(d, row, column);
       if (!cell) continue;
       symbols.cells[GridIndex(r, c, symbols.columns)] =
-          TermCell{Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
+          TermCell{base::Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
     }
   }
   for (const PlacedCharacter& c : characters) {
     if (c.row < 0 || c.row >= symbols.rows || c.column < 0 || c.column >= symbols.columns) continue;
     symbols.cells[GridIndex(c.row, c.column, symbols.columns)] =
-        TermCell{Cp437ToUnicode(c.ch), d.rgb[c.fg & 15U], d.rgb[c.bg & 15U]};
+        TermCell{base::Cp437ToUnicode(c.ch), d.rgb[c.fg & 15U], d.rgb[c.bg & 15U]};
   }
 }
 

@@ -75,7 +75,7 @@ std::optional<char> CodeCharacter(std::string_view code) {
 // The one character of a key value that types one; nothing for a name.
 std::optional<char32_t> SingleCharacter(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  const Utf8Step first = FirstUtf8(utf8);
+  const base::Utf8Step first = base::FirstUtf8(utf8);
   if (first.length != utf8.size()) return std::nullopt;
   return first.character;
 }

@@ -227,7 +227,7 @@ class WindowHost : public Host {
     if (closed_) return;
     SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw HostClosed{};
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw base::HostClosed{};
   }
 
   double Now() override { return SecondsSinceLocalMidnight(); }
@@ -311,7 +311,7 @@ class WindowHost : public Host {
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT: throw HostClosed{};
+      case SDL_QUIT: throw base::HostClosed{};
       case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
       case SDL_KEYDOWN: HandleKeyDown(event.key.keysym); break;
       case SDL_TEXTINPUT:
@@ -327,7 +327,7 @@ class WindowHost : public Host {
 
   void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-      case SDL_WINDOWEVENT_CLOSE: throw HostClosed{};
+      case SDL_WINDOWEVENT_CLOSE: throw base::HostClosed{};
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         exposed_ = true;

@@ -93,7 +93,7 @@ std::optional<Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod) {
 std::vector<Key> PcKeysForText(std::string_view utf8) {
   std::vector<Key> keys;
   // SDL hands over whole characters; malformed bytes type nothing.
-  for (const std::optional<char32_t> c : DecodeUtf8(utf8)) {
+  for (const std::optional<char32_t> c : base::DecodeUtf8(utf8)) {
     if (!c) continue;
     if (auto key = TypedCharacter(*c)) keys.push_back(*key);
   }

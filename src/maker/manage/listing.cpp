@@ -95,7 +95,7 @@ class ScratchFiles {
     for (const std::string& name : {probe, listing}) {
       try {
         if (pc_.FileExists(name)) pc_.Kill(name);
-      } catch (const services::BasicError&) {
+      } catch (const base::BasicError&) {
         // nothing more can be done for it on the way out
       }
     }

@@ -64,10 +64,10 @@ std::optional<FileFault> LoadImages(Maker& m, const imagefile::ModeEntry& mode) 
   layout.charCount = std::max(c.charCount, 0);
   layout.layers = std::max(c.colourCount, 0);
   c.imageArray.assign(layout.BodyWords(), 0);
-  services::BloadResult loaded;
+  base::BloadResult loaded;
   try {
     loaded = m.pc.Bload(DiskFileName(c.currentFileName), std::span<std::int16_t>(c.imageArray));
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     return imagefile::FaultOfError(e.number());
   }
   return imagefile::CheckLoadedBody(loaded, c.imageArray, layout, mode).fault;

@@ -55,7 +55,7 @@ void DrawPiece(Maker& m, const LogoPiece& p, const PassColours& colours) {
   const BlockColours c = p.upper ? colours.upper : colours.lower;
   pc.Locate(p.row, p.column);
   pc.Color(c.fg, c.bg);
-  pc.PrintLine(services::Printable(
+  pc.PrintLine(base::Printable(
       record.substr(static_cast<std::size_t>(p.start - 1), static_cast<std::size_t>(p.length))));
   if (p.upper) Pause(m, 0.025);
 }

@@ -90,7 +90,7 @@ template <class Step, class Trap>
 void Guarded(Step&& step, Trap&& trap) {
   try {
     step();
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     trap();
   }
 }

@@ -49,7 +49,7 @@ std::vector<DirEntry> VisibleEntries(const Disk& disk) {
   fs::directory_iterator it(disk.directory, ec);
   if (ec) {
     if (ec.value() == ENOENT || ec.value() == ENOTDIR)
-      throw BasicError(err::kPathNotFound, disk.directory.string());
+      throw base::BasicError(base::err::kPathNotFound, disk.directory.string());
     RaiseOsError(ec.value(), disk.directory.string());
   }
   std::map<std::string, DirEntry> byName;
@@ -93,7 +93,7 @@ fs::path PathFor(const Disk& disk, std::string_view name) {
   fs::path path = disk.directory / std::string(name);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path, ec)))
-    throw BasicError(err::kPathFileAccess, fmt::format("{} is not a file", name));
+    throw base::BasicError(base::err::kPathFileAccess, fmt::format("{} is not a file", name));
   return path;
 }
 
@@ -102,7 +102,7 @@ bool FileExistsOnDisk(const Disk& disk, std::string_view name) {
   try {
     const auto found = FindEntry(disk, name);
     return found && !found->directory;
-  } catch (const BasicError&) {
+  } catch (const base::BasicError&) {
     return false;
   }
 }

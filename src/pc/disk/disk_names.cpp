@@ -80,7 +80,7 @@ std::string DosUpper(std::string_view name) {
 }
 
 void RequireDosName(std::string_view name) {
-  if (!IsDosName(name)) throw BasicError(err::kBadFileName, std::string(name));
+  if (!IsDosName(name)) throw base::BasicError(base::err::kBadFileName, std::string(name));
 }
 
 }  // namespace services

@@ -7,7 +7,9 @@
 namespace services {
 namespace {
 
-[[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
+[[noreturn]] void Refuse(const char* what) {
+  throw base::BasicError(base::err::kIllegalFunctionCall, what);
+}
 
 const ModeTraits& CurrentMode(const Display& d) {
   const ModeTraits* traits = FindScreenMode(d.mode);

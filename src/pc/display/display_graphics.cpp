@@ -10,7 +10,7 @@ namespace services {
 namespace {
 
 void RequireGraphics(const Display& d, const char* statement) {
-  if (!d.Graphics()) throw BasicError(err::kIllegalFunctionCall, statement);
+  if (!d.Graphics()) throw base::BasicError(base::err::kIllegalFunctionCall, statement);
 }
 
 // A colour argument as the attribute it draws: the mode keeps only the bits it has.

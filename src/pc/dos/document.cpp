@@ -41,7 +41,7 @@ Marked MarkUp(std::string_view raw) {
       do put(' ');
       while (m.chars.size() % kTabStop != 0);
     } else {
-      put(ShownAs(c));
+      put(base::ShownAs(c));
     }
   }
   return m;
@@ -106,7 +106,7 @@ std::string TitleText(std::string_view raw) {
   std::string title;
   for (char c : TrimRight(raw)) {
     if (title.size() == kDocumentColumns) break;
-    title += c == kTab ? ' ' : ShownAs(c);
+    title += c == kTab ? ' ' : base::ShownAs(c);
   }
   return title;
 }

@@ -88,7 +88,7 @@ std::optional<Key> CtrlKey(char c) {
 }
 
 std::optional<Key> TypedCharacter(char32_t c) {
-  const auto code = UnicodeToCp437(c);
+  const auto code = base::UnicodeToCp437(c);
   if (!code || *code < 0x20) return std::nullopt;
   return Key::Char(*code);
 }

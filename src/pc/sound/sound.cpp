@@ -144,7 +144,7 @@ class MusicParser {
   }
 
   [[noreturn]] void Fail(const std::string& why) const {
-    throw BasicError(err::kIllegalFunctionCall, fmt::format("PLAY: {}", why));
+    throw base::BasicError(base::err::kIllegalFunctionCall, fmt::format("PLAY: {}", why));
   }
 
   std::string_view music_;

@@ -124,7 +124,7 @@ TEST_F(TerminalHostTest, AnEndAskedBySignalEndsTheWaitingLookOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(::getpid(), SIGTERM);
   });
-  EXPECT_THROW(host_->Poll(30), HostClosed);
+  EXPECT_THROW(host_->Poll(30), base::HostClosed);
   sender.join();
   EXPECT_NO_THROW(host_->EndIfAsked());  // the way out goes on undisturbed
   EXPECT_EQ(host_->Poll(0), std::nullopt);

@@ -69,7 +69,7 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   SDL_Event event{};
   event.type = SDL_QUIT;
   Push(event);
-  EXPECT_THROW(host_->Poll(0.05), HostClosed);
+  EXPECT_THROW(host_->Poll(0.05), base::HostClosed);
 }
 
 // A program busy on the disk looks for a close before each piece of disk work; the close is
@@ -80,7 +80,7 @@ TEST_F(WindowHostTest, AWindowClosedDuringDiskWorkEndsTheProgramOnce) {
   SDL_Event event{};
   event.type = SDL_QUIT;
   Push(event);
-  EXPECT_THROW(host_->EndIfAsked(), HostClosed);
+  EXPECT_THROW(host_->EndIfAsked(), base::HostClosed);
   EXPECT_NO_THROW(host_->EndIfAsked());
   EXPECT_EQ(host_->Poll(0.05), Key::Extended(80));
 }

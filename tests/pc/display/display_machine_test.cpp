@@ -7,8 +7,8 @@
 
 namespace {
 
+using base::BasicError;
 using services::Adapter;
-using services::BasicError;
 using services::Machine;
 
 std::unique_ptr<support::Scenario> RunOn(Adapter adapter,

@@ -16,7 +16,7 @@ namespace {
 
 using support::ErrorOf;
 
-constexpr int kRefused = err::kIllegalFunctionCall;
+constexpr int kRefused = base::err::kIllegalFunctionCall;
 
 Display On(Adapter adapter, int mode = 0) {
   Display d;

@@ -53,7 +53,7 @@ class ShellTest : public ::testing::Test {
     try {
       program(*pc);
       return true;
-    } catch (const ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       return false;
     }
   }

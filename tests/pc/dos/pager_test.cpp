@@ -47,7 +47,7 @@ PagerRun Page(const std::string& keys, Adapter adapter = Adapter::All,
   try {
     ShowDocument(*run.pc, ThreePages());
     run.left = true;
-  } catch (const ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
   }
   return run;
 }

@@ -35,7 +35,7 @@ TEST(Keyboard, OffersEachScriptKeyAfterAnEmptyLook) {
   HeadlessHost host;
   Machine pc(host, WithKeys("\"ab\""));
   EXPECT_EQ(Inkeys(pc, 5), (std::vector<std::string>{"", "a", "", "b", ""}));
-  EXPECT_THROW(pc.Inkey(), ScriptExhausted);
+  EXPECT_THROW(pc.Inkey(), base::ScriptExhausted);
 }
 
 TEST(Keyboard, DrainThenWaitSeesEveryKeyOnce) {
@@ -48,7 +48,7 @@ TEST(Keyboard, DrainThenWaitSeesEveryKeyOnce) {
   }
   EXPECT_EQ(seen, "xyz\x1b");
   pc.Drain();
-  EXPECT_THROW(pc.WaitKey(), ScriptExhausted);
+  EXPECT_THROW(pc.WaitKey(), base::ScriptExhausted);
 }
 
 TEST(Keyboard, ExtendedKeyComesWholeFromInkey) {
@@ -162,7 +162,7 @@ TEST(Keyboard, ScriptRunsOutOnTheSecondEmptyLookAfterTheLastWait) {
   for (int look = 0; look < 10000 && host.elapsed() < 5 - 1e-9; ++look) {
     ASSERT_EQ(pc.Inkey(), "");  // sleeps out the wait, never giving up before its end
   }
-  EXPECT_THROW(pc.Inkey(), ScriptExhausted);
+  EXPECT_THROW(pc.Inkey(), base::ScriptExhausted);
   EXPECT_NEAR(host.elapsed(), 5, 1e-6);
 }
 

@@ -84,8 +84,8 @@ TEST_P(PlayErrorTest, IsAnIllegalFunctionCallAndChangesNothing) {
   try {
     ParsePlay(GetParam(), settings);
     FAIL() << "accepted " << GetParam();
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.number(), err::kIllegalFunctionCall);
+  } catch (const base::BasicError& e) {
+    EXPECT_EQ(e.number(), base::err::kIllegalFunctionCall);
   }
   EXPECT_EQ(settings.octave, 4);
   EXPECT_EQ(settings.tempo, 120);
@@ -148,7 +148,7 @@ TEST(Play, BackgroundMusicPlaysOnWhileTheProgramWaits) {
 
 TEST(Play, UnknownCommandPlaysNothing) {
   PlayedMachine m(false);
-  EXPECT_THROW(m.pc->Play("C D Q"), BasicError);
+  EXPECT_THROW(m.pc->Play("C D Q"), base::BasicError);
   EXPECT_TRUE(m.host.tones().empty());
 }
 

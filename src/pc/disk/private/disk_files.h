@@ -41,7 +41,8 @@ std::string ReadFolderFile(const Disk& disk, const std::filesystem::path& path,
                            std::string_view name);
 // BLOAD into `into` from its first byte: 53 missing, 54 not a memory image. Copies no more
 // than the recorded length, the bytes present and the buffer allow.
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name, std::span<std::uint8_t> into);
+base::BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
+                                  std::span<std::uint8_t> into);
 
 int LowestFreeFile(const Disk& disk);
 void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number, int recordLength);
