@@ -29,14 +29,14 @@ constexpr std::string_view kShipped = "/demo";
 constexpr std::string_view kFolder = "/disk";
 
 struct WebProgram {
-  services::ProgramInfo info;
-  std::function<void(services::Machine&)> run;
+  pc::ProgramInfo info;
+  std::function<void(pc::Machine&)> run;
 };
 
 std::optional<WebProgram> FindProgram(std::string_view name) {
   const std::array<WebProgram, 2> programs{{
-      {maker::MakerInfo(), [](services::Machine& pc) { maker::RunMaker(pc); }},
-      {viewer::ViewerInfo(), [](services::Machine& pc) { viewer::RunViewer(pc); }},
+      {maker::MakerInfo(), [](pc::Machine& pc) { maker::RunMaker(pc); }},
+      {viewer::ViewerInfo(), [](pc::Machine& pc) { viewer::RunViewer(pc); }},
   }};
   for (const WebProgram& program : programs) {
     if (program.info.name == name) return program;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   ::umask(022);
   const auto program = argc > 1 ? FindProgram(argv[1]) : std::nullopt;
   if (!program) return Ended(services::kBadCommandLine, "no such program");
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.program = program->info.name;
   options.directory = fs::path(kFolder);
   services::WebHostOptions hostOptions{fs::path(kFolder), false};
@@ -81,13 +81,13 @@ int main(int argc, char** argv) {
     if (arg == "--skip-pauses") {
       hostOptions.skipPauses = true;
     } else if (arg == "--display" && i + 1 < argc) {
-      const auto adapter = services::AdapterNamed(argv[++i]);
+      const auto adapter = pc::AdapterNamed(argv[++i]);
       if (!adapter) return Ended(services::kBadCommandLine, std::string("no adapter ") + argv[i]);
       options.adapter = *adapter;
     } else if (arg == "--keys" && i + 1 < argc) {
       try {
-        options.keys = services::ParseKeyScript(argv[++i]);
-      } catch (const services::KeyScriptError& e) {
+        options.keys = pc::ParseKeyScript(argv[++i]);
+      } catch (const pc::KeyScriptError& e) {
         return Ended(services::kBadCommandLine, std::string("keys: ") + e.what());
       }
     } else {

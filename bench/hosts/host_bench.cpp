@@ -34,23 +34,23 @@ namespace fs = std::filesystem;
 // A headless host that keeps every screen handed to it.
 class RecordingHost : public services::HeadlessHost {
  public:
-  void Present(const services::Display& display) override {
-    HeadlessHost::Present(display);
+  void Present(const pc::Display& display) override {
+    services::HeadlessHost::Present(display);
     if (!screens.empty() && screens.back().version == display.version) return;
     screens.push_back(display);
     times.push_back(elapsed());
   }
-  std::vector<services::Display> screens;
+  std::vector<pc::Display> screens;
   std::vector<double> times;  // the simulated clock at each screen
 };
 
 // A program's screens for a key script, run in a folder of its own, empty or holding a copy
 // of the files of `from`.
 struct Recording {
-  std::vector<services::Display> screens;
+  std::vector<pc::Display> screens;
   std::vector<double> times;
 };
-Recording ProgramRun(void (*program)(services::Machine&), const std::string& keys,
+Recording ProgramRun(void (*program)(pc::Machine&), const std::string& keys,
                      const fs::path& from = {}) {
   std::string folder = (fs::temp_directory_path() / "glyforge-hostbench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
@@ -62,11 +62,11 @@ Recording ProgramRun(void (*program)(services::Machine&), const std::string& key
   }
   RecordingHost host;
   {
-    services::MachineOptions options;
+    pc::MachineOptions options;
     options.directory = folder;
-    options.keys = services::ParseKeyScript(keys);
+    options.keys = pc::ParseKeyScript(keys);
     options.date = "2026-12-22";
-    services::Machine pc(host, std::move(options));
+    pc::Machine pc(host, std::move(options));
     try {
       program(pc);
     } catch (const base::ScriptExhausted&) {
@@ -78,13 +78,12 @@ Recording ProgramRun(void (*program)(services::Machine&), const std::string& key
   return {std::move(host.screens), std::move(host.times)};
 }
 
-std::vector<services::Display> ProgramScreens(void (*program)(services::Machine&),
-                                              const std::string& keys) {
+std::vector<pc::Display> ProgramScreens(void (*program)(pc::Machine&), const std::string& keys) {
   return std::move(ProgramRun(program, keys).screens);
 }
 
 // Bytes the terminal host writes to go from `from` (already shown) to `to`.
-std::size_t BytesBetween(const services::Display* from, const services::Display& to,
+std::size_t BytesBetween(const pc::Display* from, const pc::Display& to,
                          services::ColourDepth depth) {
   services::TermScreen screen;
   screen.depth = depth;
@@ -106,9 +105,8 @@ std::size_t BytesBetween(const services::Display* from, const services::Display&
 }
 
 // The menu as drawn (after the missing-document notice is dismissed), then one Down.
-const std::vector<services::Display>& MenuScreens() {
-  static const std::vector<services::Display> screens =
-      ProgramScreens(maker::RunMaker, "Space Down");
+const std::vector<pc::Display>& MenuScreens() {
+  static const std::vector<pc::Display> screens = ProgramScreens(maker::RunMaker, "Space Down");
   return screens;
 }
 
@@ -119,8 +117,8 @@ void BM_TerminalMenuBarMove(benchmark::State& state) {
     state.SkipWithError("the maker showed no menu");
     return;
   }
-  const services::Display& before = screens[screens.size() - 2];
-  const services::Display& after = screens.back();
+  const pc::Display& before = screens[screens.size() - 2];
+  const pc::Display& after = screens.back();
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(&before, after, depth);
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -144,7 +142,7 @@ BENCHMARK(BM_TerminalFullMenuScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 
 // The viewer's help menu: the densest text screen of the two programs.
 void BM_TerminalFullViewerMenu(benchmark::State& state) {
-  static const std::vector<services::Display> screens = ProgramScreens(viewer::RunViewer, "");
+  static const std::vector<pc::Display> screens = ProgramScreens(viewer::RunViewer, "");
   if (screens.empty()) {
     state.SkipWithError("the viewer showed nothing");
     return;
@@ -158,12 +156,12 @@ BENCHMARK(BM_TerminalFullViewerMenu)->Unit(benchmark::kMicrosecond);
 
 // Every cell different from its neighbours' colours: the most a text screen can cost.
 void BM_TerminalWorstTextScreen(benchmark::State& state) {
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   for (std::size_t i = 0; i < display.text.size(); ++i) {
     display.text[i] =
-        services::Cell{static_cast<std::uint8_t>(0xB0 + i % 48), static_cast<std::uint8_t>(i % 16),
-                       static_cast<std::uint8_t>((i / 16) % 8)};
+        pc::Cell{static_cast<std::uint8_t>(0xB0 + i % 48), static_cast<std::uint8_t>(i % 16),
+                 static_cast<std::uint8_t>((i / 16) % 8)};
   }
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(nullptr, display, services::ColourDepth::Sixteen);
@@ -207,9 +205,9 @@ struct Pty {
 };
 
 // Argument 1: with the text cursor shown, whose blink the window host draws itself.
-void WaitCost(benchmark::State& state, services::Host& host) {
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
+void WaitCost(benchmark::State& state, pc::Host& host) {
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   display.cursorVisible = state.range(0) != 0;
   host.Present(display);
   const double cpu = ProcessCpuSeconds();
@@ -220,7 +218,7 @@ void WaitCost(benchmark::State& state, services::Host& host) {
 
 // A terminal host on the pseudo-terminal, its start-up questions drained; nullptr (and the
 // benchmark skipped) when there is no pseudo-terminal.
-std::unique_ptr<services::Host> TerminalHostOn(Pty& pty, benchmark::State& state) {
+std::unique_ptr<pc::Host> TerminalHostOn(Pty& pty, benchmark::State& state) {
   if (pty.master < 0) {
     state.SkipWithError("no pseudo-terminal");
     return nullptr;
@@ -282,8 +280,8 @@ void BM_WindowKeyLatency(benchmark::State& state) {
     state.SkipWithError("no graphical display");
     return;
   }
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   host->Present(display);
   double worst = 0;
   double total = 0;
@@ -316,12 +314,12 @@ BENCHMARK(BM_WindowKeyLatency)->Iterations(20)->UseRealTime()->Unit(benchmark::k
 // The screens of one sweep of a demonstration's exit prompt (the viewer's first, SCREEN 9
 // demonstration): a character at a time in reverse video, every 10 ms, after 2 s of waiting.
 // The first is the waiting screen before it.
-const std::vector<services::Display>& SweepScreens() {
-  static const std::vector<services::Display> sweep = [] {
+const std::vector<pc::Display>& SweepScreens() {
+  static const std::vector<pc::Display> sweep = [] {
     const Recording run = ProgramRun(viewer::RunViewer, "Esc \"c\" wait:30 Esc",
                                      fs::path(GLYFORGE_BINARY_DIR) / "disk");
     // The sweep runs from the first wait of about 2 s to the next long one.
-    std::vector<services::Display> screens;
+    std::vector<pc::Display> screens;
     for (std::size_t i = 1; i < run.times.size(); ++i) {
       const double gap = run.times[i] - run.times[i - 1];
       if (screens.empty() && gap > 1.9 && gap < 2.1) screens.push_back(run.screens[i - 1]);
@@ -342,7 +340,7 @@ const std::vector<services::Display>& SweepScreens() {
 // sixel, only the cells that changed; 2: block symbols with the printed text and the placed
 // character images as text; 3: iTerm2 inline images, only the cells that changed.
 void BM_TerminalExitPromptSweep(benchmark::State& state) {
-  const std::vector<services::Display>& sweep = SweepScreens();
+  const std::vector<pc::Display>& sweep = SweepScreens();
   if (sweep.size() < 10) {
     state.SkipWithError("no sweep of the exit prompt was recorded");
     return;
@@ -350,10 +348,10 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   const services::PictureArea area =
       services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
   services::PicturePainter painter;
-  services::Frame frame;
+  pc::Frame frame;
   services::CellGrid cells;
   if (state.range(0) == 2) {  // the symbols of the waiting screen
-    services::RenderFrame(sweep.front(), frame, false);
+    pc::RenderFrame(sweep.front(), frame, false);
     const services::PictureArea symbols = services::SymbolArea(30, 100, sweep.front());
     painter.Symbols(frame, symbols.rows, symbols.columns, cells);
   }
@@ -363,7 +361,7 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
-    services::RenderFrame(sweep.front(), frame, false);
+    pc::RenderFrame(sweep.front(), frame, false);
     painter.ImageUpdate(
         frame, area, 10, 20,
         state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
@@ -372,7 +370,7 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     bytes = 0;
     pictures = 0;
     for (std::size_t i = 1; i < sweep.size(); i += 3, ++pictures) {
-      services::RenderFrame(sweep[i], frame, false);
+      pc::RenderFrame(sweep[i], frame, false);
       if (state.range(0) == 0) {
         bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
       } else if (state.range(0) == 1 || state.range(0) == 3) {

@@ -15,7 +15,7 @@ constexpr std::size_t kGuard = 16;  // bytes past the buffer that must stay as t
 void CheckLoad(std::string_view file, std::size_t bufferBytes) {
   std::vector<std::uint8_t> memory(bufferBytes + kGuard, kUntouched);
   const std::span<std::uint8_t> buffer(memory.data(), bufferBytes);
-  fuzzing::RunOnPc("", "glystart", [&](services::Machine& pc) {
+  fuzzing::RunOnPc("", "glystart", [&](pc::Machine& pc) {
     base::BloadResult r;
     try {
       r = pc.Bload("IMAGE.AGI", buffer);

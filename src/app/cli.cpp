@@ -30,7 +30,7 @@ namespace {
 
 struct CommandLine {
   HostChoice host = HostChoice::Automatic;
-  MachineOptions machine;
+  pc::MachineOptions machine;
   std::optional<std::filesystem::path> snapshots;  // checked once the whole line is accepted
   double startTime = 12 * 3600.0;
   bool help = false;
@@ -78,7 +78,7 @@ constexpr std::array<base::OptionEntry, 13> kOptions{{
     {"allow-native-programs", kAllowNativePrograms},
 }};
 
-std::string Usage(const ProgramInfo& info) {
+std::string Usage(const pc::ProgramInfo& info) {
   return fmt::format(
       "{title}\n"
       "usage: {name} [--window | --terminal | --headless] "
@@ -111,9 +111,9 @@ std::string Usage(const ProgramInfo& info) {
       fmt::arg("pad", std::string(info.name.size(), ' ')));
 }
 
-Adapter ParseAdapter(std::string_view text) {
-  if (const std::optional<Adapter> adapter = AdapterNamed(text)) return *adapter;
-  throw UsageError(fmt::format("--display {}: the adapter is one of {}", text, AdapterNames()));
+pc::Adapter ParseAdapter(std::string_view text) {
+  if (const std::optional<pc::Adapter> adapter = pc::AdapterNamed(text)) return *adapter;
+  throw UsageError(fmt::format("--display {}: the adapter is one of {}", text, pc::AdapterNames()));
 }
 
 // Two digits from `text` at `at`, when they are digits.
@@ -155,10 +155,10 @@ std::string ParseDate(std::string_view text) {
   return std::string(text);
 }
 
-std::vector<KeyToken> ParseScript(std::string_view script, std::string_view source) {
+std::vector<pc::KeyToken> ParseScript(std::string_view script, std::string_view source) {
   try {
-    return ParseKeyScript(script);
-  } catch (const KeyScriptError& e) {
+    return pc::ParseKeyScript(script);
+  } catch (const pc::KeyScriptError& e) {
     throw UsageError(fmt::format("{}: {}", source, e.what()));
   }
 }
@@ -202,7 +202,7 @@ void PrepareOutputs(CommandLine& line) {
   }
   if (line.machine.soundLog) {
     try {
-      OpenSoundLog(*line.machine.soundLog);
+      pc::OpenSoundLog(*line.machine.soundLog);
     } catch (const std::runtime_error& e) {
       throw UsageError(fmt::format("--sound-log: {}", e.what()));
     }
@@ -216,7 +216,7 @@ void TakeHostOption(CommandLine& line, HostChoice choice) {
   line.host = choice;
 }
 
-CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
+CommandLine ParseCommandLine(int argc, char** argv, const pc::ProgramInfo& info) {
   CommandLine line;
   line.machine.program = info.name;
   std::optional<std::string> keys, keysFile;
@@ -255,13 +255,13 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
   return line;
 }
 
-bool HasSnapTokens(const std::vector<KeyToken>& keys) {
+bool HasSnapTokens(const std::vector<pc::KeyToken>& keys) {
   return std::any_of(keys.begin(), keys.end(),
-                     [](const KeyToken& t) { return t.kind == KeyToken::Kind::Snap; });
+                     [](const pc::KeyToken& t) { return t.kind == pc::KeyToken::Kind::Snap; });
 }
 
 // What to tell a user who started the program where no host can show it.
-std::string NoHostMessage(const ProgramInfo& info, const std::vector<std::string>& reasons) {
+std::string NoHostMessage(const pc::ProgramInfo& info, const std::vector<std::string>& reasons) {
   std::string text = "nothing to show the PC on:\n";
   for (const std::string& reason : reasons) text += fmt::format("  {}\n", reason);
   text += fmt::format(
@@ -273,12 +273,12 @@ std::string NoHostMessage(const ProgramInfo& info, const std::vector<std::string
 }
 
 // A host named on the command line that cannot serve stops the run: exit status 1.
-std::unique_ptr<Host> Required(OpenedHost opened, std::string_view what) {
+std::unique_ptr<pc::Host> Required(pc::OpenedHost opened, std::string_view what) {
   if (!opened.host) throw std::runtime_error(fmt::format("cannot {}: {}", what, opened.reason));
   return std::move(opened.host);
 }
 
-std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info) {
+std::unique_ptr<pc::Host> MakeHost(const CommandLine& line, const pc::ProgramInfo& info) {
   switch (line.host) {
     case HostChoice::Headless: return std::make_unique<HeadlessHost>(line.startTime);
     case HostChoice::Window: return Required(MakeWindowHost(info.title), "open a window");
@@ -297,8 +297,8 @@ std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info)
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Machine&)>& program) {
+int RunProgram(int argc, char** argv, const pc::ProgramInfo& info,
+               const std::function<void(pc::Machine&)>& program) {
   const auto badLine = [&info](const UsageError& e) {
     fmt::print(stderr, "{}: {}\nTry '{} --help'.\n", info.name, e.what(), info.name);
     return kBadCommandLine;
@@ -326,7 +326,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     fmt::print(stderr, "{}: snap: tokens write nothing without --snapshots\n", info.name);
   }
 
-  std::unique_ptr<Host> host;
+  std::unique_ptr<pc::Host> host;
   try {
     host = MakeHost(line, info);
   } catch (const std::exception& e) {

@@ -39,7 +39,7 @@ ChosenHost ChooseHost(std::span<const HostCandidate> candidates,
     }
     if (untold && note) note(*untold);
     untold.reset();
-    OpenedHost opened = candidate.open();
+    pc::OpenedHost opened = candidate.open();
     if (opened.host) {
       chosen.host = std::move(opened.host);
       chosen.reasons.clear();

@@ -9,7 +9,7 @@
 namespace services {
 namespace {
 
-std::string DescribeBasicError(const ProgramInfo& info, const base::BasicError& e) {
+std::string DescribeBasicError(const pc::ProgramInfo& info, const base::BasicError& e) {
   std::string text =
       fmt::format("{}: {} (error {})", info.name, base::ErrorMessage(e.number()), e.number());
   if (!e.detail().empty()) text += ": " + e.detail();
@@ -18,10 +18,10 @@ std::string DescribeBasicError(const ProgramInfo& info, const base::BasicError& 
 
 }  // namespace
 
-Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
-                  const std::function<void(Machine&)>& program) {
+Outcome RunOnHost(pc::Host& host, pc::MachineOptions options, const pc::ProgramInfo& info,
+                  const std::function<void(pc::Machine&)>& program) {
   try {
-    Machine pc(host, std::move(options));
+    pc::Machine pc(host, std::move(options));
     try {
       program(pc);
       return {kEnded, {}};

@@ -19,7 +19,7 @@ struct Outcome {
   std::string message;  // for the user; empty when there is nothing to say
 };
 
-Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
-                  const std::function<void(Machine&)>& program);
+Outcome RunOnHost(pc::Host& host, pc::MachineOptions options, const pc::ProgramInfo& info,
+                  const std::function<void(pc::Machine&)>& program);
 
 }  // namespace services

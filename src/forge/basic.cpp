@@ -101,7 +101,7 @@ std::vector<std::string> ProgramLines(const std::string& name,
   if (images != nullptr) layout.charCount = static_cast<int>(images->values.size());
   const std::vector<imagefile::ValueRun> runs =
       images != nullptr ? RunsOf(images->values) : imagefile::ValueRuns(choice.ranges);
-  const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
+  const pc::ModeTraits& screen = *pc::FindScreenMode(mode.screen);
   const std::vector<int> colours = LayerColoursOf(choice);
   std::vector<std::string> lines;
   auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };

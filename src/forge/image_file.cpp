@@ -68,7 +68,7 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
 
 int TextRows(const imagefile::ModeEntry& mode) {
   if (mode.textRows != 0) return mode.textRows;
-  const services::ModeTraits* traits = services::FindScreenMode(mode.screen);
+  const pc::ModeTraits* traits = pc::FindScreenMode(mode.screen);
   return traits != nullptr ? traits->grids[0].rows : 25;
 }
 

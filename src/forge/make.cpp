@@ -138,11 +138,11 @@ void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, con
 // Makes one file on a PC of its own; the reason it could not be written, if it could not.
 std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFont>& font) {
   services::HeadlessHost host;
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.directory = std::filesystem::absolute(Folder(job.folder));
   options.program = "glyforge";
   if (font) options.graphicsFont = font->View();
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   try {
     maker::MakeImageFile(pc, job.choice);
   } catch (const base::BasicError& e) {
@@ -165,7 +165,7 @@ std::vector<Outcome> MakeAll(const std::vector<Job>& jobs, const std::optional<L
   std::vector<Outcome> outcomes(jobs.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !services::EndingSignalPending(); i = next++) {
+    for (std::size_t i = next++; i < jobs.size() && !pc::EndingSignalPending(); i = next++) {
       outcomes[i].begun = true;
       outcomes[i].failure = MakeOne(jobs[i], font);
     }
@@ -218,7 +218,7 @@ int RunMake(const MakeRequest& request, Streams io) {
 
   // Held back until every file is accounted for; a signal that came meanwhile then ends the
   // command as it would have (an ignored one is dropped).
-  const services::EndingSignalsHeld held;
+  const pc::EndingSignalsHeld held;
   const std::vector<Outcome> outcomes = MakeAll(jobs, font);
   int status = kDone;
   std::vector<std::string> notBegun;
@@ -245,7 +245,7 @@ int RunMake(const MakeRequest& request, Streams io) {
                             imagefile::LayoutOf(jobs[i].choice)->FileBytes());
   }
   if (!notBegun.empty()) {
-    const std::optional<int> signal = services::PendingEndingSignal();
+    const std::optional<int> signal = pc::PendingEndingSignal();
     io.err << fmt::format("glyforge: stopped by {} before making {} of {} files: {}\n",
                           signal ? SignalName(*signal) : std::string("a signal"), notBegun.size(),
                           jobs.size(), fmt::join(notBegun, ", "));

@@ -36,8 +36,7 @@ std::string_view KindOf(mode_t mode) {
 // Into something that is not a file: opened without waiting (a FIFO without a reader is an
 // error, not a hang), then written in full.
 void WriteDirectly(const fs::path& target, mode_t mode, std::string_view contents) {
-  const services::FileDescriptor fd(
-      ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const pc::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
     if (error == ENXIO)
@@ -90,7 +89,7 @@ void WriteResult(const fs::path& target, std::string_view contents, Streams io) 
     if (!ec) file = resolved;
   }
   try {
-    services::ReplaceWholeFile(file, contents);
+    pc::ReplaceWholeFile(file, contents);
   } catch (const std::system_error& e) {
     CannotWrite(target, e.code().value() == EROFS ? std::string("the file system is read-only")
                                                   : std::strerror(e.code().value()));

@@ -12,7 +12,7 @@
 #include "snapshot/snapshot.h"
 
 namespace forge {
-std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) {
+std::string EncodeSheetPng(const pc::Frame& frame, std::string_view note) {
   std::string png;
   try {
     png = services::EncodePng(frame);

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   return services::RunProgram(argc, argv, maker::MakerInfo(),
-                              [](services::Machine& pc) { maker::RunMaker(pc); });
+                              [](pc::Machine& pc) { maker::RunMaker(pc); });
 }

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-namespace services {
+namespace pc {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -57,4 +57,4 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return number->value;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -24,7 +24,7 @@
 #include "pc/keyboard/private/keyboard.h"
 #include "pc/sound/private/sound.h"
 
-namespace services {
+namespace pc {
 
 // Who wants a SHELL command run: the user (a menu letter, a function key), or the program on
 // its own at start-up.
@@ -207,4 +207,4 @@ class Machine {
   std::optional<std::tm> EmulatedDay(double now) const;
 };
 
-}  // namespace services
+}  // namespace pc

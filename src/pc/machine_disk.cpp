@@ -13,7 +13,7 @@
 #include "pc/dos/private/interpreter.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 
 // Before a statement that may keep the program from the keyboard for a while (a slow disk, a
 // child program), the host shows any change of the screen at once: a notice such as "One
@@ -166,4 +166,4 @@ void Machine::Shell(std::string_view commandLine, ShellStart start) {
   RunCommandLine(*this, commandLine, start);
 }
 
-}  // namespace services
+}  // namespace pc

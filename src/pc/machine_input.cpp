@@ -14,7 +14,7 @@
 
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr double kDay = 86400;
@@ -293,4 +293,4 @@ void Machine::Play(std::string_view music) {
   if (!sound_.background) WaitForSpeaker();
 }
 
-}  // namespace services
+}  // namespace pc

@@ -69,11 +69,11 @@ void DrawDemo(Viewer& v);
 void DrawDemoScreen(Viewer& v);
 
 // The image of character code at the pen, with PRESET (reverse video) or PSET.
-void PutImageCode(Viewer& v, std::uint8_t code, services::Verb verb);
+void PutImageCode(Viewer& v, std::uint8_t code, pc::Verb verb);
 // The image of workText[charIndex] at the pen.
-void PutImageChar(Viewer& v, services::Verb verb);
+void PutImageChar(Viewer& v, pc::Verb verb);
 // workText, 8 logical pixels per character from textX, on the pen's line.
-void PutImageText(Viewer& v, services::Verb verb);
+void PutImageText(Viewer& v, pc::Verb verb);
 
 // How a load filled the store.
 enum class LoadFit { Complete, Short, Long };

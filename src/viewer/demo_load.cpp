@@ -35,7 +35,7 @@ LoadFit LoadDemoStore(Viewer& v, std::string_view file) {
 }
 
 void ReportLoadFit(Viewer& v, LoadFit fit, std::string_view file) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   const std::string notice = LoadFitNotice(fit, file);
   if (notice.empty()) return;
   // Said on row 24 until a key, then erased: the drawing goes on with what was loaded.

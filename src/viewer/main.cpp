@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   return services::RunProgram(argc, argv, viewer::ViewerInfo(),
-                              [](services::Machine& pc) { viewer::RunViewer(pc); });
+                              [](pc::Machine& pc) { viewer::RunViewer(pc); });
 }

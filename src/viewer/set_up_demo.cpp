@@ -28,7 +28,7 @@ void TakeModeValues(Demo& d, const DemoMode& row) {
 }
 
 void ReportModeFailure(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   pc.Cls();
   pc.Locate(kMessageRow, 1);
   pc.Color(15);
@@ -69,7 +69,7 @@ void SetUpMode(Viewer& v) {
 
 // Load the image file; while it cannot be read, offer to retry.
 void LoadImageFile(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Demo& d = v.demo;
   for (;;) {
     LoadFit fit{};

@@ -37,10 +37,10 @@ void MenuAndDemonstration(Viewer& v) {
 
 }  // namespace
 
-bool CanOpen(services::Machine& pc, std::string_view name) {
+bool CanOpen(pc::Machine& pc, std::string_view name) {
   const int number = pc.FreeFile();
   try {
-    pc.Open(name, services::FileMode::Input, number);
+    pc.Open(name, pc::FileMode::Input, number);
   } catch (const base::BasicError&) {
     return false;
   }
@@ -54,8 +54,8 @@ void CheckCompanions(Viewer& v) {
   }
 }
 
-void RunCompanion(Viewer& v, std::string_view program, services::ShellStart start) {
-  services::Machine& pc = v.pc;
+void RunCompanion(Viewer& v, std::string_view program, pc::ShellStart start) {
+  pc::Machine& pc = v.pc;
   try {
     pc.Shell(program, start);
   } catch (const base::BasicError& e) {
@@ -68,11 +68,11 @@ void RunCompanion(Viewer& v, std::string_view program, services::ShellStart star
   }
 }
 
-void RunViewer(services::Machine& pc) {
+void RunViewer(pc::Machine& pc) {
   Viewer v{pc};
   CheckCompanions(v);
   ShowViewerLogo(v);
-  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR", services::ShellStart::Automatic);
+  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR", pc::ShellStart::Automatic);
 
   pc.Color(7, 1);
   pc.Cls();

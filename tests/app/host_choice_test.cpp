@@ -22,8 +22,8 @@ HostCandidate FakeCandidate(const std::string& name, Fake fake, std::vector<std:
           },
           [name, fake, &tried] {
             tried.push_back(name);
-            if (fake == Fake::Fails) return OpenedHost{nullptr, "it broke"};
-            return OpenedHost{std::make_unique<HeadlessHost>(), {}};
+            if (fake == Fake::Fails) return pc::OpenedHost{nullptr, "it broke"};
+            return pc::OpenedHost{std::make_unique<HeadlessHost>(), {}};
           }};
 }
 

@@ -83,7 +83,7 @@ TEST(Utf8, EveryReaderRefusesTheSameMalformedBytes) {
     services::KeyDecoder decoder;
     EXPECT_TRUE(services::DecodeKeys(decoder, bytes, 0).empty()) << bytes;
     EXPECT_TRUE(services::ExpireKeys(decoder, 1).empty()) << bytes;
-    EXPECT_THROW(services::ParseKeyScript("\"" + bytes + "\""), services::KeyScriptError) << bytes;
+    EXPECT_THROW(pc::ParseKeyScript("\"" + bytes + "\""), pc::KeyScriptError) << bytes;
   }
 }
 

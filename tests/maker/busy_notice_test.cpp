@@ -22,15 +22,15 @@ struct ShownScreen {
 // A headless host that remembers what a user would have seen: every screen handed to it.
 class WatchingHost : public services::HeadlessHost {
  public:
-  void Present(const services::Display& display) override {
+  void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);
     Record(display);
   }
-  void PresentNow(const services::Display& display) override { Record(display); }
+  void PresentNow(const pc::Display& display) override { Record(display); }
   std::vector<ShownScreen> shown;
 
  private:
-  void Record(const services::Display& display) {
+  void Record(const pc::Display& display) {
     if (display.version == lastVersion_) return;
     lastVersion_ = display.version;
     ShownScreen s{Clock::now(), {}};
@@ -69,14 +69,14 @@ class NoticeBeforeSlowWork : public ::testing::TestWithParam<BusyNotice> {};
 TEST_P(NoticeBeforeSlowWork, IsOnTheScreenWhileTheDiskWorks) {
   const BusyNotice& p = GetParam();
   support::TempDir dir;
-  testing::RunManage({dir.path(), "", services::Adapter::All, false, {"QB9V30G0.AGI"}, {}},
+  testing::RunManage({dir.path(), "", pc::Adapter::All, false, {"QB9V30G0.AGI"}, {}},
                      [](Maker&) {});
   WatchingHost host;
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.directory = dir.path();
-  options.keys = services::ParseKeyScript(p.keys);
+  options.keys = pc::ParseKeyScript(p.keys);
   options.date = "2026-12-22";
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   pc.disk().delaySeconds = kDiskDelay;
   try {
     Maker m{pc, {}, {}, {}};

@@ -196,7 +196,7 @@ Manage StartUpList(const TempDir& dir, std::string keys = "Space") {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
-  support::RunScenario(o, [&](services::Machine& pc) {
+  support::RunScenario(o, [&](pc::Machine& pc) {
     Maker m{pc, {}, {}, {}};
     StartUp(m);
     list = m.manage;
@@ -209,7 +209,7 @@ std::unique_ptr<support::Scenario> RunMakerWith(const TempDir& dir, std::string 
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
-  return support::RunScenario(o, [&](services::Machine& pc) {
+  return support::RunScenario(o, [&](pc::Machine& pc) {
     pc.disk().failWrites = failWrites;
     RunMaker(pc);
   });
@@ -345,7 +345,7 @@ std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, 
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
-  return support::RunScenario(o, [&](services::Machine& pc) {
+  return support::RunScenario(o, [&](pc::Machine& pc) {
     pc.disk().beforeOpen = [&dir](const std::filesystem::path& path) {
       if (path.filename() == "QB0DUMMY.AGI")
         std::filesystem::create_directory(dir.path() / "G$LY$LST.TMP");
@@ -379,7 +379,7 @@ class EndingHost : public services::HeadlessHost {
       throw base::HostClosed{};
     }
   }
-  std::optional<services::Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     EndIfAsked();
     return HeadlessHost::Poll(maxWait);
   }
@@ -394,10 +394,10 @@ TEST(ListingOnDisk, AnEndAskedDuringTheListingLeavesNoScratchFile) {
     TempDir dir;
     Touch(dir, "QB900000.AGI");
     EndingHost host;
-    services::MachineOptions options;
+    pc::MachineOptions options;
     options.directory = dir.path();
-    options.keys = services::ParseKeyScript("Space");
-    services::Machine pc(host, std::move(options));
+    options.keys = pc::ParseKeyScript("Space");
+    pc::Machine pc(host, std::move(options));
     pc.disk().beforeOpen = [&](const std::filesystem::path& path) {
       if (path.filename() == when) host.asked = true;
     };
@@ -472,16 +472,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScratchNames, TheFirstFreeVariantOfTheSameKind) {
   TempDir dir;
-  services::Disk disk;
+  pc::Disk disk;
   disk.directory = dir.path();
-  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMMY.AGI");
+  EXPECT_EQ(pc::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMMY.AGI");
   Touch(dir, "qb0dummy.agi");
-  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMM1.AGI");
+  EXPECT_EQ(pc::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMM1.AGI");
   for (int n = 1; n <= 9; ++n) Touch(dir, fmt::format("QB0DUMM{}.AGI", n));
-  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUM10.AGI");
-  EXPECT_EQ(services::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LST.TMP");
+  EXPECT_EQ(pc::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUM10.AGI");
+  EXPECT_EQ(pc::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LST.TMP");
   Touch(dir, "G$LY$LST.TMP");
-  EXPECT_EQ(services::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LS1.TMP");
+  EXPECT_EQ(pc::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LS1.TMP");
 }
 
 TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
@@ -490,7 +490,7 @@ TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = "Space";
-  const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+  const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
     pc.disk().failWrites = base::err::kDiskFull;
     Maker m{pc, {}, {}, {}};
     ListPurpose purpose = ListPurpose::Delete;
@@ -525,7 +525,7 @@ TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
   o.directory = dir.path();
   o.date = "2027-03-05";
   o.startTime = 23 * 3600 + 59 * 60 + 30.0;
-  const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+  const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
     EXPECT_EQ(MakeImageFile(pc, *imagefile::ReadFileName("QB980200.AGI")), "QB980200.AGI");
     Maker m{pc, {}, {}, {}};
     ListPurpose purpose = ListPurpose::Delete;
@@ -549,10 +549,10 @@ TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
 // ---- files changed from outside the maker ----
 
 // A host that tells of files changed outside the program, as the web page does.
-class OutsideHost : public services::Host {
+class OutsideHost : public pc::Host {
  public:
-  void Present(const services::Display&) override {}
-  std::optional<services::Key> Poll(double) override { return std::nullopt; }
+  void Present(const pc::Display&) override {}
+  std::optional<pc::Key> Poll(double) override { return std::nullopt; }
   double Now() override { return 12 * 3600.0; }
   void Tone(double, double) override {}
   void Suspend() override {}
@@ -588,9 +588,9 @@ std::pair<Listing, Listing> AfterOutsideChanges(const TempDir& dir,
                                                 const std::function<void()>& change,
                                                 std::vector<std::string> told) {
   OutsideHost host;
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.directory = dir.path();
-  services::Machine pc(host, options);
+  pc::Machine pc(host, options);
   Maker m{pc, {}, {}, {}};
   ListPurpose purpose = ListPurpose::Refresh;
   ListImageFiles(m, purpose);

@@ -107,12 +107,12 @@ class HostOnPty {
   HostOnPty& operator=(const HostOnPty&) = delete;
 
   // What the host writes to show `display`, as it wrote it.
-  std::string Written(const services::Display& display) {
+  std::string Written(const pc::Display& display) {
     host_->PresentNow(display);
     return pty_.Take();
   }
   // The model terminal once it has read that.
-  const ModelTerminal& Show(const services::Display& display) {
+  const ModelTerminal& Show(const pc::Display& display) {
     model_.Feed(Written(display));
     return model_;
   }
@@ -120,7 +120,7 @@ class HostOnPty {
  private:
   PtyTerminal pty_;
   ModelTerminal model_;
-  std::unique_ptr<services::Host> host_;
+  std::unique_ptr<pc::Host> host_;
 };
 
 }  // namespace support

@@ -7,13 +7,13 @@ namespace services {
 
 HeadlessHost::HeadlessHost(double startTime) : start_(startTime) {}
 
-void HeadlessHost::Present(const Display& display) {
+void HeadlessHost::Present(const pc::Display& display) {
   if (display.version == lastVersion_) return;
   lastVersion_ = display.version;
   ++presents_;
 }
 
-std::optional<Key> HeadlessHost::Poll(double maxWait) {
+std::optional<pc::Key> HeadlessHost::Poll(double maxWait) {
   elapsed_ += std::max(0.0, maxWait);
   return std::nullopt;
 }

@@ -10,12 +10,12 @@
 
 namespace services {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public pc::Host {
  public:
   explicit HeadlessHost(double startTime = 12 * 3600.0);
 
-  void Present(const Display& display) override;
-  std::optional<Key> Poll(double maxWait) override;  // advances the clock by maxWait
+  void Present(const pc::Display& display) override;
+  std::optional<pc::Key> Poll(double maxWait) override;  // advances the clock by maxWait
   double Now() override;
   void Tone(double hz, double seconds) override;
   void Suspend() override {}

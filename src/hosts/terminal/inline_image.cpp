@@ -34,7 +34,7 @@ std::string Base64(std::string_view bytes) {
 std::string EncodeInlineImage(std::span<const std::uint32_t> pixels, int width, int height,
                               int columns, int rows) {
   if (width <= 0 || height <= 0 || columns <= 0 || rows <= 0) return {};
-  Frame frame;
+  pc::Frame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels.assign(pixels.begin(), pixels.end());

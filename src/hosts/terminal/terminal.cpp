@@ -204,8 +204,8 @@ ProbeAnswer ProbeTerminal(int in, int out) {
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
-  const double deadline = Monotonic() + kProbeTimeout;
-  for (double now = Monotonic(); now < deadline; now = Monotonic()) {
+  const double deadline = pc::Monotonic() + kProbeTimeout;
+  for (double now = pc::Monotonic(); now < deadline; now = pc::Monotonic()) {
     pollfd fd{in, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(std::ceil((deadline - now) * 1000))) <= 0) continue;
     std::array<char, 512> buffer{};
@@ -235,7 +235,7 @@ termios RawModes(termios modes) {
 // What the terminal shows now.
 enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
 
-class TerminalHost : public Host {
+class TerminalHost : public pc::Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
     screen_.depth = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
@@ -264,7 +264,7 @@ class TerminalHost : public Host {
 
   ~TerminalHost() override { Restore(); }
 
-  void Present(const Display& display) override {
+  void Present(const pc::Display& display) override {
     if (!raw_) return;
     if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
     shown_ = display;
@@ -272,19 +272,19 @@ class TerminalHost : public Host {
     DrawIfDue();
   }
 
-  void PresentNow(const Display& display) override {
+  void PresentNow(const pc::Display& display) override {
     Present(display);
     DrawIfDue(/*atOnce=*/true);
   }
 
-  std::optional<Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     if (!raw_) return std::nullopt;
-    const double deadline = Monotonic() + std::max(0.0, maxWait);
+    const double deadline = pc::Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
       EndIfAsked();
       if (!keys_.empty()) return TakeKey();
-      const double now = Monotonic();
-      for (const Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
+      const double now = pc::Monotonic();
+      for (const pc::Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
       if (!keys_.empty()) return TakeKey();
       DrawIfDue();
       if (!first && now >= deadline) return std::nullopt;
@@ -298,11 +298,11 @@ class TerminalHost : public Host {
     throw base::HostClosed{};
   }
 
-  double Now() override { return SecondsSinceLocalMidnight(); }
+  double Now() override { return pc::SecondsSinceLocalMidnight(); }
 
   void Tone(double hz, double) override {
     if (!raw_ || hz <= 0) return;
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (now - lastBell_ < kBellInterval) return;
     lastBell_ = now;
     WriteAll(out_, "\a");
@@ -339,7 +339,7 @@ class TerminalHost : public Host {
   int wakeFd_ = -1;
 
   KeyDecoder decoder_;
-  std::deque<Key> keys_;
+  std::deque<pc::Key> keys_;
 
   TermScreen screen_;
   Showing showing_ = Showing::Nothing;
@@ -351,10 +351,10 @@ class TerminalHost : public Host {
   int cellHeight_ = kDefaultCellHeight;
   PictureArea pictureArea_;
   PicturePainter painter_;
-  Display shown_;
+  pc::Display shown_;
   bool dirty_ = false;
   double lastPicture_ = -1;
-  Frame frame_;
+  pc::Frame frame_;
   CellGrid grid_;
   std::string outBuffer_;
   double lastBell_ = -1;
@@ -407,11 +407,11 @@ class TerminalHost : public Host {
   // ---- keys ----
 
   void Decode(std::string_view bytes) {
-    for (const Key& key : DecodeKeys(decoder_, bytes, Monotonic())) keys_.push_back(key);
+    for (const pc::Key& key : DecodeKeys(decoder_, bytes, pc::Monotonic())) keys_.push_back(key);
   }
 
-  Key TakeKey() {
-    const Key key = keys_.front();
+  pc::Key TakeKey() {
+    const pc::Key key = keys_.front();
     keys_.pop_front();
     return key;
   }
@@ -477,7 +477,7 @@ class TerminalHost : public Host {
   void DrawIfDue(bool atOnce = false) {
     if (!dirty_ || !raw_) return;
     if (shown_.text.empty()) return;  // nothing presented yet
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (!atOnce && shown_.Graphics() && showing_ != Showing::TooSmall &&
         now - lastPicture_ < kPictureInterval) {
       return;  // the next picture waits its turn
@@ -543,7 +543,7 @@ class TerminalHost : public Host {
   }
 
   void DrawPicture() {
-    RenderFrame(shown_, frame_, false);
+    pc::RenderFrame(shown_, frame_, false);
     if (pixelMode_ == PixelMode::Symbols) {
       const PictureArea area = SymbolArea(screen_.rows, screen_.columns, shown_);
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
@@ -581,7 +581,7 @@ class TerminalHost : public Host {
 
 }  // namespace
 
-OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
+pc::OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
 
 std::optional<std::string> WhyNotATerminal(int input, int output) {
   if (!::isatty(input)) return "standard input is not a terminal";
@@ -589,7 +589,7 @@ std::optional<std::string> WhyNotATerminal(int input, int output) {
   return std::nullopt;
 }
 
-OpenedHost MakeTerminalHost(int input, int output) {
+pc::OpenedHost MakeTerminalHost(int input, int output) {
   if (auto why = WhyNotATerminal(input, output)) return {nullptr, std::move(*why)};
   termios saved{};
   if (::tcgetattr(input, &saved) != 0) {

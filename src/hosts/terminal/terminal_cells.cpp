@@ -32,7 +32,7 @@ int NearestPcColour(std::uint32_t rgb) {
   for (int i = 0; i < 16; ++i) {
     int distance = 0;
     for (const int shift : {16, 8, 0}) {
-      const std::uint32_t pc = StandardRgb(static_cast<std::uint32_t>(i));
+      const std::uint32_t pc = pc::StandardRgb(static_cast<std::uint32_t>(i));
       const int d = Channel(rgb, shift) - Channel(pc, shift);
       distance += d * d;
     }
@@ -170,14 +170,14 @@ std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool backgrou
   return fmt::format("{}", base + ansi % 8);
 }
 
-void TextModeCells(const Display& display, CellGrid& out) {
+void TextModeCells(const pc::Display& display, CellGrid& out) {
   out.rows = display.rows;
   out.columns = display.columns;
   out.cells.resize(static_cast<std::size_t>(display.rows) *
                    static_cast<std::size_t>(display.columns));
   for (std::size_t i = 0; i < out.cells.size() && i < display.text.size(); ++i) {
-    const Cell& cell = display.text[i];
-    const CellLook look = LookOf(display, cell);
+    const pc::Cell& cell = display.text[i];
+    const pc::CellLook look = pc::LookOf(display, cell);
     out.cells[i] = TermCell{base::Cp437ToUnicode(cell.ch), display.rgb[look.fg],
                             display.rgb[look.bg], look.underline};
   }

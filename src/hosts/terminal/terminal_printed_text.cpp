@@ -29,8 +29,8 @@ std::size_t GridIndex(int row, int column, int columns) {
          static_cast<std::size_t>(column);
 }
 
-std::uint8_t AttributeMask(const Display& d) {
-  const ModeTraits* mode = FindScreenMode(d.mode);
+std::uint8_t AttributeMask(const pc::Display& d) {
+  const pc::ModeTraits* mode = pc::FindScreenMode(d.mode);
   return mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
 }
 
@@ -51,7 +51,8 @@ constexpr std::array<std::pair<int, int>, 4> kReadingOrder = {
     {{32, 126}, {128, 255}, {1, 31}, {127, 127}}};
 
 // The character of the font whose glyph has exactly these pixel rows, if one has.
-std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std::uint16_t> rows) {
+std::optional<std::uint8_t> GlyphWithRows(const pc::Font& font,
+                                          std::span<const std::uint16_t> rows) {
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
       const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
@@ -65,13 +66,13 @@ std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std:
 // What a cell (1-based) reads as: its printed character while that is intact, else the
 // character whose glyph its pixels are, in one attribute on attribute 0 (a character image
 // PUT onto the text grid), else nothing.
-std::optional<Cell> CellText(const Display& d, int row, int column) {
+std::optional<pc::Cell> CellText(const pc::Display& d, int row, int column) {
   if (ShowsPrintedText(d, row, column)) {
-    Cell cell = d.At(row, column);
+    pc::Cell cell = d.At(row, column);
     cell.fg &= AttributeMask(d);
     return cell;
   }
-  const Font& font = FontFor(d.cellWidth, d.cellHeight);
+  const pc::Font& font = pc::FontFor(d.cellWidth, d.cellHeight);
   const int x0 = (column - 1) * d.cellWidth;
   const int y0 = (row - 1) * d.cellHeight;
   if (x0 + d.cellWidth > d.width || y0 + d.cellHeight > d.height || d.cellHeight > 16 ||
@@ -94,16 +95,16 @@ std::optional<Cell> CellText(const Display& d, int row, int column) {
   const auto code =
       GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
   if (!code) return std::nullopt;
-  return Cell{*code, fg, 0};
+  return pc::Cell{*code, fg, 0};
 }
 
 // The font whose glyphs are `width` x `height`: the graphics font where it has that size,
 // else the ROM font of that size, else none.
-const Font* FontOfSize(const Display& d, int width, int height) {
+const pc::Font* FontOfSize(const pc::Display& d, int width, int height) {
   if (d.graphicsFont && d.graphicsFont->width == width && d.graphicsFont->height == height) {
     return &*d.graphicsFont;
   }
-  const Font& rom = FontFor(width, height);
+  const pc::Font& rom = pc::FontFor(width, height);
   return rom.width == width && rom.height == height ? &rom : nullptr;
 }
 
@@ -111,7 +112,7 @@ const Font* FontOfSize(const Display& d, int width, int height) {
 // of glyphs alike): a screen of placed images is read with one look-up each.
 class GlyphIndex {
  public:
-  std::optional<std::uint8_t> Find(const Font& font, std::span<const std::uint16_t> rows) {
+  std::optional<std::uint8_t> Find(const pc::Font& font, std::span<const std::uint16_t> rows) {
     if (rows.size() != static_cast<std::size_t>(font.height)) return GlyphWithRows(font, rows);
     const Table* table = nullptr;
     for (const Table& kept : tables_) {
@@ -146,7 +147,7 @@ class GlyphIndex {
 
 // The character of the font whose glyph has these rows where `rowUsed` and `columnMask`
 // look, if one has; a blank glyph counts only when all is looked at.
-std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
+std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const pc::Font& font,
                                       std::span<const std::uint16_t> rows,
                                       std::span<const bool> rowUsed, std::uint16_t columnMask,
                                       bool partial) {
@@ -171,9 +172,9 @@ std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
 // another's (attribute 0 taken as the background first, then the more common one). A rule
 // drawn across it afterwards (one row, one column, or one of each, all in one colour
 // unlike the background) is looked past: the row label under a rule still reads.
-std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place,
+std::optional<PlacedCharacter> ReadPlaced(const pc::Display& d, const pc::PlacedImage& place,
                                           GlyphIndex& index) {
-  const Font* font = FontOfSize(d, place.width, place.height);
+  const pc::Font* font = FontOfSize(d, place.width, place.height);
   if (font == nullptr || place.x < 0 || place.y < 0 || place.x + place.width > d.width ||
       place.y + place.height > d.height) {
     return std::nullopt;
@@ -273,7 +274,7 @@ std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& p
   return std::nullopt;
 }
 
-bool HoldsVisibleText(const Display& d, int row) {  // 1-based
+bool HoldsVisibleText(const pc::Display& d, int row) {  // 1-based
   for (int column = 1; column <= d.columns; ++column) {
     const auto text = CellText(d, row, column);
     if (text && text->ch != ' ') return true;
@@ -282,7 +283,7 @@ bool HoldsVisibleText(const Display& d, int row) {  // 1-based
 }
 
 // The screen row (1-based) whose text terminal row `r` shows, or 0 for none.
-int RowShown(const Display& d, int r, int rows) {
+int RowShown(const pc::Display& d, int r, int rows) {
   const Span span = Covered(r, rows, d.rows);
   if (span.count == 1) return span.first + 1;
   for (int row = span.first + 1; row <= span.first + span.count; ++row) {
@@ -293,17 +294,17 @@ int RowShown(const Display& d, int r, int rows) {
 
 }  // namespace
 
-PictureArea SymbolArea(int rows, int columns, const Display& display) {
+PictureArea SymbolArea(int rows, int columns, const pc::Display& display) {
   const int shownRows = std::clamp(display.rows, 1, std::max(1, rows));
   const int shownColumns = std::clamp(display.columns, 1, std::max(1, columns));
   return PictureArea{std::max(0, (rows - shownRows) / 2), std::max(0, (columns - shownColumns) / 2),
                      shownRows, shownColumns};
 }
 
-bool ShowsPrintedText(const Display& d, int row, int column) {
+bool ShowsPrintedText(const pc::Display& d, int row, int column) {
   if (!d.Graphics() || d.pixels.empty()) return false;
-  const Font& font = FontFor(d.cellWidth, d.cellHeight);
-  const Cell& cell = d.At(row, column);
+  const pc::Font& font = pc::FontFor(d.cellWidth, d.cellHeight);
+  const pc::Cell& cell = d.At(row, column);
   const auto fg = static_cast<std::uint8_t>(cell.fg & AttributeMask(d));
   const int x0 = (column - 1) * d.cellWidth;
   const int y0 = (row - 1) * d.cellHeight;
@@ -320,12 +321,12 @@ bool ShowsPrintedText(const Display& d, int row, int column) {
   return true;
 }
 
-std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int columns) {
+std::vector<PlacedCharacter> PlacedCharacters(const pc::Display& d, int rows, int columns) {
   std::vector<PlacedCharacter> shown;
   if (!d.Graphics() || d.pixels.empty() || rows <= 0 || columns <= 0) return shown;
   std::vector<int> holder(static_cast<std::size_t>(rows * columns), -1);  // index in `shown`
   GlyphIndex index;
-  for (const PlacedImage& place : d.placed) {
+  for (const pc::PlacedImage& place : d.placed) {
     std::optional<PlacedCharacter> character = ReadPlaced(d, place, index);
     if (!character) continue;
     // The cell under the image's centre is the one under most of its pixels.
@@ -345,7 +346,8 @@ std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int co
   return shown;
 }
 
-void EraseCharacters(const Display& d, std::span<const PlacedCharacter> characters, Frame& frame) {
+void EraseCharacters(const pc::Display& d, std::span<const PlacedCharacter> characters,
+                     pc::Frame& frame) {
   if (frame.width != d.width || frame.height != d.height) return;
   for (const PlacedCharacter& c : characters) {
     for (int y = 0; y < c.place.height; ++y) {
@@ -361,7 +363,7 @@ void EraseCharacters(const Display& d, std::span<const PlacedCharacter> characte
   }
 }
 
-void OverlayPrintedText(const Display& d, CellGrid& symbols,
+void OverlayPrintedText(const pc::Display& d, CellGrid& symbols,
                         std::span<const PlacedCharacter> characters) {
   if (!d.Graphics() || symbols.rows <= 0 || symbols.columns <= 0) return;
   for (int r = 0; r < symbols.rows; ++r) {

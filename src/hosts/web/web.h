@@ -18,6 +18,6 @@ struct WebHostOptions {
   bool skipPauses = false;
 };
 
-std::unique_ptr<Host> MakeWebHost(WebHostOptions options);
+std::unique_ptr<pc::Host> MakeWebHost(WebHostOptions options);
 
 }  // namespace services

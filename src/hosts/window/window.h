@@ -12,6 +12,6 @@ namespace services {
 // A window on the display SDL finds, or why there is none: SDL's own words, and a refusal of
 // SDL's offscreen and dummy video drivers, which show nobody anything, unless the user
 // named one in SDL_VIDEODRIVER.
-OpenedHost MakeWindowHost(const std::string& title);
+pc::OpenedHost MakeWindowHost(const std::string& title);
 
 }  // namespace services

@@ -49,7 +49,7 @@ std::int32_t ToLong(double value) {
   return static_cast<std::int32_t>(r);
 }
 
-void PrintCentred(services::Machine& pc, int row, std::string_view text) {
+void PrintCentred(pc::Machine& pc, int row, std::string_view text) {
   pc.Locate(row, 40 - static_cast<int>(text.size()) / 2);
   pc.Print(text);
 }
@@ -87,7 +87,7 @@ void ListingScreen(Maker& m) {
 // by an end while one of its notices waits for a key, neither file is left behind.
 class ScratchFiles {
  public:
-  explicit ScratchFiles(services::Machine& pc)
+  explicit ScratchFiles(pc::Machine& pc)
       : probe(pc.ScratchName(kProbeFile)), listing(pc.ScratchName(kListingFile)), pc_(pc) {}
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
@@ -103,7 +103,7 @@ class ScratchFiles {
   const std::string probe, listing;
 
  private:
-  services::Machine& pc_;
+  pc::Machine& pc_;
 };
 
 // The probe file and the listing, every step under the disk-full trap.
@@ -115,7 +115,7 @@ void MakeListingFile(Maker& m, const ScratchFiles& scratch) {
   Guarded(
       [&] {
         probe = pc.FreeFile();
-        pc.Open(scratch.probe, services::FileMode::Output, probe);
+        pc.Open(scratch.probe, pc::FileMode::Output, probe);
       },
       trap);
   if (!m.shell.tempFileOk) return;
@@ -134,7 +134,7 @@ bool ReadListingFile(Maker& m, const ScratchFiles& scratch) {
   Guarded(
       [&] {
         const int number = pc.FreeFile();
-        pc.Open(scratch.listing, services::FileMode::Input, number);
+        pc.Open(scratch.listing, pc::FileMode::Input, number);
         open = number;
         while (!pc.Eof(number))
           if (!AddListingLine(g, pc.LineInput(number))) g.listTruncated = true;

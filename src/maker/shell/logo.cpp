@@ -68,7 +68,7 @@ bool LogoFileOpens(Maker& m) {
   Guarded(
       [&] {
         number = pc.FreeFile();
-        pc.Open(imagefile::kLogoFileName, services::FileMode::Input, number);
+        pc.Open(imagefile::kLogoFileName, pc::FileMode::Input, number);
       },
       [&] { m.shell.logoFound = false; });
   if (m.shell.logoFound) pc.Close(number);
@@ -78,7 +78,7 @@ bool LogoFileOpens(Maker& m) {
 void ReadLogoFile(Maker& m) {
   auto& pc = m.pc;
   const int number = pc.FreeFile();
-  pc.Open(imagefile::kLogoFileName, services::FileMode::Binary, number);
+  pc.Open(imagefile::kLogoFileName, pc::FileMode::Binary, number);
   const std::string bytes = pc.GetBytes(number, imagefile::kLogoFileBytes);
   pc.Close(number);
   ReadLogoRecords(m.shell, bytes);

@@ -28,7 +28,7 @@
 #include "pc/disk/private/disk_names.h"
 #include "pc/disk/private/disk_write.h"
 
-namespace services {
+namespace pc {
 
 struct Disk {
   std::filesystem::path directory;
@@ -45,4 +45,4 @@ struct Disk {
   std::set<std::string> scratchNames;
 };
 
-}  // namespace services
+}  // namespace pc

@@ -14,7 +14,7 @@
 #include "base/basic_error.h"
 #include "pc/disk/disk.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ std::string FreeScratchName(const Disk& disk, std::string_view preferred) {
   return std::string(preferred);
 }
 
-}  // namespace services
+}  // namespace pc

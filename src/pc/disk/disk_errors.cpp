@@ -10,7 +10,7 @@
 
 #include "base/basic_error.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct Errno {
@@ -41,4 +41,4 @@ void RaiseOsError(int error, std::string_view what) {
   throw base::BasicError(ErrorFromErrno(error), fmt::format("{}: {}", what, std::strerror(error)));
 }
 
-}  // namespace services
+}  // namespace pc

@@ -13,7 +13,7 @@
 #include "pc/disk/disk.h"
 #include "pc/disk/regular_file.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -248,4 +248,4 @@ base::BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
   return *result;
 }
 
-}  // namespace services
+}  // namespace pc

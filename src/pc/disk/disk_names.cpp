@@ -6,7 +6,7 @@
 
 #include "base/basic_error.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr std::size_t kBaseLength = kDosBaseLength;
@@ -83,4 +83,4 @@ void RequireDosName(std::string_view name) {
   if (!IsDosName(name)) throw base::BasicError(base::err::kBadFileName, std::string(name));
 }
 
-}  // namespace services
+}  // namespace pc

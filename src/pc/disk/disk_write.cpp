@@ -19,7 +19,7 @@
 #include "pc/disk/file_handles.h"
 #include "pc/disk/safe_write.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,4 +145,4 @@ void AppendToFile(Disk& disk, std::string_view name, std::string_view contents) 
   if (std::fclose(out.release()) != 0 || !written) RaiseOsError(written ? errno : error, name);
 }
 
-}  // namespace services
+}  // namespace pc

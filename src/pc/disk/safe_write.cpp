@@ -13,7 +13,7 @@
 #include "pc/disk/ending_signals.h"
 #include "pc/disk/file_handles.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,4 +104,4 @@ void ReplaceWholeFile(const fs::path& target, const ContentWriter& write,
   temp.Replace(target);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace services {
+namespace pc {
 
 struct ReplaceOptions {
   std::optional<std::time_t> modified;  // the new file's time stamp; the time of writing if none
@@ -30,4 +30,4 @@ using ContentWriter = std::function<void(int fd)>;
 void ReplaceWholeFile(const std::filesystem::path& target, const ContentWriter& write,
                       const ReplaceOptions& options = {});
 
-}  // namespace services
+}  // namespace pc

@@ -4,7 +4,7 @@
 #include "base/basic_error.h"
 #include "pc/display/adapters.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 [[noreturn]] void Refuse(const char* what) {
@@ -128,4 +128,4 @@ void ResetPalette(Display& display) {
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

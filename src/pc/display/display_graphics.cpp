@@ -6,7 +6,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 void RequireGraphics(const Display& d, const char* statement) {
@@ -125,4 +125,4 @@ void DrawLine(Display& display, int x1, int y1, int x2, int y2, std::optional<in
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

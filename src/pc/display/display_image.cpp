@@ -15,7 +15,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 [[noreturn]] void Refuse(const char* what) {
@@ -205,4 +205,4 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -9,7 +9,7 @@
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr int kTabStop = 8;
@@ -193,4 +193,4 @@ void TabTo(Display& display, int column) {
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr char kFormFeed = '\x0C';
@@ -183,4 +183,4 @@ Document ParseDocument(std::string_view bytes) {
   return doc;
 }
 
-}  // namespace services
+}  // namespace pc

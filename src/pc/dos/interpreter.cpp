@@ -20,7 +20,7 @@
 #include "pc/dos/private/pager.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -344,4 +344,4 @@ void RunCommandLine(Machine& pc, std::string_view line, ShellStart start) {
   }
 }
 
-}  // namespace services
+}  // namespace pc

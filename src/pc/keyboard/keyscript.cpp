@@ -14,7 +14,7 @@
 #include "base/utf8.h"
 #include "pc/decimal.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct NamedKey {
@@ -241,4 +241,4 @@ KeyScriptError::KeyScriptError(std::string token, int position, std::string why)
 
 std::vector<KeyToken> ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
 
-}  // namespace services
+}  // namespace pc

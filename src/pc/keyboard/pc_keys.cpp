@@ -7,7 +7,7 @@
 
 #include "base/cp437.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct ScanForms {
@@ -93,4 +93,4 @@ std::optional<Key> TypedCharacter(char32_t c) {
   return Key::Char(*code);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -19,7 +19,7 @@ TEST(HeadlessHost, ClockMovesOnlyByTheWaitsAskedFor) {
 
 TEST(HeadlessHost, CountsOnlyScreensThatChanged) {
   HeadlessHost host;
-  Display display;
+  pc::Display display;
   host.Present(display);
   host.Present(display);
   display.version++;

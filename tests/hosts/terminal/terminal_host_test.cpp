@@ -71,22 +71,22 @@ class TerminalHostTest : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   termios before_{};
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<pc::Host> host_;
 };
 
 TEST_F(TerminalHostTest, TypedKeysReachTheProgramInOrder) {
   Type("\x1B[Bq\r\x1B");
-  std::vector<Key> keys;
+  std::vector<pc::Key> keys;
   while (auto key = host_->Poll(0.3)) keys.push_back(*key);
-  EXPECT_EQ(keys,
-            (std::vector<Key>{Key::Extended(80), Key::Char('q'), Key::Char(13), Key::Char(27)}));
+  EXPECT_EQ(keys, (std::vector<pc::Key>{pc::Key::Extended(80), pc::Key::Char('q'),
+                                        pc::Key::Char(13), pc::Key::Char(27)}));
 }
 
 TEST_F(TerminalHostTest, ScreenIsWrittenAsUtf8AndOnlyOnce) {
-  Display display;
-  InitDisplay(display, Adapter::All);
-  LocateCursor(display, 13, 30, std::nullopt);
-  PrintText(display, "\xC9\xCD Menu");  // ╔═
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::LocateCursor(display, 13, 30, std::nullopt);
+  pc::PrintText(display, "\xC9\xCD Menu");  // ╔═
   host_->Present(display);
   const std::string first = Output();
   EXPECT_NE(first.find("\u2554\u2550 Menu"), std::string::npos);
@@ -233,10 +233,10 @@ TEST_P(TerminalGraphics, PictureTakesTheFormTheTerminalShows) {
   auto host = std::move(MakeTerminalHost(slave, slave).host);
   ASSERT_NE(host, nullptr);
   take();
-  Display display;
-  InitDisplay(display, Adapter::All);
-  SetScreen(display, 12);
-  for (int y = 0; y < 243; ++y) DrawLine(display, 0, y, 322, y, 14);  // edges inside cells
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, 12);
+  for (int y = 0; y < 243; ++y) pc::DrawLine(display, 0, y, 322, y, 14);  // edges inside cells
   host->Present(display);
   const std::string picture = take();
   if (GetParam().imageStart.empty()) {
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGraphics,
 TEST(TerminalHostChoice, NoHostWithoutATerminal) {
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
-  const OpenedHost opened = MakeTerminalHost(pipeFds[0], pipeFds[1]);
+  const pc::OpenedHost opened = MakeTerminalHost(pipeFds[0], pipeFds[1]);
   EXPECT_EQ(opened.host, nullptr);
   EXPECT_EQ(opened.reason, "standard input is not a terminal");
   ::close(pipeFds[0]);

@@ -17,15 +17,15 @@ using support::ModelTerminal;
 
 // A screen of `mode` with `rows` text rows, "TOP" printed on its first row and "END" at
 // the start of its last.
-Display Screen(int mode, int rows) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, mode);
-  if (rows != d.rows) SetWidth(d, 80, rows);
-  LocateCursor(d, 1, 1, std::nullopt);
-  PrintText(d, "TOP");
-  LocateCursor(d, rows, 1, std::nullopt);
-  PrintText(d, "END");
+pc::Display Screen(int mode, int rows) {
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, mode);
+  if (rows != d.rows) pc::SetWidth(d, 80, rows);
+  pc::LocateCursor(d, 1, 1, std::nullopt);
+  pc::PrintText(d, "TOP");
+  pc::LocateCursor(d, rows, 1, std::nullopt);
+  pc::PrintText(d, "END");
   return d;
 }
 
@@ -110,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
 // back in text mode the text is shown again.
 TEST(SmallTerminalNotice, FollowsTheScreenShown) {
   HostOnPty terminal(25, 80);
-  Display d = Screen(0, 25);
+  pc::Display d = Screen(0, 25);
   EXPECT_EQ(terminal.Show(d).Text(0, 0, 3), U"TOP");
-  SetScreen(d, 12);
+  pc::SetScreen(d, 12);
   EXPECT_NE(Joined(terminal.Show(d)).find(U"80 columns by 30 rows"), std::u32string::npos);
-  SetScreen(d, 0);
-  PrintText(d, "BACK");
+  pc::SetScreen(d, 0);
+  pc::PrintText(d, "BACK");
   const ModelTerminal& back = terminal.Show(d);
   EXPECT_EQ(back.Text(0, 0, 4), U"BACK");
   EXPECT_EQ(Joined(back).find(U"80 columns"), std::u32string::npos);

@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -362,4 +362,4 @@ TEST_F(DiskTest, TheMachinesStatementsWorkOnItsFolder) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -6,7 +6,7 @@
 #include "base/basic_error.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 Display Screen(int mode) {
@@ -86,4 +86,4 @@ TEST(Graphics, TextModeRefusesPixels) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

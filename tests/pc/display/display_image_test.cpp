@@ -9,7 +9,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 Display GraphicsScreen(int mode, int rows) {
@@ -251,4 +251,4 @@ TEST(ImageCapture, APrintedCharacterInItsColour) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -11,7 +11,7 @@
 #include "pc/display/render.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 using support::ErrorOf;
@@ -276,4 +276,4 @@ TEST(Palette, MonochromeTextShowsOffNormalAndBright) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

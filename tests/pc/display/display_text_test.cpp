@@ -12,7 +12,7 @@
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 Display TextScreen() {
@@ -297,4 +297,4 @@ TEST(GraphicsText, ClsClearsPixelsToAttributeZero) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

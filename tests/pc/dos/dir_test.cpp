@@ -12,7 +12,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -183,4 +183,4 @@ TEST_F(DirTest, AListingThatCannotBeWrittenIsAnErrorNotAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

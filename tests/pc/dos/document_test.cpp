@@ -6,7 +6,7 @@
 
 #include "pc/dos/private/document.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 const std::string kHead = std::string(kDocumentMarker) + "\r\nGeneral information\r\n";
@@ -115,4 +115,4 @@ TEST(Document, AnyBytesMakeADocument) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

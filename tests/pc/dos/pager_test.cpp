@@ -8,14 +8,14 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Keeps the status row of every screen the Machine hands over.
-class StatusRecorder : public HeadlessHost {
+class StatusRecorder : public services::HeadlessHost {
  public:
   void Present(const Display& display) override {
-    HeadlessHost::Present(display);
+    services::HeadlessHost::Present(display);
     const std::string status = support::RowText(display, display.rows);
     if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
   }
@@ -130,4 +130,4 @@ TEST(Pager, ComesBackToTextModeAndSuitsAMonochromeMonitor) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

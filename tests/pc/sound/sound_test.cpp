@@ -13,7 +13,7 @@
 #include "pc/sound/private/sound.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Note k of PLATFORM's numbering: 12 x octave + semitone.
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Mistakes, PlayErrorTest,
 
 struct PlayedMachine {
   support::TempDir dir;
-  HeadlessHost host{12 * 3600.0};
+  services::HeadlessHost host{12 * 3600.0};
   std::unique_ptr<Machine> pc;
   explicit PlayedMachine(bool log = true) {
     MachineOptions options;
@@ -162,4 +162,4 @@ TEST(Beep, IsAQuarterSecondAt800Hz) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -51,7 +51,7 @@ struct TermScreen {
 
 // The text grid of the display as cells: CP437 as Unicode, and each cell's colours and
 // underline as the monitor shows them (LookOf).
-void TextModeCells(const Display& display, CellGrid& out);
+void TextModeCells(const pc::Display& display, CellGrid& out);
 
 // A terminal of this size that shows nothing known: after a clear or a resize.
 void ResetScreen(TermScreen& screen, int rows, int columns);

@@ -12,7 +12,7 @@
 #include "base/memory_image.h"
 #include "pc/disk/file_handles.h"
 
-namespace services {
+namespace pc {
 
 struct Disk;
 
@@ -63,4 +63,4 @@ void WriteText(Disk& disk, int number, std::string_view text);
 // GET #n of a fixed-length string: up to `count` bytes (fewer at the end of the file).
 std::string ReadBytes(Disk& disk, int number, std::size_t count);
 
-}  // namespace services
+}  // namespace pc
