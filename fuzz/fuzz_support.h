@@ -81,7 +81,7 @@ inline void PutFile(std::string_view name, std::string_view bytes) {
 // stop the program with exit status 1: a fault.
 inline void RunOnPc(std::string_view keys, std::string_view program,
                     const std::function<void(pc::Machine&)>& routine) {
-  services::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   pc::MachineOptions options;
   options.directory = Scratch();
   options.program = std::string(program);

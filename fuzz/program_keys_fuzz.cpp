@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const bool viewer = data[0] % 2 == 1;
 
-  services::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   pc::MachineOptions options;
   options.directory = fuzzing::Scratch();
   options.program = viewer ? "glyviewr" : "glystart";

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   pc::MachineOptions options;
   options.program = program->info.name;
   options.directory = fs::path(kFolder);
-  services::WebHostOptions hostOptions{fs::path(kFolder), false};
+  hosts::web::WebHostOptions hostOptions{fs::path(kFolder), false};
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--skip-pauses") {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
   }
   PutShippedFiles();
-  const auto host = services::MakeWebHost(hostOptions);
+  const auto host = hosts::web::MakeWebHost(hostOptions);
   const services::Outcome outcome =
       services::RunOnHost(*host, std::move(options), program->info, program->run);
   host->Restore();

@@ -32,10 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A headless host that keeps every screen handed to it.
-class RecordingHost : public services::HeadlessHost {
+class RecordingHost : public hosts::headless::HeadlessHost {
  public:
   void Present(const pc::Display& display) override {
-    services::HeadlessHost::Present(display);
+    hosts::headless::HeadlessHost::Present(display);
     if (!screens.empty() && screens.back().version == display.version) return;
     screens.push_back(display);
     times.push_back(elapsed());
@@ -84,23 +84,23 @@ std::vector<pc::Display> ProgramScreens(void (*program)(pc::Machine&), const std
 
 // Bytes the terminal host writes to go from `from` (already shown) to `to`.
 std::size_t BytesBetween(const pc::Display* from, const pc::Display& to,
-                         services::ColourDepth depth) {
-  services::TermScreen screen;
+                         hosts::terminal::ColourDepth depth) {
+  hosts::terminal::TermScreen screen;
   screen.depth = depth;
-  services::ResetScreen(screen, 25, 80);
-  services::CellGrid grid;
+  hosts::terminal::ResetScreen(screen, 25, 80);
+  hosts::terminal::CellGrid grid;
   std::string out;
   if (from != nullptr) {
-    services::TextModeCells(*from, grid);
-    services::WriteCells(screen, grid, 0, 0, out);
-    services::PlaceCursor(screen, std::nullopt, out);
+    hosts::terminal::TextModeCells(*from, grid);
+    hosts::terminal::WriteCells(screen, grid, 0, 0, out);
+    hosts::terminal::PlaceCursor(screen, std::nullopt, out);
     out.clear();
   } else {
-    services::ClearTerminal(screen, out);
+    hosts::terminal::ClearTerminal(screen, out);
   }
-  services::TextModeCells(to, grid);
-  services::WriteCells(screen, grid, 0, 0, out);
-  services::PlaceCursor(screen, std::nullopt, out);
+  hosts::terminal::TextModeCells(to, grid);
+  hosts::terminal::WriteCells(screen, grid, 0, 0, out);
+  hosts::terminal::PlaceCursor(screen, std::nullopt, out);
   return out.size();
 }
 
@@ -111,7 +111,7 @@ const std::vector<pc::Display>& MenuScreens() {
 }
 
 void BM_TerminalMenuBarMove(benchmark::State& state) {
-  const auto depth = static_cast<services::ColourDepth>(state.range(0));
+  const auto depth = static_cast<hosts::terminal::ColourDepth>(state.range(0));
   const auto& screens = MenuScreens();
   if (screens.size() < 2) {
     state.SkipWithError("the maker showed no menu");
@@ -122,12 +122,12 @@ void BM_TerminalMenuBarMove(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(&before, after, depth);
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
+  state.SetLabel(depth == hosts::terminal::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
 }
 BENCHMARK(BM_TerminalMenuBarMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_TerminalFullMenuScreen(benchmark::State& state) {
-  const auto depth = static_cast<services::ColourDepth>(state.range(0));
+  const auto depth = static_cast<hosts::terminal::ColourDepth>(state.range(0));
   const auto& screens = MenuScreens();
   if (screens.size() < 2) {
     state.SkipWithError("the maker showed no menu");
@@ -136,7 +136,7 @@ void BM_TerminalFullMenuScreen(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(nullptr, screens[screens.size() - 2], depth);
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
+  state.SetLabel(depth == hosts::terminal::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
 }
 BENCHMARK(BM_TerminalFullMenuScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -149,7 +149,7 @@ void BM_TerminalFullViewerMenu(benchmark::State& state) {
   }
   std::size_t bytes = 0;
   for (auto _ : state)
-    bytes = BytesBetween(nullptr, screens.back(), services::ColourDepth::Sixteen);
+    bytes = BytesBetween(nullptr, screens.back(), hosts::terminal::ColourDepth::Sixteen);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalFullViewerMenu)->Unit(benchmark::kMicrosecond);
@@ -164,7 +164,8 @@ void BM_TerminalWorstTextScreen(benchmark::State& state) {
                  static_cast<std::uint8_t>((i / 16) % 8)};
   }
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = BytesBetween(nullptr, display, services::ColourDepth::Sixteen);
+  for (auto _ : state)
+    bytes = BytesBetween(nullptr, display, hosts::terminal::ColourDepth::Sixteen);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalWorstTextScreen)->Unit(benchmark::kMicrosecond);
@@ -223,7 +224,7 @@ std::unique_ptr<pc::Host> TerminalHostOn(Pty& pty, benchmark::State& state) {
     state.SkipWithError("no pseudo-terminal");
     return nullptr;
   }
-  auto host = std::move(services::MakeTerminalHost(pty.slave, pty.slave).host);
+  auto host = std::move(hosts::terminal::MakeTerminalHost(pty.slave, pty.slave).host);
   ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
   pty.Drain();
   return host;
@@ -257,7 +258,7 @@ BENCHMARK(BM_TerminalKeyLatency)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Under a real display (DISPLAY set, e.g. Xvfb) the window waits in the X connection.
 void BM_WindowWaitForKey(benchmark::State& state) {
-  auto host = std::move(services::MakeWindowHost("GLYFORGE benchmark").host);
+  auto host = std::move(hosts::window::MakeWindowHost("GLYFORGE benchmark").host);
   if (!host) {
     state.SkipWithError("no graphical display");
     return;
@@ -275,7 +276,7 @@ BENCHMARK(BM_WindowWaitForKey)
 // From a key pressed (an event posted by another thread, which wakes the window's wait as
 // the display connection would) to the host handing it over.
 void BM_WindowKeyLatency(benchmark::State& state) {
-  auto host = std::move(services::MakeWindowHost("GLYFORGE benchmark").host);
+  auto host = std::move(hosts::window::MakeWindowHost("GLYFORGE benchmark").host);
   if (!host) {
     state.SkipWithError("no graphical display");
     return;
@@ -345,14 +346,15 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     state.SkipWithError("no sweep of the exit prompt was recorded");
     return;
   }
-  const services::PictureArea area =
-      services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
-  services::PicturePainter painter;
+  const hosts::terminal::PictureArea area =
+      hosts::terminal::FitPicture(30, 100, 10, 20, hosts::terminal::PixelMode::Sixel);
+  hosts::terminal::PicturePainter painter;
   pc::Frame frame;
-  services::CellGrid cells;
+  hosts::terminal::CellGrid cells;
   if (state.range(0) == 2) {  // the symbols of the waiting screen
     pc::RenderFrame(sweep.front(), frame, false);
-    const services::PictureArea symbols = services::SymbolArea(30, 100, sweep.front());
+    const hosts::terminal::PictureArea symbols =
+        hosts::terminal::SymbolArea(30, 100, sweep.front());
     painter.Symbols(frame, symbols.rows, symbols.columns, cells);
   }
   std::size_t bytes = 0;
@@ -362,9 +364,9 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
     pc::RenderFrame(sweep.front(), frame, false);
-    painter.ImageUpdate(
-        frame, area, 10, 20,
-        state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
+    painter.ImageUpdate(frame, area, 10, 20,
+                        state.range(0) == 3 ? hosts::terminal::PixelMode::Iterm2
+                                            : hosts::terminal::PixelMode::Sixel);
     state.ResumeTiming();
     const double start = ProcessCpuSeconds();
     bytes = 0;
@@ -372,18 +374,19 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
     for (std::size_t i = 1; i < sweep.size(); i += 3, ++pictures) {
       pc::RenderFrame(sweep[i], frame, false);
       if (state.range(0) == 0) {
-        bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
+        bytes += painter.Image(frame, area, 10, 20, hosts::terminal::PixelMode::Sixel).size();
       } else if (state.range(0) == 1 || state.range(0) == 3) {
-        const auto mode =
-            state.range(0) == 1 ? services::PixelMode::Sixel : services::PixelMode::Iterm2;
+        const auto mode = state.range(0) == 1 ? hosts::terminal::PixelMode::Sixel
+                                              : hosts::terminal::PixelMode::Iterm2;
         for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode))
           bytes += piece.bytes.size();
       } else {
-        const services::PictureArea symbols = services::SymbolArea(30, 100, sweep[i]);
-        const auto characters = services::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
-        services::EraseCharacters(sweep[i], characters, frame);
+        const hosts::terminal::PictureArea symbols = hosts::terminal::SymbolArea(30, 100, sweep[i]);
+        const auto characters =
+            hosts::terminal::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
+        hosts::terminal::EraseCharacters(sweep[i], characters, frame);
         painter.Symbols(frame, symbols.rows, symbols.columns, cells);
-        services::OverlayPrintedText(sweep[i], cells, characters);
+        hosts::terminal::OverlayPrintedText(sweep[i], cells, characters);
       }
     }
     cpu += ProcessCpuSeconds() - start;

@@ -45,7 +45,7 @@ void CreateFile(benchmark::State& state, int modeRow, std::initializer_list<int>
   const auto keys = pc::ParseKeyScript("\"N\"");
   for (auto _ : state) {
     state.PauseTiming();
-    services::HeadlessHost host(12 * 3600.0);
+    hosts::headless::HeadlessHost host(12 * 3600.0);
     pc::MachineOptions options;
     options.directory = folder.path;
     options.keys = keys;

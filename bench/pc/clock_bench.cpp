@@ -14,10 +14,10 @@
 
 namespace {
 
+using hosts::headless::HeadlessHost;
 using pc::Key;
 using pc::Machine;
 using pc::MachineOptions;
-using services::HeadlessHost;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -68,7 +68,7 @@ MachineOptions WithKeys(std::string_view script) {
 // A 240-second pause that polls the keyboard, on the simulated clock: wall time per pause.
 void BM_SimulatedPause240(benchmark::State& state) {
   for (auto _ : state) {
-    services::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     Machine pc(host, WithKeys("wait:300 Enter"));
     const double end = pc.Timer() + 240;
     while (pc.Timer() < end && pc.Inkey().empty()) {
@@ -81,7 +81,7 @@ BENCHMARK(BM_SimulatedPause240)->Unit(benchmark::kMillisecond);
 // Waiting for a script key held back by wait:240.
 void BM_SimulatedWaitKey240(benchmark::State& state) {
   for (auto _ : state) {
-    services::HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     Machine pc(host, WithKeys("wait:240 Enter"));
     benchmark::DoNotOptimize(pc.WaitKey());
   }

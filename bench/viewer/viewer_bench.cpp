@@ -50,13 +50,13 @@ constexpr Demonstration kDemonstrations[] = {
 };
 
 struct Pc {
-  std::unique_ptr<services::HeadlessHost> host;
+  std::unique_ptr<hosts::headless::HeadlessHost> host;
   std::unique_ptr<pc::Machine> machine;
 };
 
 Pc MakePc(const fs::path& dir, const std::string& keys) {
   Pc pc;
-  pc.host = std::make_unique<services::HeadlessHost>();
+  pc.host = std::make_unique<hosts::headless::HeadlessHost>();
   pc::MachineOptions o;
   o.directory = dir;
   o.program = "glyviewr";

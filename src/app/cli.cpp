@@ -280,9 +280,12 @@ std::unique_ptr<pc::Host> Required(pc::OpenedHost opened, std::string_view what)
 
 std::unique_ptr<pc::Host> MakeHost(const CommandLine& line, const pc::ProgramInfo& info) {
   switch (line.host) {
-    case HostChoice::Headless: return std::make_unique<HeadlessHost>(line.startTime);
-    case HostChoice::Window: return Required(MakeWindowHost(info.title), "open a window");
-    case HostChoice::Terminal: return Required(MakeTerminalHost(), "use the terminal");
+    case HostChoice::Headless:
+      return std::make_unique<hosts::headless::HeadlessHost>(line.startTime);
+    case HostChoice::Window:
+      return Required(hosts::window::MakeWindowHost(info.title), "open a window");
+    case HostChoice::Terminal:
+      return Required(hosts::terminal::MakeTerminalHost(), "use the terminal");
     case HostChoice::Automatic: break;
   }
   const auto candidates = StandardCandidates(info.title);
@@ -291,7 +294,8 @@ std::unique_ptr<pc::Host> MakeHost(const CommandLine& line, const pc::ProgramInf
   });
   if (chosen.host) return std::move(chosen.host);
   // A key script says the run is automated: it runs headless, as it would have been asked.
-  if (!line.machine.keys.empty()) return std::make_unique<HeadlessHost>(line.startTime);
+  if (!line.machine.keys.empty())
+    return std::make_unique<hosts::headless::HeadlessHost>(line.startTime);
   throw std::runtime_error(NoHostMessage(info, chosen.reasons));
 }
 

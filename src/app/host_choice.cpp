@@ -53,9 +53,9 @@ ChosenHost ChooseHost(std::span<const HostCandidate> candidates,
 
 std::vector<HostCandidate> StandardCandidates(const std::string& title) {
   return {
-      {"window", NoDisplayNamed, [title] { return MakeWindowHost(title); }},
-      {"terminal", [] { return WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); },
-       [] { return MakeTerminalHost(); }},
+      {"window", NoDisplayNamed, [title] { return hosts::window::MakeWindowHost(title); }},
+      {"terminal", [] { return hosts::terminal::WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); },
+       [] { return hosts::terminal::MakeTerminalHost(); }},
   };
 }
 

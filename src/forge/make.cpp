@@ -137,7 +137,7 @@ void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, con
 
 // Makes one file on a PC of its own; the reason it could not be written, if it could not.
 std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFont>& font) {
-  services::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   pc::MachineOptions options;
   options.directory = std::filesystem::absolute(Folder(job.folder));
   options.program = "glyforge";

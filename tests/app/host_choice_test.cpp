@@ -23,7 +23,7 @@ HostCandidate FakeCandidate(const std::string& name, Fake fake, std::vector<std:
           [name, fake, &tried] {
             tried.push_back(name);
             if (fake == Fake::Fails) return pc::OpenedHost{nullptr, "it broke"};
-            return pc::OpenedHost{std::make_unique<HeadlessHost>(), {}};
+            return pc::OpenedHost{std::make_unique<hosts::headless::HeadlessHost>(), {}};
           }};
 }
 

@@ -79,10 +79,10 @@ TEST(Utf8, EncodesEveryLength) {
 TEST(Utf8, EveryReaderRefusesTheSameMalformedBytes) {
   for (const std::string bytes : {"\xC1\xA9", "\xE0\x81\xA9", "\xED\xA0\x80", "\xC0\xA2"}) {
     EXPECT_EQ(Utf8ToCp437(bytes), "?") << bytes;
-    EXPECT_TRUE(services::PcKeysForText(bytes).empty()) << bytes;
-    services::KeyDecoder decoder;
-    EXPECT_TRUE(services::DecodeKeys(decoder, bytes, 0).empty()) << bytes;
-    EXPECT_TRUE(services::ExpireKeys(decoder, 1).empty()) << bytes;
+    EXPECT_TRUE(hosts::window::PcKeysForText(bytes).empty()) << bytes;
+    hosts::terminal::KeyDecoder decoder;
+    EXPECT_TRUE(hosts::terminal::DecodeKeys(decoder, bytes, 0).empty()) << bytes;
+    EXPECT_TRUE(hosts::terminal::ExpireKeys(decoder, 1).empty()) << bytes;
     EXPECT_THROW(pc::ParseKeyScript("\"" + bytes + "\""), pc::KeyScriptError) << bytes;
   }
 }

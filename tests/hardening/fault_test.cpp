@@ -29,7 +29,7 @@ std::string ScreenText(const pc::Display& d) {
 
 // The headless host, keeping the text of every screen handed to it; `act` runs once, the
 // first time a screen shows `actWhen`: a test's way to change the world at that moment.
-class WatchingHost : public services::HeadlessHost {
+class WatchingHost : public hosts::headless::HeadlessHost {
  public:
   void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);

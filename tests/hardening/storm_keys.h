@@ -90,7 +90,7 @@ inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
 // The headless host with the storm's keys: its clock is simulated and, like a PC's, goes
 // back to 0 at midnight; once the keys are spent a program that waits for one ends the run
 // (as an exhausted key script does).
-class StormHost : public services::HeadlessHost {
+class StormHost : public hosts::headless::HeadlessHost {
  public:
   explicit StormHost(std::span<const StormKey> keys, double startTime = 12 * 3600.0)
       : HeadlessHost(startTime), keys_(keys) {}

@@ -20,7 +20,7 @@ struct ShownScreen {
 };
 
 // A headless host that remembers what a user would have seen: every screen handed to it.
-class WatchingHost : public services::HeadlessHost {
+class WatchingHost : public hosts::headless::HeadlessHost {
  public:
   void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);

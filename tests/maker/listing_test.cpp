@@ -371,7 +371,7 @@ TEST(DiskFullTrap, AListingThatCannotBeWrittenGivesTheNoticeAndRemovesTheProbe) 
 
 // A host on which the user asks the end (as a signal does to the terminal's) at a moment the
 // test chooses; the program takes it at its next statement that starts work or key look.
-class EndingHost : public services::HeadlessHost {
+class EndingHost : public hosts::headless::HeadlessHost {
  public:
   void EndIfAsked() override {
     if (asked) {

@@ -134,7 +134,7 @@ TEST(AskYesNo, WaitsWithTheCursorShownAfterThePrompt) {
 }
 
 // Keeps every row 5 the host was shown.
-class RowRecorder : public services::HeadlessHost {
+class RowRecorder : public hosts::headless::HeadlessHost {
  public:
   void Present(const pc::Display& d) override {
     HeadlessHost::Present(d);

@@ -138,7 +138,7 @@ TEST(Snapshot, UnwritableFolderIsAClearError) {
 
 TEST(Snapshot, SnapTokenIsTakenAtTheNextEmptyLookAfterItsKeys) {
   support::TempDir dir;
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   pc::MachineOptions options;
   options.keys = pc::ParseKeyScript("\"a\" snap:after-a \"b\"");
   options.snapshots = SnapshotsInto(dir.path());

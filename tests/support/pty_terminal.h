@@ -96,7 +96,7 @@ class HostOnPty {
   HostOnPty(int rows, int columns, std::string answer = "\x1B[?62;22c")
       : pty_(rows, columns, std::move(answer)), model_(rows, columns) {
     ::setenv("COLORTERM", "truecolor", 1);
-    host_ = std::move(services::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
+    host_ = std::move(hosts::terminal::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
     EXPECT_NE(host_, nullptr);
     pty_.Take();  // the set-up and the questions
   }

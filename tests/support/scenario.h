@@ -91,7 +91,7 @@ inline std::vector<std::string> FolderNames(const std::filesystem::path& folder)
 
 // A finished run: the machine is kept so that the test can read its display.
 struct Scenario {
-  std::unique_ptr<services::HeadlessHost> host;
+  std::unique_ptr<hosts::headless::HeadlessHost> host;
   std::unique_ptr<pc::Machine> pc;
   bool waiting = false;  // the run stopped because the script ran out while it waited
   bool ended = false;    // the program returned
@@ -102,7 +102,7 @@ struct Scenario {
 inline std::unique_ptr<Scenario> RunScenario(const ScenarioOptions& o,
                                              const std::function<void(pc::Machine&)>& program) {
   auto s = std::make_unique<Scenario>();
-  s->host = std::make_unique<services::HeadlessHost>(o.startTime);
+  s->host = std::make_unique<hosts::headless::HeadlessHost>(o.startTime);
   pc::MachineOptions mo;
   mo.adapter = o.adapter;
   mo.directory = o.directory;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace services {
+namespace hosts::headless {
 
 HeadlessHost::HeadlessHost(double startTime) : start_(startTime) {}
 
@@ -22,4 +22,4 @@ double HeadlessHost::Now() { return start_ + elapsed_; }
 
 void HeadlessHost::Tone(double hz, double seconds) { tones_.emplace_back(hz, seconds); }
 
-}  // namespace services
+}  // namespace hosts::headless

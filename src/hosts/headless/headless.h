@@ -8,7 +8,7 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::headless {
 
 class HeadlessHost : public pc::Host {
  public:
@@ -34,4 +34,4 @@ class HeadlessHost : public pc::Host {
   std::vector<std::pair<double, double>> tones_;
 };
 
-}  // namespace services
+}  // namespace hosts::headless

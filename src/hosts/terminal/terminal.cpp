@@ -37,7 +37,7 @@
 #include "pc/display/render.h"
 #include "pc/local_clock.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr int kPcRows = 25;
@@ -598,4 +598,4 @@ pc::OpenedHost MakeTerminalHost(int input, int output) {
   return {std::make_unique<TerminalHost>(input, output, saved), {}};
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -8,7 +8,7 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // Why the descriptors are not a terminal the host can use, or nullopt when they are.
 std::optional<std::string> WhyNotATerminal(int input, int output);
@@ -17,4 +17,4 @@ pc::OpenedHost MakeTerminalHost();
 // The same on a terminal's input and output descriptors (a pseudo-terminal, in tests).
 pc::OpenedHost MakeTerminalHost(int input, int output);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -14,7 +14,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/render.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // The terminal colour number (ANSI order: red is 1, blue 4) of each of the PC's 16 colours.
@@ -225,4 +225,4 @@ void PlaceCursor(TermScreen& screen, std::optional<std::pair<int, int>> at, std:
   screen.cursorShown = show;
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

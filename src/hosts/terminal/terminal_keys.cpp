@@ -9,7 +9,7 @@
 #include "base/utf8.h"
 #include "pc/keyboard/pc_keys.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr char kEsc = '\x1B';
@@ -286,4 +286,4 @@ std::vector<pc::Key> ExpireKeys(KeyDecoder& decoder, double now) {
   return keys;
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

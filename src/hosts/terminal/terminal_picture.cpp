@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // The PC's screen is 4:3 in every mode, whatever its pixel count; the picture keeps that shape
@@ -429,4 +429,4 @@ std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& af
       std::min(area.columns - 1, last(pixels->right, after.width, area.pixelWidth, cellWidth))};
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

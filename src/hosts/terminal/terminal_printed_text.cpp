@@ -20,7 +20,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // Where (row, column), both from 0, sits in a grid of `columns` columns kept row by row.
@@ -384,4 +384,4 @@ void OverlayPrintedText(const pc::Display& d, CellGrid& symbols,
   }
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -9,7 +9,7 @@
 
 #include <term.h>
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 struct KeyCapability {
@@ -101,4 +101,4 @@ ColourDepth ChooseColourDepth(std::string_view colorTerm, std::string_view term)
   return TerminfoColourDepth(term);
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -44,7 +44,7 @@ int glyforge_web_take_change(char* name, int nameSize);
 void glyforge_web_looked_empty(int drawPending);
 }
 
-namespace services {
+namespace hosts::web {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
@@ -235,4 +235,4 @@ std::unique_ptr<pc::Host> MakeWebHost(WebHostOptions options) {
   return std::make_unique<WebHost>(std::move(options));
 }
 
-}  // namespace services
+}  // namespace hosts::web

@@ -7,7 +7,7 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::web {
 
 struct WebHostOptions {
   // The program's folder in the page's file system: the page keeps it between visits and
@@ -20,4 +20,4 @@ struct WebHostOptions {
 
 std::unique_ptr<pc::Host> MakeWebHost(WebHostOptions options);
 
-}  // namespace services
+}  // namespace hosts::web

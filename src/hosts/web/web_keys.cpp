@@ -8,7 +8,7 @@
 
 #include "base/utf8.h"
 
-namespace services {
+namespace hosts::web {
 namespace {
 
 struct NamedValue {
@@ -100,4 +100,4 @@ std::optional<pc::Key> PcKeyForBrowserKey(std::string_view key, std::string_view
   return pc::TypedCharacter(*c);
 }
 
-}  // namespace services
+}  // namespace hosts::web

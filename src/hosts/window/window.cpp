@@ -29,7 +29,7 @@
 #include "pc/display/render.h"
 #include "pc/local_clock.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
@@ -501,4 +501,4 @@ pc::OpenedHost MakeWindowHost(const std::string& title) {
   return {std::make_unique<WindowHost>(window), {}};
 }
 
-}  // namespace services
+}  // namespace hosts::window

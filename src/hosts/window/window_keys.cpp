@@ -10,7 +10,7 @@
 #include "base/utf8.h"
 #include "pc/keyboard/pc_keys.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 struct NamedSym {
@@ -103,4 +103,4 @@ std::vector<pc::Key> PcKeysForText(std::string_view utf8) {
   return keys;
 }
 
-}  // namespace services
+}  // namespace hosts::window

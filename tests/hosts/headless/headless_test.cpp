@@ -3,7 +3,7 @@
 
 #include "hosts/headless/headless.h"
 
-namespace services {
+namespace hosts::headless {
 namespace {
 
 TEST(HeadlessHost, ClockMovesOnlyByTheWaitsAskedFor) {
@@ -36,4 +36,4 @@ TEST(HeadlessHost, KeepsEveryToneInOrder) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::headless

@@ -14,7 +14,7 @@
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::Inline;
@@ -123,4 +123,4 @@ TEST(InlineImageTerminal, ACellSizeNoTerminalHasIsNotTaken) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

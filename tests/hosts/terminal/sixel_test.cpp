@@ -10,7 +10,7 @@
 
 #include "hosts/terminal/private/sixel.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 struct Decoded {
@@ -116,4 +116,4 @@ TEST(Sixel, NothingForAnEmptyPicture) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -10,7 +10,7 @@
 #include "pc/display/display.h"
 #include "support/model_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::ModelTerminal;
@@ -213,4 +213,4 @@ TEST(TerminalCells, ClearingForgetsWhatWasShown) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

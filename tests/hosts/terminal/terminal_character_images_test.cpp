@@ -12,7 +12,7 @@
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::ModelTerminal;
@@ -223,4 +223,4 @@ TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -24,7 +24,7 @@
 #include "hosts/terminal/terminal.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 class TerminalHostTest : public ::testing::Test {
@@ -272,4 +272,4 @@ TEST(TerminalHostChoice, NoHostWithoutATerminal) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

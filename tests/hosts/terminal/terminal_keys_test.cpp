@@ -8,7 +8,7 @@
 
 #include "hosts/terminal/private/terminal_keys.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 std::vector<pc::Key> DecodeAll(std::string_view bytes) {
@@ -159,4 +159,4 @@ TEST(TerminalKeys, IncompleteSequenceExpiresAsEscThenCharacters) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

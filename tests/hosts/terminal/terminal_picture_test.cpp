@@ -6,7 +6,7 @@
 #include "hosts/terminal/private/terminal_picture.h"
 #include "support/inline_image_reader.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 struct FitCase {
@@ -263,4 +263,4 @@ TEST(PicturePainter, SymbolsAfterAChangeRedrawOnlyAroundIt) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -7,7 +7,7 @@
 
 #include "hosts/terminal/private/terminal_printed_text.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // Mode 9 with `rows` text rows and "Hello, PC" printed at row 2, column 3 in colour 14.
@@ -138,4 +138,4 @@ TEST(PrintedText, TextModeAndImagesAreNotTouched) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -9,7 +9,7 @@
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::HostOnPty;
@@ -130,4 +130,4 @@ TEST(SmallTerminalNotice, APixelTerminalShowsTheTallScreenAsAnImage) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -11,7 +11,7 @@
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // A compiled entry in the legacy format with the given string capabilities (by their index
@@ -147,4 +147,4 @@ TEST_F(Terminfo, NamesThatCouldLeaveTheFoldersAreNotLookedUp) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -6,7 +6,7 @@
 
 #include "hosts/web/private/web_keys.h"
 
-namespace services {
+namespace hosts::web {
 namespace {
 
 constexpr pc::KeyMods kNone{}, kShift{true, false, false}, kCtrl{false, true, false},
@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::web

@@ -11,7 +11,7 @@
 #include "hosts/window/window.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 class WindowHostTest : public ::testing::Test {
@@ -142,4 +142,4 @@ TEST_F(WindowHostTest, AScreenToShowAtOnceIsDrawnInsideTheFrameInterval) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::window

@@ -5,7 +5,7 @@
 
 #include "hosts/window/private/window_keys.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 struct PressCase {
@@ -75,4 +75,4 @@ TEST(WindowText, CharactersCp437LacksAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::window

@@ -40,7 +40,7 @@ class BsaveTest : public ::testing::Test {
   fs::path At(std::string_view name) const { return dir.path() / std::string(name); }
 
   support::TempDir dir;
-  services::HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::unique_ptr<Machine> pc;
 };
 
@@ -58,7 +58,7 @@ TEST_F(BsaveTest, WritesTheHeaderAndTheWordsLowByteFirst) {
 // On a PC set to a date, a file written after its clock passed midnight carries the next day.
 TEST(BsaveStamp, FileWrittenAfterMidnightCarriesTheNextDay) {
   support::TempDir dir;
-  services::HeadlessHost host(86399);
+  hosts::headless::HeadlessHost host(86399);
   MachineOptions options;
   options.directory = dir.path();
   options.date = "2026-12-31";

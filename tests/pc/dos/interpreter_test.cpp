@@ -24,10 +24,10 @@ void WriteFile(const fs::path& path, std::string_view bytes, bool executable = f
 }
 
 // Keeps row 25 of every screen handed over, and counts the suspensions around children.
-class RecordingHost : public services::HeadlessHost {
+class RecordingHost : public hosts::headless::HeadlessHost {
  public:
   void Present(const Display& display) override {
-    services::HeadlessHost::Present(display);
+    hosts::headless::HeadlessHost::Present(display);
     rows.push_back(support::RowText(display, 25));
   }
   void Suspend() override { ++suspends; }

@@ -12,10 +12,10 @@ namespace pc {
 namespace {
 
 // Keeps the status row of every screen the Machine hands over.
-class StatusRecorder : public services::HeadlessHost {
+class StatusRecorder : public hosts::headless::HeadlessHost {
  public:
   void Present(const Display& display) override {
-    services::HeadlessHost::Present(display);
+    hosts::headless::HeadlessHost::Present(display);
     const std::string status = support::RowText(display, display.rows);
     if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
   }

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Mistakes, PlayErrorTest,
 
 struct PlayedMachine {
   support::TempDir dir;
-  services::HeadlessHost host{12 * 3600.0};
+  hosts::headless::HeadlessHost host{12 * 3600.0};
   std::unique_ptr<Machine> pc;
   explicit PlayedMachine(bool log = true) {
     MachineOptions options;

@@ -9,7 +9,7 @@
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How colours reach the terminal: its 16 standard colours (whose looks its palette decides),
 // the nearest of the 256-colour palette's cube and grey ramp (colours 16-255, the same in
@@ -72,4 +72,4 @@ int Nearest256(std::uint32_t rgb);
 // The SGR parameters of a colour as this depth writes it ("38;2;r;g;b", "38;5;n" or "91").
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background);
 
-}  // namespace services
+}  // namespace hosts::terminal

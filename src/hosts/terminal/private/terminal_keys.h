@@ -11,7 +11,7 @@
 
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
 inline constexpr double kEscapeDelay = 0.05;
@@ -35,4 +35,4 @@ std::optional<double> PendingDeadline(const KeyDecoder& decoder);
 // typed as Esc then a letter).
 std::vector<pc::Key> ExpireKeys(KeyDecoder& decoder, double now);
 
-}  // namespace services
+}  // namespace hosts::terminal

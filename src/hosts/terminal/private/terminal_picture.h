@@ -10,7 +10,7 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "pc/display/render.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How pictures reach the terminal: block symbols, or images in one of three protocols
 // (sixel, kitty's, iTerm2's inline images).
@@ -96,4 +96,4 @@ class PicturePainter {
   std::unique_ptr<Chafa> chafa_;
 };
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -12,7 +12,7 @@
 #include "pc/display/display.h"
 #include "pc/display/render.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // Where a graphics screen goes in symbols on a terminal of `rows` x `columns` cells: one
 // terminal cell for each cell of the screen's text grid, centred, so that text keeps its
@@ -57,4 +57,4 @@ void EraseCharacters(const pc::Display& display, std::span<const PlacedCharacter
 void OverlayPrintedText(const pc::Display& display, CellGrid& symbols,
                         std::span<const PlacedCharacter> characters = {});
 
-}  // namespace services
+}  // namespace hosts::terminal
