@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   // are made as on a Linux desktop instead, readable by all, writable by their owner.
   ::umask(022);
   const auto program = argc > 1 ? FindProgram(argv[1]) : std::nullopt;
-  if (!program) return Ended(services::kBadCommandLine, "no such program");
+  if (!program) return Ended(app::kBadCommandLine, "no such program");
   pc::MachineOptions options;
   options.program = program->info.name;
   options.directory = fs::path(kFolder);
@@ -82,22 +82,22 @@ int main(int argc, char** argv) {
       hostOptions.skipPauses = true;
     } else if (arg == "--display" && i + 1 < argc) {
       const auto adapter = pc::AdapterNamed(argv[++i]);
-      if (!adapter) return Ended(services::kBadCommandLine, std::string("no adapter ") + argv[i]);
+      if (!adapter) return Ended(app::kBadCommandLine, std::string("no adapter ") + argv[i]);
       options.adapter = *adapter;
     } else if (arg == "--keys" && i + 1 < argc) {
       try {
         options.keys = pc::ParseKeyScript(argv[++i]);
       } catch (const pc::KeyScriptError& e) {
-        return Ended(services::kBadCommandLine, std::string("keys: ") + e.what());
+        return Ended(app::kBadCommandLine, std::string("keys: ") + e.what());
       }
     } else {
-      return Ended(services::kBadCommandLine, std::string("unknown setting ") + argv[i]);
+      return Ended(app::kBadCommandLine, std::string("unknown setting ") + argv[i]);
     }
   }
   PutShippedFiles();
   const auto host = hosts::web::MakeWebHost(hostOptions);
-  const services::Outcome outcome =
-      services::RunOnHost(*host, std::move(options), program->info, program->run);
+  const app::Outcome outcome =
+      app::RunOnHost(*host, std::move(options), program->info, program->run);
   host->Restore();
   return Ended(outcome.status, outcome.message);
 }

@@ -25,7 +25,7 @@
 #include "pc/display/adapters.h"
 #include "snapshot/snapshot.h"
 
-namespace services {
+namespace app {
 namespace {
 
 struct CommandLine {
@@ -180,7 +180,7 @@ std::string ReadKeysFile(const std::string& file) {
 
 // The snapshots folder must exist (it is made when missing) and take new files.
 void CheckSnapshotsFolder(const std::string& folder) {
-  std::error_code ec = MakeOwnFolder(folder);
+  std::error_code ec = snapshot::MakeOwnFolder(folder);
   if (ec) {
     throw UsageError(
         fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
@@ -198,7 +198,7 @@ void CheckSnapshotsFolder(const std::string& folder) {
 void PrepareOutputs(CommandLine& line) {
   if (line.snapshots) {
     CheckSnapshotsFolder(line.snapshots->string());
-    line.machine.snapshots = SnapshotsInto(*line.snapshots);
+    line.machine.snapshots = snapshot::SnapshotsInto(*line.snapshots);
   }
   if (line.machine.soundLog) {
     try {
@@ -343,4 +343,4 @@ int RunProgram(int argc, char** argv, const pc::ProgramInfo& info,
   return outcome.status;
 }
 
-}  // namespace services
+}  // namespace app

@@ -11,7 +11,7 @@
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
 
-namespace services {
+namespace app {
 namespace {
 
 bool Set(const char* variable) {
@@ -59,4 +59,4 @@ std::vector<HostCandidate> StandardCandidates(const std::string& title) {
   };
 }
 
-}  // namespace services
+}  // namespace app

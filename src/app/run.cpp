@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace app {
 namespace {
 
 std::string DescribeBasicError(const pc::ProgramInfo& info, const base::BasicError& e) {
@@ -42,4 +42,4 @@ Outcome RunOnHost(pc::Host& host, pc::MachineOptions options, const pc::ProgramI
   }
 }
 
-}  // namespace services
+}  // namespace app

@@ -8,7 +8,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace app {
 
 // The exit statuses: the program ended, an error stopped it, a bad command line, the key
 // script ran out while the program waited for a key.
@@ -22,4 +22,4 @@ struct Outcome {
 Outcome RunOnHost(pc::Host& host, pc::MachineOptions options, const pc::ProgramInfo& info,
                   const std::function<void(pc::Machine&)>& program);
 
-}  // namespace services
+}  // namespace app

@@ -19,7 +19,7 @@
 #include "base/cp437.h"
 #include "pc/disk/regular_file.h"
 
-namespace services {
+namespace snapshot {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -175,4 +175,4 @@ pc::SnapshotWriter SnapshotsInto(const std::filesystem::path& folder) {
   };
 }
 
-}  // namespace services
+}  // namespace snapshot

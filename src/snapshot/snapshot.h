@@ -10,7 +10,7 @@
 #include "pc/display/render.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace snapshot {
 
 // The JSON form: program, screen, rows, columns, time, cursor {row, column, visible}, text
 // (one UTF-8 string per row), foreground and background (one hex digit per cell, a string
@@ -36,4 +36,4 @@ void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
 // The Machine's snapshot writer for a folder: every snapshot becomes NAME.png and NAME.json.
 pc::SnapshotWriter SnapshotsInto(const std::filesystem::path& folder);
 
-}  // namespace services
+}  // namespace snapshot

@@ -13,7 +13,7 @@
 #include "app/cli.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -267,4 +267,4 @@ TEST(CommandLine, UnwritableSoundLogIsABadCommandLine) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace app

@@ -8,7 +8,7 @@
 #include "app/private/host_choice.h"
 #include "hosts/headless/headless.h"
 
-namespace services {
+namespace app {
 namespace {
 
 // A candidate that is absent, fails when tried, or serves.
@@ -71,4 +71,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace services
+}  // namespace app

@@ -14,7 +14,7 @@
 #include "snapshot/snapshot.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace snapshot {
 namespace {
 
 // A two-row, three-column screen with known cells, colours and cursor.
@@ -154,4 +154,4 @@ TEST(Snapshot, SnapTokenIsTakenAtTheNextEmptyLookAfterItsKeys) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace snapshot

@@ -110,7 +110,7 @@ inline std::unique_ptr<Scenario> RunScenario(const ScenarioOptions& o,
   mo.keys = pc::ParseKeyScript(o.keys);
   mo.date = o.date;
   mo.nativePrograms = o.nativePrograms;
-  if (o.snapshots) mo.snapshots = services::SnapshotsInto(*o.snapshots);
+  if (o.snapshots) mo.snapshots = snapshot::SnapshotsInto(*o.snapshots);
   s->pc = std::make_unique<pc::Machine>(*s->host, std::move(mo));
   try {
     program(*s->pc);

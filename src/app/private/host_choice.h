@@ -10,7 +10,7 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace app {
 
 enum class HostChoice { Automatic, Window, Terminal, Headless };
 
@@ -37,4 +37,4 @@ ChosenHost ChooseHost(std::span<const HostCandidate> candidates,
 // The window, then the terminal.
 std::vector<HostCandidate> StandardCandidates(const std::string& title);
 
-}  // namespace services
+}  // namespace app

@@ -40,7 +40,7 @@ std::string EncodeInlineImage(std::span<const std::uint32_t> pixels, int width, 
   frame.pixels.assign(pixels.begin(), pixels.end());
   std::string png;
   try {
-    png = services::EncodePng(frame);
+    png = snapshot::EncodePng(frame);
   } catch (const std::runtime_error&) {
     return {};  // no picture this time; the next frame tries again
   }
