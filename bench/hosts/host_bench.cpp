@@ -19,7 +19,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
 #include "maker/maker.h"
@@ -382,8 +382,7 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
           bytes += piece.bytes.size();
       } else {
         const hosts::terminal::PictureArea symbols = hosts::terminal::SymbolArea(30, 100, sweep[i]);
-        const auto characters =
-            hosts::terminal::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
+        const auto characters = pc::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
         hosts::terminal::EraseCharacters(sweep[i], characters, frame);
         painter.Symbols(frame, symbols.rows, symbols.columns, cells);
         hosts::terminal::OverlayPrintedText(sweep[i], cells, characters);

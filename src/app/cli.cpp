@@ -105,6 +105,10 @@ std::string Usage(const pc::ProgramInfo& info) {
       "                      from the menu; without this it is refused, and it never runs at\n"
       "                      start-up\n"
       "\n"
+      "In a terminal Ctrl+C ends the program as SIGINT, SIGTERM and SIGHUP do: scratch files\n"
+      "removed, the terminal put back, exit status 0 (no screen reads Ctrl+C as a key of its\n"
+      "own; a companion program started from a menu gets it while it runs).\n"
+      "\n"
       "exit status: 0 ended, 1 an error stopped it, 2 bad command line, "
       "3 the key script ran out\n",
       fmt::arg("title", info.title), fmt::arg("name", info.name),

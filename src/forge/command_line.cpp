@@ -57,8 +57,10 @@ constexpr std::string_view kMakeHelp =
     "                 a TrueType font with bitmap strikes, or a console font (PSF 1 or 2,\n"
     "                 also gzipped), in Unicode or code page 437. Mode 3 takes 8 x 14 fonts\n"
     "                 widened to 9 columns as the MDA and Hercules cards do. Characters the\n"
-    "                 font lacks are drawn blank, and named on standard error\n"
-    "  --strict       with --font: a chosen character the font lacks is an error\n"
+    "                 font lacks are drawn blank, glyphs reaching past the cell drawn cut,\n"
+    "                 and both named on standard error\n"
+    "  --strict       with --font: a chosen character the font lacks, or whose glyph reaches\n"
+    "                 past the cell, is an error\n"
     "  --verbose      tell what was written, on standard error\n";
 
 constexpr std::string_view kInfoHelp =

@@ -9,6 +9,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 #include <zlib.h>
 
 #include <algorithm>
@@ -114,17 +116,41 @@ long BdfNumber(std::string_view line, int skip) {
   return error == std::errc() && end != line.data() ? value : -1;
 }
 
+// A bitmap row of a glyph `width` pixels wide: hexadecimal digits in whole bytes, at least as
+// many as the width needs (FreeType would draw a row that is not hexadecimal, or is cut, blank).
+void CheckBdfRow(const std::filesystem::path& file, std::string_view row, const std::string& glyph,
+                 long width, std::size_t number) {
+  const auto digits = [&] { return row.substr(0, 24); };
+  if (row.empty() || row.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos)
+    Bad(file, fmt::format("has a glyph (STARTCHAR {}) whose bitmap row \"{}\" is not hexadecimal, "
+                          "at line {}",
+                          glyph, digits(), number));
+  if (row.size() % 2 != 0)
+    Bad(file, fmt::format("has a glyph (STARTCHAR {}) whose bitmap row \"{}\" is an odd number of "
+                          "hexadecimal digits (not whole bytes), at line {}",
+                          glyph, digits(), number));
+  const auto needs = static_cast<std::size_t>((std::max(width, 0L) + 7) / 8 * 2);
+  if (row.size() < needs)
+    Bad(file, fmt::format("has a glyph (STARTCHAR {}) whose bitmap row \"{}\" is {} digits where "
+                          "its BBX width of {} needs {}, at line {}",
+                          glyph, digits(), row.size(), width, needs, number));
+}
+
 // What FreeType's BDF reader lets pass: a glyph of more or fewer bitmap rows than its box
-// says (it would draw the missing rows blank), a CHARS count that is not the number of glyphs
-// (a file cut between glyphs), a file cut inside a glyph. A glyph with no bitmap rows at all
-// is a blank one, as some tools write them.
+// says (it would draw the missing rows blank), rows that are not hexadecimal, a CHARS count
+// that is not the number of glyphs (a file cut between glyphs), a file cut inside a glyph. A
+// glyph with no bitmap rows at all is a blank one, as some tools write them; FreeType still
+// keeps a bitmap of its box, so the boxes of such glyphs may not claim more bytes than the
+// whole file holds (every drawn row is in the file itself).
 void CheckBdf(const std::filesystem::path& file, std::string_view b) {
   if (!b.starts_with("STARTFONT")) return;
   long declared = -1;
   long glyphs = 0;
   std::string glyph;  // the glyph being read; empty between glyphs
+  long width = -1;
   long height = -1;
-  long rows = -1;  // the bitmap rows so far, inside a BITMAP
+  long rows = -1;                 // the bitmap rows so far, inside a BITMAP
+  std::uintmax_t blankBytes = 0;  // the boxes of the glyphs without rows, in bitmap bytes
   bool ended = false;
   for (std::size_t at = 0, number = 1; at < b.size() && !ended; ++number) {
     const std::size_t end = std::min(b.find('\n', at), b.size());
@@ -137,18 +163,29 @@ void CheckBdf(const std::filesystem::path& file, std::string_view b) {
         Bad(file, fmt::format("has a glyph (STARTCHAR {}) of {} bitmap rows where its BBX says {}, "
                               "at line {}",
                               glyph, rows, height, number));
+      if (rows == 0 && width > 0 && height > 0)
+        blankBytes +=
+            static_cast<std::uintmax_t>((width + 7) / 8) * static_cast<std::uintmax_t>(height);
+      if (blankBytes > b.size())
+        Bad(file, fmt::format("has blank glyphs whose boxes claim more than the file's {} bytes, "
+                              "at STARTCHAR {} (line {})",
+                              b.size(), glyph, number));
       glyph.clear();
       rows = -1;
     } else if (rows >= 0) {
       ++rows;
+      while (line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
+      CheckBdfRow(file, line, glyph, width, number);
     } else if (word == "CHARS") {
       declared = BdfNumber(line, 1);
     } else if (word == "STARTCHAR") {
       ++glyphs;
       glyph = line.substr(std::min(line.size(), word.size() + 1), 40);
       if (glyph.empty()) glyph = "?";
+      width = -1;
       height = -1;
     } else if (word == "BBX") {
+      width = BdfNumber(line, 1);
       height = BdfNumber(line, 2);
     } else if (word == "BITMAP") {
       rows = 0;
@@ -408,6 +445,34 @@ void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
                   maps));
 }
 
+// The ascent of a TrueType or OpenType bitmap strike as the strike itself records it (the
+// horizontal line metrics of its entry in EBLC, CBLC or Apple's bloc table, which share that
+// layout); nullopt for other fonts. For a font that also has outlines FreeType's size metrics
+// are the outlines' ascender scaled to the strike, which need not be where the strike's glyphs
+// stand: placed by that, a whole strike can sit rows low and lose its bottom rows.
+std::optional<int> StrikeAscent(FT_Face face, int strike) {
+  constexpr std::size_t kHeaderBytes = 8;
+  constexpr std::size_t kStrikeBytes = 48;
+  constexpr std::size_t kAscentAt = 16;  // hori.ascender, a signed byte
+  constexpr std::size_t kPpemYAt = 45;
+  for (const FT_ULong tag : {TTAG_EBLC, TTAG_CBLC, TTAG_bloc}) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length < kHeaderBytes) continue;
+    std::vector<FT_Byte> table(length);
+    if (FT_Load_Sfnt_Table(face, tag, 0, table.data(), &length) != 0) continue;
+    const std::size_t count = std::uint32_t{table[4]} << 24 | std::uint32_t{table[5]} << 16 |
+                              std::uint32_t{table[6]} << 8 | std::uint32_t{table[7]};
+    if (count > (length - kHeaderBytes) / kStrikeBytes) continue;  // a table cut short
+    // FreeType's sizes are the strikes in order; the size's ppem confirms which it is.
+    const auto ppem = static_cast<std::size_t>(face->available_sizes[strike].y_ppem >> 6);
+    const auto entry = static_cast<std::size_t>(strike);
+    if (entry >= count || table[kHeaderBytes + entry * kStrikeBytes + kPpemYAt] != ppem) continue;
+    return static_cast<int>(
+        static_cast<std::int8_t>(table[kHeaderBytes + entry * kStrikeBytes + kAscentAt]));
+  }
+  return std::nullopt;
+}
+
 LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& bytes, Cell cell) {
   FreeTypeLibrary ft;
   Face f;
@@ -438,7 +503,8 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
   FT_Select_Size(f.face, *match);
   const bool unicode = FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) == 0;
   if (!unicode) SelectCodePage437(file, f.face);
-  const int ascender = static_cast<int>(f.face->size->metrics.ascender >> 6);
+  const int ascender =
+      StrikeAscent(f.face, *match).value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
   LoadedFont font{width,
                   height,
                   std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0),
@@ -466,9 +532,10 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
         std::span(bitmap.buffer,
                   static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
-    base::DrawMonoBitmap(
+    const int cut = base::DrawMonoBitmap(
         mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
         std::span(font.rows).subspan(RowIndex(code, height, 0), static_cast<std::size_t>(height)));
+    font.cut[cp437] = cut > 0;
   }
   return font;
 }

@@ -18,6 +18,7 @@ struct LoadedFont {
   std::vector<std::uint16_t> rows;  // rows[code * height + y], leftmost pixel the high bit
   std::array<bool, 256> lacking{};  // codes the font has no glyph for: drawn blank
   bool widened = false;             // 8 columns made 9, as the MDA and Hercules cards do
+  std::array<bool, 256> cut{};      // codes whose glyph reaches past the cell: those pixels lost
   pc::Font View() const { return pc::Font{width, height, rows}; }
 };
 

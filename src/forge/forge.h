@@ -83,8 +83,12 @@ struct LoadedFile {
   std::optional<imagefile::PixelFault> wrongPixel;  // the first pixel the maker never writes
 };
 LoadedFile LoadImageFile(const std::filesystem::path& path);
+// The same for a file's bytes already read (the web page's), under its name.
+LoadedFile LoadImageBytes(const std::string& name, std::string_view bytes);
 // The file, refused with its fault (exit status 1) unless it is sound.
 LoadedFile SoundImageFile(const std::filesystem::path& path);
+// The whole file of a body, as the maker writes it: the memory-image header and the words.
+std::string ImageFileBytes(std::span<const std::int16_t> body);
 // The text rows of the mode's grid: 25, 43, 30 or 60.
 int TextRows(const imagefile::ModeEntry& mode);
 // The colour of each layer, ascending; colour 0 for a name that chooses none.

@@ -30,24 +30,18 @@ std::vector<std::int16_t> Words(std::span<const std::uint8_t> bytes) {
   return words;
 }
 
-// Reads the body and checks it; the fault, or "" when the file is sound.
-std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
-                         const imagefile::ModeEntry& mode) {
-  const imagefile::FileLayout& layout = *file.layout;
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return FaultWords(imagefile::FileFault::Missing, {});
-  if (!std::filesystem::is_regular_file(status))
-    return FaultWords(imagefile::FileFault::Unreadable, "it is not a regular file");
-  file.size = std::filesystem::file_size(path, ec);
+// The fault of a file longer than any memory image, or "": such a file is not read.
+std::string LengthFault(std::uintmax_t size, const imagefile::FileLayout& layout) {
   constexpr std::uintmax_t kLongest = base::kImageHeaderBytes + base::kMaxImageBytes + 1;
-  if (file.size > kLongest)
-    return FaultWords(imagefile::FileFault::Long,
-                      fmt::format("{} bytes, the name promises {}", file.size, layout.FileBytes()));
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(file.size), '\0');
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
+  if (size <= kLongest) return {};
+  return FaultWords(imagefile::FileFault::Long,
+                    fmt::format("{} bytes, the name promises {}", size, layout.FileBytes()));
+}
+
+// Checks the file's bytes against its name's layout; the fault, or "" when it is sound.
+std::string CheckBytes(LoadedFile& file, std::string_view bytes, const imagefile::ModeEntry& mode) {
+  const imagefile::FileLayout& layout = *file.layout;
+  if (std::string fault = LengthFault(bytes.size(), layout); !fault.empty()) return fault;
   std::vector<std::uint8_t> loaded(layout.BodyBytes(), 0);
   const auto result = base::ReadMemoryImage(bytes, loaded);
   if (!result) return FaultWords(imagefile::FileFault::Foreign, "it has no memory-image header");
@@ -62,6 +56,42 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   if (file.wrongPixel)
     return FaultWords(imagefile::FileFault::Damaged, imagefile::PixelFaultText(*file.wrongPixel));
   return {};
+}
+
+// Reads the file and checks it; the fault, or "" when it is sound.
+std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
+                         const imagefile::ModeEntry& mode) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return FaultWords(imagefile::FileFault::Missing, {});
+  if (!std::filesystem::is_regular_file(status))
+    return FaultWords(imagefile::FileFault::Unreadable, "it is not a regular file");
+  file.size = std::filesystem::file_size(path, ec);
+  if (std::string fault = LengthFault(file.size, *file.layout); !fault.empty()) return fault;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(file.size), '\0');
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
+  return CheckBytes(file, bytes, mode);
+}
+
+// The choice a file's name records, or the fault of its name: without a layout the file
+// is not read at all.
+void ReadName(LoadedFile& file, const std::string& name) {
+  try {
+    file.choice = ChoiceOfName(name);
+  } catch (const Refusal& refusal) {
+    file.choice = imagefile::ReadFileName(name);
+    if (!file.choice) {
+      file.fault = "is not an image file name (QB??????.AGI).";
+      return;
+    }
+    // Past the name itself: what is wrong with this choice.
+    std::string why = refusal.what();
+    if (why.starts_with(name + ": ")) why = why.substr(name.size() + 2);
+    file.fault = fmt::format("is not a name the maker writes: {}.", why);
+  }
+  file.layout = imagefile::LayoutOf(*file.choice);
 }
 
 }  // namespace
@@ -91,24 +121,31 @@ std::string RunsText(const imagefile::RangeSet& ranges) {
 LoadedFile LoadImageFile(const std::filesystem::path& path) {
   LoadedFile file;
   file.path = path.string();
-  const std::string name = path.filename().string();
-  try {
-    file.choice = ChoiceOfName(name);
-  } catch (const Refusal& refusal) {
-    file.choice = imagefile::ReadFileName(name);
-    if (!file.choice) {
-      file.fault = "is not an image file name (QB??????.AGI).";
-      return file;
-    }
-    // Past the name itself: what is wrong with this choice.
-    std::string why = refusal.what();
-    if (why.starts_with(name + ": ")) why = why.substr(name.size() + 2);
-    file.fault = fmt::format("is not a name the maker writes: {}.", why);
-  }
-  file.layout = imagefile::LayoutOf(*file.choice);
+  ReadName(file, path.filename().string());
+  if (!file.layout) return file;
   const std::string fault = ReadAndCheck(file, path, *imagefile::FindMode(file.choice->modeCode));
   if (file.fault.empty()) file.fault = fault;
   return file;
+}
+
+LoadedFile LoadImageBytes(const std::string& name, std::string_view bytes) {
+  LoadedFile file;
+  file.path = name;
+  file.size = bytes.size();
+  ReadName(file, name);
+  if (!file.layout) return file;
+  const std::string fault = CheckBytes(file, bytes, *imagefile::FindMode(file.choice->modeCode));
+  if (file.fault.empty()) file.fault = fault;
+  return file;
+}
+
+std::string ImageFileBytes(std::span<const std::int16_t> body) {
+  std::vector<std::uint8_t> bytes(body.size() * 2);
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    bytes[2 * i] = static_cast<std::uint8_t>(body[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>((body[i] >> 8) & 0xFF);
+  }
+  return base::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
 }
 
 LoadedFile SoundImageFile(const std::filesystem::path& path) {

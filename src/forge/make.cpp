@@ -105,14 +105,16 @@ std::string CodeRuns(const std::vector<int>& codes) {
   return text;
 }
 
-// Says which chosen characters the font lacks (they are drawn blank), always: a file with
-// blank images in it looks like the maker's. --strict makes it a failure, before any write.
+// Says which chosen characters the font lacks (they are drawn blank) and which of its glyphs
+// reach past the cell (drawn cut), always: a file with such images in it looks like the
+// maker's. --strict makes either a failure, before any write.
 void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, const LoadedFont& font,
                    Streams io) {
   std::array<bool, 256> chosen{};
   for (const Job& job : jobs)
     for (const std::uint8_t value : imagefile::SlotValues(job.choice.ranges)) chosen[value] = true;
   std::vector<int> lacking;
+  std::vector<int> cut;
   int drawn = 0;
   for (int code = 0; code < 256; ++code) {
     // Codes that stand as a space, and the blanks of code page 437, need no glyph.
@@ -121,18 +123,28 @@ void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, con
       continue;
     ++drawn;
     if (font.lacking[static_cast<std::size_t>(code)]) lacking.push_back(code);
+    if (font.cut[static_cast<std::size_t>(code)]) cut.push_back(code);
   }
   if (font.widened && io.verbose)
     io.err << fmt::format(
         "glyforge: {}: 8 x 14 glyphs widened to 9 x 14 (the ninth column blank, "
         "repeating the eighth in 192-223)\n",
         Escaped(request.font->string()));
-  if (lacking.empty()) return;
-  const std::string message =
-      fmt::format("{}: lacks {} of the {} chosen characters{}: {}", request.font->string(),
-                  lacking.size(), drawn, request.strict ? "" : ", drawn blank", CodeRuns(lacking));
-  if (request.strict) throw Failure(message + " (--strict: nothing is made)");
-  io.err << "glyforge: " << Escaped(message) << '\n';
+  std::vector<std::string> messages;
+  if (!lacking.empty())
+    messages.push_back(fmt::format("{}: lacks {} of the {} chosen characters{}: {}",
+                                   request.font->string(), lacking.size(), drawn,
+                                   request.strict ? "" : ", drawn blank", CodeRuns(lacking)));
+  if (!cut.empty())
+    messages.push_back(
+        fmt::format("{}: has {} of the {} chosen characters reaching past the {} x {} cell{}: {}",
+                    request.font->string(), cut.size(), drawn, font.width, font.height,
+                    request.strict ? "" : ", drawn cut", CodeRuns(cut)));
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (request.strict && i + 1 == messages.size())
+      throw Failure(messages[i] + " (--strict: nothing is made)");
+    io.err << "glyforge: " << Escaped(messages[i]) << '\n';
+  }
 }
 
 // Makes one file on a PC of its own; the reason it could not be written, if it could not.

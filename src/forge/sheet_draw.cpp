@@ -23,11 +23,6 @@ constexpr std::uint32_t kLabelInk = kSheetLabelInk;
 constexpr int kLabelCellWidth = kSheetLabelCellWidth;
 constexpr int kLabelCellHeight = kSheetLabelCellHeight;
 
-// How much taller than wide a pixel of the mode is on a 4:3 screen.
-double PixelAspect(const pc::ModeTraits& screen) {
-  return (3.0 * screen.width) / (4.0 * screen.height);
-}
-
 void Fill(pc::Frame& frame, int x, int y, int w, int h, std::uint32_t colour) {
   for (int row = std::max(y, 0); row < std::min(y + h, frame.height); ++row)
     for (int col = std::max(x, 0); col < std::min(x + w, frame.width); ++col)
@@ -50,6 +45,11 @@ void DrawText(pc::Frame& frame, int x, int y, std::string_view text, int scale) 
 
 }  // namespace
 
+double PixelAspect(const imagefile::ModeEntry& mode) {
+  const pc::ModeTraits& screen = *pc::FindScreenMode(mode.screen);
+  return (3.0 * screen.width) / (4.0 * screen.height);
+}
+
 std::string LayerLabel(int colour) {
   const std::string_view name = imagefile::ColourName(colour);
   return name.empty() ? fmt::format("colour {}", colour)
@@ -68,10 +68,9 @@ int SheetLayout::ImageY(int layer, int slot) const {
 
 SheetLayout LayoutSheet(const imagefile::ModeEntry& mode, const imagefile::FileLayout& layout,
                         int scale) {
-  const pc::ModeTraits& screen = *pc::FindScreenMode(mode.screen);
   SheetLayout s;
   s.pixelWidth = scale;
-  s.pixelHeight = std::max(1, static_cast<int>(std::lround(scale * PixelAspect(screen))));
+  s.pixelHeight = std::max(1, static_cast<int>(std::lround(scale * PixelAspect(mode))));
   s.textScale = std::max(1, scale / 2);
   const int gap = 2 * scale;
   s.margin = 4 * scale;

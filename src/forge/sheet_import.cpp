@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include "base/cp437.h"
-#include "base/memory_image.h"
 #include "forge/sheet_pixels.h"
 #include "imagefile/colours.h"
 #include "imagefile/file_layout.h"
@@ -356,12 +355,7 @@ ImportedSheet ImportSheet(const pc::Frame& picture, std::optional<std::string_vi
                    layout.SlotStart(layer, slot));
     }
   }
-  std::vector<std::uint8_t> bytes(layout.BodyBytes());
-  for (std::size_t i = 0; i < result.body.size(); ++i) {
-    bytes[2 * i] = static_cast<std::uint8_t>(result.body[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>((result.body[i] >> 8) & 0xFF);
-  }
-  result.bytes = base::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
+  result.bytes = ImageFileBytes(result.body);
   return result;
 }
 

@@ -46,6 +46,8 @@ pc::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::
 // The same sheet without its images: the ground, the title and the layers' labels, with the
 // place of every image left black.
 pc::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s);
+// How much taller than wide a screen pixel of the mode is on a 4:3 screen.
+double PixelAspect(const imagefile::ModeEntry& mode);
 // The attribute a layer's set pixels carry: its colour, or 1 in the modes of one colour.
 int InkAttribute(const imagefile::ModeEntry& mode, int layerColour);
 // "Bright Green (colour 10)": a layer as its label names it.

@@ -49,6 +49,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
                              "--allow-native-programs", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(help.out.find("In a terminal Ctrl+C ends the program as SIGINT"), std::string::npos)
+      << help.out;
   const CliRun version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("9.99"), std::string::npos);

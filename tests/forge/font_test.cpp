@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <vector>
 
 #include "forge/font_file.h"
 #include "forge/forge.h"
@@ -77,6 +78,14 @@ std::string Bdf(int width, int height, std::string_view registry = "ISO10646",
     f += "ENDCHAR\n";
   }
   return f + "ENDFONT\n";
+}
+
+// Bdf(8, 8) with row `y` of the glyph of "A" (c65) replaced by `row`.
+std::string BdfWithRow(int y, std::string_view row) {
+  std::string f = Bdf(8, 8);
+  const std::size_t at =
+      f.find("BITMAP\n", f.find("STARTCHAR c65\n")) + 7 + static_cast<std::size_t>(y) * 3;
+  return f.replace(at, 2, row);
 }
 
 void Put16(std::string& out, std::uint16_t v) {
@@ -182,10 +191,14 @@ void Put32Big(std::string& out, std::uint32_t v) {
   Put16Big(out, static_cast<std::uint16_t>(v & 0xFFFF));
 }
 
-// A TrueType font of one 8 x 8 bitmap strike and no outlines, the characters 33 to 126 at
-// glyphs 1 to 94, through one byte-encoding cmap of the given platform and encoding (3 1:
-// Unicode, 3 0: a symbol map, 1 0: Apple Roman). Big-endian, as TrueType is.
-std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
+// A TrueType font of one 8 x 8 bitmap strike, the characters 33 to 126 at glyphs 1 to 94,
+// through one byte-encoding cmap of the given platform and encoding (3 1: Unicode, 3 0: a
+// symbol map, 1 0: Apple Roman). Big-endian, as TrueType is. The strike's glyphs stand 7
+// rows above the baseline and 1 below, as its line metrics say. With `outlines` the font
+// also has (empty) outlines, whose ascender in hhea is `ascender` units of the 1024 an em
+// has: FreeType then gives that, scaled to the strike, as the size's ascender.
+std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding,
+                               bool outlines = false, int ascender = 896) {
   constexpr int kFirst = 33, kLast = 126, kGlyphs = kLast - kFirst + 2, kSize = 8;
   std::string head;  // units per em, the glyphs' box, no outlines to locate
   for (const std::uint32_t v : {0x00010000U, 0x00010000U, 0U, 0x5F0F3CF5U}) Put32Big(head, v);
@@ -199,7 +212,7 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
   Put16Big(maxp, kGlyphs);
   std::string hhea;
   Put32Big(hhea, 0x00010000);
-  for (const int v : {896, -128, 0, 1024, 0, 0, 1024, 1, 0, 0, 0, 0, 0, 0, 0, 1})
+  for (const int v : {ascender, -128, 0, 1024, 0, 0, 1024, 1, 0, 0, 0, 0, 0, 0, 0, 1})
     Put16Big(hhea, static_cast<std::uint16_t>(v));
   std::string hmtx;
   Put16Big(hmtx, 1024);
@@ -234,13 +247,27 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding) {
   for (int c = kFirst; c <= kLast; ++c)
     for (int y = 0; y < kSize; ++y) ebdt += static_cast<char>(Row(c, y));
 
-  const std::pair<const char*, const std::string*> tables[] = {
+  // Outlines: every glyph empty (short offsets, all zero, into a glyf table of nothing).
+  const std::string glyf(4, '\0');
+  const std::string loca(2 * (kGlyphs + 1), '\0');
+
+  std::vector<std::pair<const char*, const std::string*>> tables = {
       {"EBDT", &ebdt}, {"EBLC", &eblc}, {"cmap", &cmap}, {"head", &head},
       {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp}};
+  if (outlines) {
+    tables.insert(tables.begin() + 3, {"glyf", &glyf});
+    tables.insert(tables.begin() + 7, {"loca", &loca});
+  }
   std::string f;
   Put32Big(f, 0x00010000);
-  for (const std::uint16_t v : {7, 64, 2, 48}) Put16Big(f, v);
-  std::uint32_t offset = 12 + 16 * std::size(tables);
+  // the table count, then the binary search fields for it (16 times the largest power of 2
+  // not above it, its log 2, the rest)
+  const auto count = static_cast<std::uint16_t>(tables.size());
+  const std::uint16_t range = count >= 8 ? 128 : 64;
+  for (const std::uint16_t v : {count, range, static_cast<std::uint16_t>(range == 128 ? 3 : 2),
+                                static_cast<std::uint16_t>(16 * count - range)})
+    Put16Big(f, v);
+  auto offset = static_cast<std::uint32_t>(12 + 16 * tables.size());
   std::string body;
   for (const auto& [tag, table] : tables) {
     f += tag;
@@ -335,6 +362,85 @@ TEST(MakeWithFont, APcfOrTrueTypeBitmapFontThroughFreeType) {
       EXPECT_EQ(ImageRow(file, 22, 1, 0, 94, y), Row(126, y)) << y;  // "~"
       EXPECT_EQ(ImageRow(file, 22, 1, 0, 0, y), 0) << y;             // the space, blank
     }
+  }
+}
+
+// A bitmap strike is placed by its own line metrics, not by the ascender of the font's
+// outlines scaled to its size: here 9 rows against the strike's 7, which would put every
+// glyph two rows low and cut its last two rows off.
+TEST(MakeWithFont, ATrueTypeStrikeStandsWhereItsOwnMetricsSay) {
+  for (const bool outlines : {false, true}) {
+    SCOPED_TRACE(outlines ? "with outlines" : "bitmaps only");
+    TempDir dir;
+    const ForgeResult made =
+        MakeWithFontIn(dir, {"t88.ttf", TrueTypeBitmapFont(3, 1, outlines, 1152)}, "QB220CGA.AGI");
+    ASSERT_EQ(made.status, kDone) << made.err;
+    EXPECT_EQ(made.err.find("reaching past"), std::string::npos) << made.err;
+    const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y)) << y;
+  }
+}
+
+// A glyph that reaches past its cell (here "A", its box raised two rows above the font's
+// ascent) is named with what else a file would lose; --strict makes nothing.
+TEST(MakeWithFont, AGlyphReachingPastTheCellIsNamedAndStrictRefuses) {
+  TempDir dir;
+  std::string bdf = Bdf(8, 8);
+  bdf.replace(bdf.find("BBX 8 8 0 -1", bdf.find("STARTCHAR c65\n")), 12, "BBX 8 8 0 1");
+  support::WriteFile(dir.path() / "high.bdf", bdf);
+  const std::string font = (dir.path() / "high.bdf").string();
+  fs::create_directory(dir.path() / "out");
+  const ForgeResult made =
+      RunForge({"make", "-C", (dir.path() / "out").string(), "--font", font, "QB220CGA.AGI"});
+  ASSERT_EQ(made.status, kDone) << made.err;
+  EXPECT_EQ(made.err, "glyforge: " + font +
+                          ": lacks 1 of the 95 chosen characters, drawn blank: 127\n"
+                          "glyforge: " +
+                          font +
+                          ": has 1 of the 95 chosen characters reaching past the 8 x 8 cell, "
+                          "drawn cut: 65\n");
+  const std::string file = support::ReadFile(dir.path() / "out" / "QB220CGA.AGI");
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(ImageRow(file, 22, 1, 0, 33, y), Row(65, y + 2)) << y;
+  fs::remove_all(dir.path() / "out");
+  fs::create_directory(dir.path() / "out");
+  const ForgeResult strict = RunForge(
+      {"make", "-C", (dir.path() / "out").string(), "--font", font, "--strict", "QB220CGA.AGI"});
+  EXPECT_EQ(strict.status, kFailed);
+  EXPECT_NE(
+      strict.err.find(font + ": has 1 of the 95 chosen characters reaching past the 8 x 8 cell: "
+                             "65 (--strict: nothing is made)"),
+      std::string::npos)
+      << strict.err;
+  EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
+}
+
+// The TrueType strike and the PCF of one design, as Debian packages them (fonts-terminus and
+// xfonts-terminus), give the same file, but for what their two builds draw differently: the
+// TrueType build lacks the triangles 16 and 17, and its tilde (126) is the raised one where
+// the PCF's is centred.
+TEST(MakeWithFont, TheTrueTypeAndThePcfOfOneDesignGiveTheSameFile) {
+  const fs::path ttf = "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf";
+  const fs::path pcf = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz";
+  for (const fs::path& font : {ttf, pcf})
+    if (!fs::exists(font))
+      GTEST_SKIP() << font << " is not installed (Debian's fonts-terminus and xfonts-terminus)";
+  TempDir dir;
+  std::string made[2];
+  for (const int i : {0, 1}) {
+    const fs::path out = dir.path() / std::to_string(i);
+    fs::create_directory(out);
+    const ForgeResult r = RunForge(
+        {"make", "-C", out.string(), "--font", (i == 0 ? ttf : pcf).string(), "QBCV300G.AGI"});
+    ASSERT_EQ(r.status, kDone) << r.err;
+    EXPECT_EQ(r.err.find("reaching past"), std::string::npos) << r.err;
+    made[i] = support::ReadFile(out / "QBCV300G.AGI");
+  }
+  ASSERT_EQ(made[0].size(), made[1].size());
+  const std::size_t slot = (made[0].size() - 7) / 256;
+  for (int code = 0; code < 256; ++code) {
+    if (code == 16 || code == 17 || code == 126) continue;
+    const std::size_t at = 7 + static_cast<std::size_t>(code) * slot;
+    EXPECT_EQ(made[0].substr(at, slot), made[1].substr(at, slot)) << "character " << code;
   }
 }
 
@@ -493,6 +599,23 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
        },
        "QB2V3CGA.AGI",
        "has a glyph (STARTCHAR c65) of 5 bitmap rows where its BBX says 8, at line"},
+      // A row of c65's bitmap (its first at line 498) replaced: what FreeType draws blank.
+      {"BdfRowNotHexadecimal", "f.bdf", [] { return BdfWithRow(0, "ZZ"); }, "QB2V3CGA.AGI",
+       "has a glyph (STARTCHAR c65) whose bitmap row \"ZZ\" is not hexadecimal, at line 498"},
+      {"BdfRowOfAnOddLength", "f.bdf", [] { return BdfWithRow(3, "F0F"); }, "QB2V3CGA.AGI",
+       "has a glyph (STARTCHAR c65) whose bitmap row \"F0F\" is an odd number of hexadecimal "
+       "digits (not whole bytes), at line 501"},
+      {"BdfRowOfHexAndSpace", "f.bdf", [] { return BdfWithRow(7, "F 0"); }, "QB2V3CGA.AGI",
+       "has a glyph (STARTCHAR c65) whose bitmap row \"F 0\" is not hexadecimal, at line 505"},
+      {"BdfRowNarrowerThanItsBox", "f.bdf",
+       [] {
+         std::string f = Bdf(8, 8);
+         const std::size_t box = f.find("BBX 8 8", f.find("STARTCHAR c65\n"));
+         return f.replace(box, 7, "BBX 9 8");
+       },
+       "QB2V3CGA.AGI",
+       "has a glyph (STARTCHAR c65) whose bitmap row \"C8\" is 2 digits where its BBX width of 9 "
+       "needs 4, at line 498"},
       {"BdfCharsCountDisagrees", "f.bdf",
        [] {
          std::string f = Bdf(8, 8);

@@ -90,6 +90,8 @@ constexpr std::string_view kMakerMenu = "Program GLYFORGE, ver 1.00";
 constexpr std::string_view kViewerMenu = "Enter the appropriate letter";
 constexpr std::string_view kDiskFull =
     "Disk is full.  Unable to create a temporary file.  Press any key to continue.";
+constexpr std::string_view kWriteProtected =
+    "Disk or folder is write-protected.  Temporary file not created.  Press any key.";
 
 // ---- folders that refuse writes ----
 
@@ -107,11 +109,13 @@ constexpr std::string_view kCreateKeys =
     "Space Space \"c\" Left Right Right Right Space Right Right Right Enter "
     "Down Down Space Up Up Enter \"y\" Space";
 
-void ExpectRefusedCreation(const fs::path& dir, std::optional<int> failWrites = {}) {
+// `listingNotice`: what the listing says of the refused probe.
+void ExpectRefusedCreation(const fs::path& dir, std::optional<int> failWrites = {},
+                           std::string_view listingNotice = kDiskFull) {
   const FolderState before = ReadFolder(dir);
   const FaultRun run = RunWithFaults(dir, kMaker, kCreateKeys, failWrites);
   EXPECT_TRUE(run.waiting);
-  EXPECT_TRUE(Shown(run, kDiskFull));
+  EXPECT_TRUE(Shown(run, listingNotice));
   EXPECT_TRUE(Shown(run, "Unable to write file QB980200.AGI: "));
   EXPECT_TRUE(Shown(run, "Any earlier file of that name is unchanged.  Press any key."));
   EXPECT_NE(run.last.find(kMakerMenu), std::string::npos) << run.last;
@@ -140,7 +144,7 @@ TEST(ReadOnlyFolder, RefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
     const support::TempDir dir;
     FillFaultFolder(dir.path(), images);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectRefusedCreation(dir.path());
+    ExpectRefusedCreation(dir.path(), std::nullopt, kWriteProtected);
     return;
   }
   // Root writes into any folder whatever its permissions: a file system mounted read-only.
@@ -148,7 +152,7 @@ TEST(ReadOnlyFolder, RefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   FillFaultFolder(small.path(), images);
   ASSERT_TRUE(small.MakeReadOnly());
-  ExpectRefusedCreation(small.path());
+  ExpectRefusedCreation(small.path(), std::nullopt, kWriteProtected);
 }
 
 // ---- files that change or are not files ----

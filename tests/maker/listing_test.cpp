@@ -14,12 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include "imagefile/file_name.h"
 #include "maker/maker.h"
 #include "support/scenario.h"
+#include "support/small_file_system.h"
 
 namespace maker {
 namespace {
@@ -327,15 +329,64 @@ TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
   EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
-TEST(DiskFullTrap, AReadOnlyFolderGivesTheNotice) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+constexpr std::string_view kFullNotice =
+    "Disk is full.  Unable to create a temporary file.  Press any key to continue.";
+constexpr std::string_view kWriteProtectedNotice =
+    "Disk or folder is write-protected.  Temporary file not created.  Press any key.";
+
+// The notice says what refused the probe: a write-protected disk or folder (Permission
+// denied) is not called full; every other failure keeps the full disk's text.
+struct TrapNoticeCase {
+  int error;
+  std::string_view notice;
+};
+
+class DiskFullTrapNotice : public ::testing::TestWithParam<TrapNoticeCase> {};
+
+TEST_P(DiskFullTrapNotice, SaysWhatRefusedTheProbe) {
   TempDir dir;
   Touch(dir, "QB900000.AGI");
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
-  const auto s = RunMakerWith(dir, "Space");
+  const auto s = RunMakerWith(dir, "Space", GetParam().error);
   ASSERT_TRUE(s->waiting);
-  EXPECT_TRUE(HasTextAt(s->display(), 25, 1, "Disk is full.  Unable to create a temporary file."));
+  EXPECT_TRUE(HasTextAt(s->display(), 25, 1, GetParam().notice))
+      << support::RowText(s->display(), 25);
+  const auto menu = RunMakerWith(dir, "Space Space", GetParam().error);
+  ASSERT_TRUE(menu->waiting);
+  EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
+  EXPECT_TRUE(NoTemporaryFiles(dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DiskFullTrapNotice,
+    ::testing::Values(TrapNoticeCase{base::err::kDiskFull, kFullNotice},
+                      TrapNoticeCase{base::err::kPermissionDenied, kWriteProtectedNotice},
+                      TrapNoticeCase{base::err::kDeviceIoError, kFullNotice},
+                      TrapNoticeCase{base::err::kPathFileAccess, kFullNotice}));
+
+TEST(DiskFullTrap, AReadOnlyFolderIsCalledWriteProtected) {
+  TempDir dir;
+  Touch(dir, "QB900000.AGI");
+  // Root writes into any folder whatever its permissions: then a file system mounted
+  // read-only, where one can be mounted.
+  std::optional<support::SmallFileSystem> small;
+  std::filesystem::path folder = dir.path();
+  if (::geteuid() == 0) {
+    small.emplace("size=64k");
+    if (!small->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    folder = small->path();
+    std::ofstream(folder / "QB900000.AGI") << "x";
+    ASSERT_TRUE(small->MakeReadOnly());
+  } else {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  support::ScenarioOptions o;
+  o.directory = folder;
+  o.keys = "Space";
+  const auto s = support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
+  ASSERT_TRUE(s->waiting);
+  EXPECT_TRUE(HasTextAt(s->display(), 25, 1, kWriteProtectedNotice))
+      << support::RowText(s->display(), 25);
 }
 
 // The listing file's name is taken by a folder once it was chosen, as the probe is made:

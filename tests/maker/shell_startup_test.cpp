@@ -124,6 +124,13 @@ TEST(Guarded, OtherExceptionsPassThrough) {
   EXPECT_TRUE(trapped);
 }
 
+TEST(Guarded, ATrapThatTakesTheErrorIsGivenIt) {
+  int number = 0;
+  Guarded([] { throw base::BasicError(base::err::kPermissionDenied); },
+          [&](const base::BasicError& e) { number = e.number(); });
+  EXPECT_EQ(number, base::err::kPermissionDenied);
+}
+
 }  // namespace
 }  // namespace maker
 

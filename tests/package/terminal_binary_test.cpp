@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "support/small_file_system.h"
@@ -176,6 +177,20 @@ TEST_F(TerminalBinary, QuittingLeavesTheTerminalInCookedMode) {
   }
 }
 
+// Ctrl+C at a menu that has no use for it ends the program: status 0, the terminal cooked.
+TEST_F(TerminalBinary, CtrlCAtTheMenuEndsTheProgram) {
+  TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
+  terminal.WaitFor("Press any key");
+  terminal.Keys("Space");
+  terminal.WaitFor("QUIT");
+  terminal.Keys("C-c");
+  const std::string after = terminal.WaitFor("iexten");
+  EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+  for (const char* flag : {"icanon", "echo", "isig", "opost", "icrnl"}) {
+    EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
+  }
+}
+
 TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
   TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
   terminal.WaitFor("Press any key");
@@ -198,17 +213,21 @@ void ReachTheFullDiskNotice(TmuxTerminal& terminal, const fs::path& folder) {
   ASSERT_TRUE(fs::exists(folder / kProbe));
 }
 
-// A signal that asks the end (from `kill`: the terminal is raw, so no key sends one) ends the
-// run as closing the window does: status 0, the scratch file gone, the terminal put back.
+// A signal that asks the end (from `kill`), or Ctrl+C typed, ends the run as closing the
+// window does: status 0, the scratch file gone, the terminal put back.
 TEST_F(TerminalBinary, AnEndAskedBySignalWhileANoticeWaitsRemovesTheScratchFile) {
-  for (const char* signal : {"TERM", "HUP", "INT"}) {
+  for (const char* signal : {"TERM", "HUP", "INT", "C-c"}) {
     SCOPED_TRACE(signal);
     support::SmallFileSystem disk("size=64k");
     if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     disk.Fill();
     TmuxTerminal terminal(disk.path(), Program("glystart"), 100, 30);
     ASSERT_NO_FATAL_FAILURE(ReachTheFullDiskNotice(terminal, disk.path()));
-    terminal.Signal(signal);
+    if (std::string_view(signal) == "C-c") {
+      terminal.Keys(signal);
+    } else {
+      terminal.Signal(signal);
+    }
     const std::string after = terminal.WaitFor("iexten");
     EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
     for (const char* flag : {"icanon", "echo", "isig"}) {
@@ -305,6 +324,25 @@ TEST_F(TerminalBinary, TallGraphicsGridInAShorterTerminalKeepsItsQuestion) {
   const std::string question = terminal.WaitFor("for sure?");
   EXPECT_NE(question.find("Create file QBP2000G.AGI for sure? (Y/N)"), std::string::npos)
       << question;
+}
+
+// A "y" typed while the notice hides the question "Create file ... for sure?" is not its
+// answer: once the terminal is large enough the question waits, and no file was made.
+TEST_F(TerminalBinary, AKeyTypedBehindTheNoticeMakesNoFile) {
+  if (!CopyDisk()) GTEST_SKIP() << "the demonstration folder is not built";
+  TmuxTerminal terminal(folder_, Program("glystart", "Esc \"c\" Down Space Enter Space Enter"), 100,
+                        30);
+  const std::string notice = terminal.WaitFor("by 43 rows");
+  EXPECT_NE(notice.find("Keys typed until then are ignored."), std::string::npos) << notice;
+  terminal.Keys("y");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  terminal.Resize(100, 45);
+  const std::string question = terminal.WaitFor("for sure?");
+  EXPECT_NE(question.find("Create file QBP2000G.AGI for sure? (Y/N)"), std::string::npos)
+      << question;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(fs::exists(folder_ / "QBP2000G.AGI"));
+  EXPECT_NE(terminal.Screen().find("for sure?"), std::string::npos);
 }
 
 TEST_F(TerminalBinary, ViewersMissingFileMessageReadsAsText) {

@@ -4,8 +4,9 @@
 // placed character images kept as text. Keys come through the key decoder.
 // The terminal is in raw mode in the alternate screen while the program runs, and put back
 // on every way out: Restore, the destructor, a child program, exit, and ending signals.
-// SIGTERM, SIGHUP and SIGINT end the program as closing a window does: it unwinds at its
-// next look at the keyboard or its next disk statement, its scratch files removed.
+// SIGTERM, SIGHUP and SIGINT, and Ctrl+C typed, end the program as closing a window does: it
+// unwinds at its next look at the keyboard or its next disk statement, its scratch files
+// removed.
 #include "hosts/terminal/terminal.h"
 
 #include <algorithm>
@@ -31,8 +32,8 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_keys.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_printed_text.h"
 #include "hosts/terminal/private/terminal_signals.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "pc/display/render.h"
 #include "pc/local_clock.h"
@@ -70,11 +71,16 @@ constexpr std::string_view kAttributesQuery = "\x1B[c";
 constexpr std::array<std::string_view, 3> kInlineImageTerminals = {"iTerm2", "WezTerm", "mintty"};
 
 // The lines asking for a larger terminal: the screen's size ({0} x {1}), then the terminal's.
-constexpr std::array<std::string_view, 3> kTooSmall = {
+// The screen behind the notice gets no keys: a question nobody can read takes no answer.
+constexpr std::array<std::string_view, 4> kTooSmall = {
     "This program shows an {0} x {1} screen.",
     "Please make the terminal at least {0} columns by {1} rows.",
     "(It is now {2} x {3}.)",
+    "Keys typed until then are ignored.",
 };
+
+// Ctrl+C as the terminal sends it in raw mode.
+constexpr pc::Key kCtrlC = pc::Key::Char(3);
 
 // `text` in lines of at most `width` columns, broken at blanks (a word longer than a line
 // is cut).
@@ -222,8 +228,8 @@ termios RawModes(termios modes) {
   modes.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // No signals from the keyboard either: Ctrl+C, Ctrl+Z and Ctrl+\ are the PC's keys 3, 26
-  // and 28.
+  // No signals from the keyboard either: Ctrl+Z and Ctrl+\ are the PC's keys 26 and 28, and
+  // Ctrl+C comes as character 3, which the host takes as an end asked.
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;
@@ -282,9 +288,9 @@ class TerminalHost : public pc::Host {
     const double deadline = pc::Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
       EndIfAsked();
-      if (!keys_.empty()) return TakeKey();
       const double now = pc::Monotonic();
       for (const pc::Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
+      if (Hidden()) keys_.clear();  // typed at the notice, not at the screen behind it
       if (!keys_.empty()) return TakeKey();
       DrawIfDue();
       if (!first && now >= deadline) return std::nullopt;
@@ -293,7 +299,8 @@ class TerminalHost : public pc::Host {
   }
 
   void EndIfAsked() override {
-    if (endTaken_ || wakeFd_ < 0 || !TerminalEndAsked()) return;
+    if (endTaken_) return;
+    if (!ctrlCTyped_ && (wakeFd_ < 0 || !TerminalEndAsked())) return;
     endTaken_ = true;  // once: the program's way out goes on undisturbed
     throw base::HostClosed{};
   }
@@ -334,6 +341,7 @@ class TerminalHost : public pc::Host {
   bool raw_ = false;
   bool restored_ = false;
   bool endTaken_ = false;
+  bool ctrlCTyped_ = false;  // Ctrl+C, where no signal handler records the end
   bool cursorShape_ = true;
   std::string leave_;
   int wakeFd_ = -1;
@@ -406,8 +414,22 @@ class TerminalHost : public pc::Host {
 
   // ---- keys ----
 
+  // Ctrl+C is no key of the programs' screens: it ends the program as SIGINT does, and the
+  // keys typed around it go with it (the program's way out takes none).
   void Decode(std::string_view bytes) {
-    for (const pc::Key& key : DecodeKeys(decoder_, bytes, pc::Monotonic())) keys_.push_back(key);
+    for (const pc::Key& key : DecodeKeys(decoder_, bytes, pc::Monotonic())) {
+      if (key != kCtrlC) {
+        keys_.push_back(key);
+        continue;
+      }
+      keys_.clear();
+      if (wakeFd_ >= 0) {
+        AskTerminalEnd();
+      } else {
+        ctrlCTyped_ = true;
+      }
+      return;
+    }
   }
 
   pc::Key TakeKey() {
@@ -471,6 +493,9 @@ class TerminalHost : public pc::Host {
     const auto [columns, rows] = Needed();
     return screen_.rows >= rows && screen_.columns >= columns;
   }
+
+  // The screen presented last is behind the notice asking for a larger terminal.
+  bool Hidden() const { return !shown_.text.empty() && !Fits(); }
 
   // A changed screen is drawn at once, a graphics picture once its interval has passed (or
   // at once when asked).
@@ -549,8 +574,8 @@ class TerminalHost : public pc::Host {
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
-      const std::vector<PlacedCharacter> characters =
-          PlacedCharacters(shown_, area.rows, area.columns);
+      const std::vector<pc::PlacedCharacter> characters =
+          pc::PlacedCharacters(shown_, area.rows, area.columns);
       EraseCharacters(shown_, characters, frame_);
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
       OverlayPrintedText(shown_, grid_, characters);

@@ -186,6 +186,19 @@ void SetTerminalSignalsActive(bool active) { Record().active.store(active); }
 
 bool TerminalEndAsked() { return Record().endAsked.load() != 0; }
 
+void AskTerminalEnd() {
+  if (!Record().installed.load()) return;
+  // With the end signals held back, so that the handler of a real one meanwhile does not
+  // interleave with this.
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  for (const int sig : kEndSignals) sigaddset(&held, sig);
+  ::sigprocmask(SIG_BLOCK, &held, &before);
+  OnEndRequest(SIGINT);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void RemoveTerminalSignals() {
   TerminalRecord& r = Record();
   if (!r.installed.load()) return;

@@ -109,7 +109,7 @@ class ScratchFiles {
 // The probe file and the listing, every step under the disk-full trap.
 void MakeListingFile(Maker& m, const ScratchFiles& scratch) {
   auto& pc = m.pc;
-  const auto trap = [&m] { DiskFullTrap(m); };
+  const auto trap = [&m](const base::BasicError& e) { DiskFullTrap(m, e.number()); };
   m.shell.tempFileOk = true;
   int probe = 0;
   Guarded(

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/basic_error.h"
@@ -46,6 +47,10 @@ struct Shell {
   std::string modeNumberText;
   std::string diskFullMessage =
       "Disk is full.  Unable to create a temporary file.  Press any key to continue.";
+  // A folder or file system that refuses every write (Permission denied, error 70, as DOS
+  // reports a write-protected disk) is not full: the listing's notice says so instead.
+  std::string writeProtectedMessage =
+      "Disk or folder is write-protected.  Temporary file not created.  Press any key.";
 
   // the menu (index = screen row 9 to 15)
   std::array<MenuItem, 16> menuItems{};
@@ -84,20 +89,24 @@ std::vector<std::string> DataItems(std::string_view line);
 
 // ---- error traps ----
 // A guarded step: a BasicError raised by `step` runs `trap`, and execution goes on with
-// whatever follows the call, as ON ERROR ... RESUME NEXT does for one statement. Any other
-// exception (the end of a key script, a closed window) passes through.
+// whatever follows the call, as ON ERROR ... RESUME NEXT does for one statement. A trap that
+// takes the error is given it (ERR). Any other exception (the end of a key script, a closed
+// window) passes through.
 template <class Step, class Trap>
 void Guarded(Step&& step, Trap&& trap) {
   try {
     step();
-  } catch (const base::BasicError&) {
-    trap();
+  } catch (const base::BasicError& error) {
+    if constexpr (std::is_invocable_v<Trap, const base::BasicError&>)
+      trap(error);
+    else
+      trap();
   }
 }
 
 // The two traps that speak: their message, tone and key wait.
-void DiskFullTrap(Maker& m);     // clears tempFileOk
-void ModeFailureTrap(Maker& m);  // clears proceed; shows modeNumberText
+void DiskFullTrap(Maker& m, int error);  // clears tempFileOk; the notice fits `error`
+void ModeFailureTrap(Maker& m);          // clears proceed; shows modeNumberText
 
 // ---- start-up, menu, documents, quitting ----
 

@@ -7,27 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "pc/display/display.h"
+#include "support/character_image.h"
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
 namespace hosts::terminal {
 namespace {
 
+using support::CharacterImage;
 using support::ModelTerminal;
-
-// The image of character `ch` in attribute `colour`, as the maker captures it: printed on the
-// grid, then taken with GET.
-std::vector<std::int16_t> CharacterImage(pc::Display& d, char ch, int colour) {
-  pc::SetColor(d, colour, std::nullopt);
-  pc::LocateCursor(d, 1, 1, std::nullopt);
-  pc::PrintText(d, std::string(1, ch));
-  std::vector<std::int16_t> image(ImageWords(d, d.cellWidth, d.cellHeight));
-  pc::GetImage(d, 0, 0, d.cellWidth - 1, d.cellHeight - 1, image, 0);
-  pc::ClearScreen(d);
-  return image;
-}
 
 std::string Rgb(std::uint32_t rgb) {
   return std::to_string(rgb >> 16) + "," + std::to_string((rgb >> 8) & 0xFF) + "," +
@@ -114,7 +104,7 @@ TEST(CharacterImages, AWaveStaysBlockSymbols) {
     };
     for (int t = 0; t < 8; ++t) pc::DrawLine(d, x, y(x) + t, x + 1, y(x + 1) + t, 11);
   }
-  std::vector<std::int16_t> piece(ImageWords(d, 8, 16));
+  std::vector<std::int16_t> piece(pc::ImageWords(d, 8, 16));
   pc::GetImage(d, 100, 268, 107, 283, piece, 0);  // where the wave falls steeply
   pc::PutImage(d, 404, 100, piece, 0, pc::Verb::Pset);
   pc::PutImage(d, 420, 100, letter, 0, pc::Verb::Pset);
@@ -130,7 +120,8 @@ TEST(CharacterImages, AWaveStaysBlockSymbols) {
     }
   }
   EXPECT_GE(blocks, 80);  // the wave crosses every column
-  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns)) EXPECT_EQ(c.ch, 'W');
+  for (const pc::PlacedCharacter& c : pc::PlacedCharacters(d, d.rows, d.columns))
+    EXPECT_EQ(c.ch, 'W');
   EXPECT_TRUE(BlockSymbol(shown.text[1 + 108 / 16][10 + 408 / 8]));
   EXPECT_TRUE(Lit(shown, 1 + 108 / 16, 10 + 408 / 8));
   EXPECT_EQ(shown.text[1 + 108 / 16][10 + 424 / 8], U'W');
@@ -159,7 +150,7 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
   pc::PutImage(d, 160 + 2, 84 + 2, b, 0, pc::Verb::Pset);
   pc::DrawLine(d, 160, 86, 175, 99, 1);
 
-  const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
+  const std::vector<pc::PlacedCharacter> characters = pc::PlacedCharacters(d, d.rows, d.columns);
   CellGrid grid;
   grid.rows = d.rows;
   grid.columns = d.columns;
@@ -171,7 +162,7 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
   EXPECT_EQ(grid.At(9, 11).ch, U'i');
   EXPECT_EQ(grid.At(5, 20), (TermCell{U'A', d.rgb[15 - 14], d.rgb[15]}));
   EXPECT_EQ(grid.At(6, 20).ch, U'\u2596');
-  for (const PlacedCharacter& shown : characters) EXPECT_NE(shown.ch, 'B');
+  for (const pc::PlacedCharacter& shown : characters) EXPECT_NE(shown.ch, 'B');
 }
 
 // Labels under rules drawn afterwards, as a ruler and row rules are: a rule across the
@@ -200,10 +191,10 @@ TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
   pc::DrawLine(d, 320, 110, 340, 110, 5);
 
   std::vector<char> read;
-  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns))
+  for (const pc::PlacedCharacter& c : pc::PlacedCharacters(d, d.rows, d.columns))
     read.push_back(static_cast<char>(c.ch));
   EXPECT_EQ(std::string(read.begin(), read.end()), "R7x");
-  const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
+  const std::vector<pc::PlacedCharacter> characters = pc::PlacedCharacters(d, d.rows, d.columns);
   ASSERT_EQ(characters.size(), 3U);
   EXPECT_EQ(characters[0].fg, 10);
   EXPECT_EQ(characters[0].ruleRow, 15);

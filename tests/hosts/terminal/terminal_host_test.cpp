@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -131,6 +132,39 @@ TEST_F(TerminalHostTest, AnEndAskedBySignalEndsTheWaitingLookOnce) {
   host_.reset();
   EXPECT_TRUE(Canonical());
   EXPECT_EQ(::alarm(0), 0U);  // no grace left running
+}
+
+// Ctrl+C, a key in raw mode, asks the end as SIGINT does: the waiting look ends the program
+// once, the keys typed with it are not taken, and the terminal is put back.
+TEST_F(TerminalHostTest, CtrlCEndsTheWaitingLookAsSigintDoes) {
+  Type("a\x03q");
+  EXPECT_THROW(host_->Poll(30), base::HostClosed);
+  EXPECT_NO_THROW(host_->EndIfAsked());
+  EXPECT_EQ(host_->Poll(0.1), std::nullopt);
+  host_.reset();
+  EXPECT_TRUE(Canonical());
+  EXPECT_EQ(::alarm(0), 0U);
+}
+
+// While the notice asking for a larger terminal hides the screen, typed keys reach nothing;
+// once the terminal has grown and the screen shows, keys reach it again.
+TEST_F(TerminalHostTest, KeysTypedBehindTheNoticeNeverReachTheScreen) {
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, 12);  // 30 rows in a terminal of 25
+  pc::SetWidth(display, 80, 30);
+  host_->Present(display);
+  EXPECT_NE(Output().find("Keys typed until then are ignored."), std::string::npos);
+  Type("y");
+  EXPECT_EQ(host_->Poll(0.2), std::nullopt);
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 80;
+  ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
+  ::raise(SIGWINCH);  // the pseudo-terminal is not this process's own terminal
+  EXPECT_EQ(host_->Poll(0.2), std::nullopt);
+  Type("n");
+  EXPECT_EQ(host_->Poll(1), pc::Key::Char('n'));
 }
 
 // When the program does not end by itself, the process ends as the signal would, with the

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/private/terminal_printed_text.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 
 namespace hosts::terminal {
 namespace {
@@ -131,7 +131,7 @@ TEST(PrintedText, TextModeAndImagesAreNotTouched) {
   pc::Display text;
   pc::InitDisplay(text, pc::Adapter::All);
   pc::PrintText(text, "Hi");
-  EXPECT_FALSE(ShowsPrintedText(text, 1, 1));
+  EXPECT_FALSE(pc::ShowsPrintedText(text, 1, 1));
   CellGrid grid = Symbols(25);
   OverlayPrintedText(text, grid);
   EXPECT_EQ(grid.At(0, 0).ch, U'\u2596');

@@ -1,11 +1,10 @@
-// Printed text over a graphics screen in block symbols. The display keeps the text grid of
-// what PRINT wrote; a cell counts as text only while its pixels are still that glyph, so a
+// What a screen reads as. The display keeps the text grid of what PRINT wrote; on a
+// graphics screen a cell counts as text only while its pixels are still that glyph, so a
 // picture drawn over text wins. A cell whose pixels are exactly some glyph in one colour
-// (a character image PUT on the grid) reads as that character too: the terminal's font then
-// draws what the pixels show. The display also notes where PUT placed cell-sized images; one
-// that still shows a glyph, wherever it stands, is shown as its character in the cell under
-// most of its pixels, and its pixels are left out of the symbols around it.
-#include "hosts/terminal/private/terminal_printed_text.h"
+// (a character image PUT on the grid) reads as that character too. The display also notes
+// where PUT placed cell-sized images; one that still shows a glyph, wherever it stands,
+// reads as its character in the cell under most of its pixels.
+#include "pc/display/screen_text.h"
 
 #include <algorithm>
 #include <array>
@@ -16,11 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/cp437.h"
 #include "pc/display/adapters.h"
 #include "pc/display/glyphs.h"
 
-namespace hosts::terminal {
+namespace pc {
 namespace {
 
 // Where (row, column), both from 0, sits in a grid of `columns` columns kept row by row.
@@ -29,21 +27,9 @@ std::size_t GridIndex(int row, int column, int columns) {
          static_cast<std::size_t>(column);
 }
 
-std::uint8_t AttributeMask(const pc::Display& d) {
-  const pc::ModeTraits* mode = pc::FindScreenMode(d.mode);
+std::uint8_t AttributeMask(const Display& d) {
+  const ModeTraits* mode = FindScreenMode(d.mode);
   return mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
-}
-
-// The first of the `count` screen lines (rows or columns) that terminal line `at` of
-// `shown` covers, and how many it covers.
-struct Span {
-  int first = 0;
-  int count = 1;
-};
-Span Covered(int at, int shown, int count) {
-  const int first = at * count / shown;
-  const int end = std::max(first + 1, (at + 1) * count / shown);
-  return {first, end - first};
 }
 
 // The order in which codes whose glyphs look alike are read: the printable ASCII first.
@@ -51,8 +37,7 @@ constexpr std::array<std::pair<int, int>, 4> kReadingOrder = {
     {{32, 126}, {128, 255}, {1, 31}, {127, 127}}};
 
 // The character of the font whose glyph has exactly these pixel rows, if one has.
-std::optional<std::uint8_t> GlyphWithRows(const pc::Font& font,
-                                          std::span<const std::uint16_t> rows) {
+std::optional<std::uint8_t> GlyphWithRows(const Font& font, std::span<const std::uint16_t> rows) {
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
       const auto glyph = font.rows.subspan(GridIndex(code, 0, font.height), rows.size());
@@ -63,48 +48,13 @@ std::optional<std::uint8_t> GlyphWithRows(const pc::Font& font,
   return std::nullopt;
 }
 
-// What a cell (1-based) reads as: its printed character while that is intact, else the
-// character whose glyph its pixels are, in one attribute on attribute 0 (a character image
-// PUT onto the text grid), else nothing.
-std::optional<pc::Cell> CellText(const pc::Display& d, int row, int column) {
-  if (ShowsPrintedText(d, row, column)) {
-    pc::Cell cell = d.At(row, column);
-    cell.fg &= AttributeMask(d);
-    return cell;
-  }
-  const pc::Font& font = pc::FontFor(d.cellWidth, d.cellHeight);
-  const int x0 = (column - 1) * d.cellWidth;
-  const int y0 = (row - 1) * d.cellHeight;
-  if (x0 + d.cellWidth > d.width || y0 + d.cellHeight > d.height || d.cellHeight > 16 ||
-      font.height != d.cellHeight) {
-    return std::nullopt;
-  }
-  std::array<std::uint16_t, 16> bits{};
-  std::uint8_t fg = 0;
-  for (int y = 0; y < d.cellHeight; ++y) {
-    const std::uint8_t* pixel =
-        d.pixels.data() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(d.width) +
-        static_cast<std::size_t>(x0);
-    for (int x = 0; x < d.cellWidth; ++x) {
-      if (pixel[x] == 0) continue;
-      if (fg != 0 && pixel[x] != fg) return std::nullopt;  // two colours: a picture
-      fg = pixel[x];
-      bits[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1U << (font.width - 1 - x));
-    }
-  }
-  const auto code =
-      GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
-  if (!code) return std::nullopt;
-  return pc::Cell{*code, fg, 0};
-}
-
 // The font whose glyphs are `width` x `height`: the graphics font where it has that size,
 // else the ROM font of that size, else none.
-const pc::Font* FontOfSize(const pc::Display& d, int width, int height) {
+const Font* FontOfSize(const Display& d, int width, int height) {
   if (d.graphicsFont && d.graphicsFont->width == width && d.graphicsFont->height == height) {
     return &*d.graphicsFont;
   }
-  const pc::Font& rom = pc::FontFor(width, height);
+  const Font& rom = FontFor(width, height);
   return rom.width == width && rom.height == height ? &rom : nullptr;
 }
 
@@ -112,7 +62,7 @@ const pc::Font* FontOfSize(const pc::Display& d, int width, int height) {
 // of glyphs alike): a screen of placed images is read with one look-up each.
 class GlyphIndex {
  public:
-  std::optional<std::uint8_t> Find(const pc::Font& font, std::span<const std::uint16_t> rows) {
+  std::optional<std::uint8_t> Find(const Font& font, std::span<const std::uint16_t> rows) {
     if (rows.size() != static_cast<std::size_t>(font.height)) return GlyphWithRows(font, rows);
     const Table* table = nullptr;
     for (const Table& kept : tables_) {
@@ -147,7 +97,7 @@ class GlyphIndex {
 
 // The character of the font whose glyph has these rows where `rowUsed` and `columnMask`
 // look, if one has; a blank glyph counts only when all is looked at.
-std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const pc::Font& font,
+std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
                                       std::span<const std::uint16_t> rows,
                                       std::span<const bool> rowUsed, std::uint16_t columnMask,
                                       bool partial) {
@@ -172,9 +122,9 @@ std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const pc::Font& font,
 // another's (attribute 0 taken as the background first, then the more common one). A rule
 // drawn across it afterwards (one row, one column, or one of each, all in one colour
 // unlike the background) is looked past: the row label under a rule still reads.
-std::optional<PlacedCharacter> ReadPlaced(const pc::Display& d, const pc::PlacedImage& place,
+std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place,
                                           GlyphIndex& index) {
-  const pc::Font* font = FontOfSize(d, place.width, place.height);
+  const Font* font = FontOfSize(d, place.width, place.height);
   if (font == nullptr || place.x < 0 || place.y < 0 || place.x + place.width > d.width ||
       place.y + place.height > d.height) {
     return std::nullopt;
@@ -274,37 +224,12 @@ std::optional<PlacedCharacter> ReadPlaced(const pc::Display& d, const pc::Placed
   return std::nullopt;
 }
 
-bool HoldsVisibleText(const pc::Display& d, int row) {  // 1-based
-  for (int column = 1; column <= d.columns; ++column) {
-    const auto text = CellText(d, row, column);
-    if (text && text->ch != ' ') return true;
-  }
-  return false;
-}
-
-// The screen row (1-based) whose text terminal row `r` shows, or 0 for none.
-int RowShown(const pc::Display& d, int r, int rows) {
-  const Span span = Covered(r, rows, d.rows);
-  if (span.count == 1) return span.first + 1;
-  for (int row = span.first + 1; row <= span.first + span.count; ++row) {
-    if (HoldsVisibleText(d, row)) return row;
-  }
-  return 0;
-}
-
 }  // namespace
 
-PictureArea SymbolArea(int rows, int columns, const pc::Display& display) {
-  const int shownRows = std::clamp(display.rows, 1, std::max(1, rows));
-  const int shownColumns = std::clamp(display.columns, 1, std::max(1, columns));
-  return PictureArea{std::max(0, (rows - shownRows) / 2), std::max(0, (columns - shownColumns) / 2),
-                     shownRows, shownColumns};
-}
-
-bool ShowsPrintedText(const pc::Display& d, int row, int column) {
+bool ShowsPrintedText(const Display& d, int row, int column) {
   if (!d.Graphics() || d.pixels.empty()) return false;
-  const pc::Font& font = pc::FontFor(d.cellWidth, d.cellHeight);
-  const pc::Cell& cell = d.At(row, column);
+  const Font& font = FontFor(d.cellWidth, d.cellHeight);
+  const Cell& cell = d.At(row, column);
   const auto fg = static_cast<std::uint8_t>(cell.fg & AttributeMask(d));
   const int x0 = (column - 1) * d.cellWidth;
   const int y0 = (row - 1) * d.cellHeight;
@@ -321,12 +246,44 @@ bool ShowsPrintedText(const pc::Display& d, int row, int column) {
   return true;
 }
 
-std::vector<PlacedCharacter> PlacedCharacters(const pc::Display& d, int rows, int columns) {
+std::optional<Cell> CellText(const Display& d, int row, int column) {
+  if (ShowsPrintedText(d, row, column)) {
+    Cell cell = d.At(row, column);
+    cell.fg &= AttributeMask(d);
+    return cell;
+  }
+  const Font& font = FontFor(d.cellWidth, d.cellHeight);
+  const int x0 = (column - 1) * d.cellWidth;
+  const int y0 = (row - 1) * d.cellHeight;
+  if (x0 + d.cellWidth > d.width || y0 + d.cellHeight > d.height || d.cellHeight > 16 ||
+      font.height != d.cellHeight) {
+    return std::nullopt;
+  }
+  std::array<std::uint16_t, 16> bits{};
+  std::uint8_t fg = 0;
+  for (int y = 0; y < d.cellHeight; ++y) {
+    const std::uint8_t* pixel =
+        d.pixels.data() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(d.width) +
+        static_cast<std::size_t>(x0);
+    for (int x = 0; x < d.cellWidth; ++x) {
+      if (pixel[x] == 0) continue;
+      if (fg != 0 && pixel[x] != fg) return std::nullopt;  // two colours: a picture
+      fg = pixel[x];
+      bits[static_cast<std::size_t>(y)] |= static_cast<std::uint16_t>(1U << (font.width - 1 - x));
+    }
+  }
+  const auto code =
+      GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
+  if (!code) return std::nullopt;
+  return Cell{*code, fg, 0};
+}
+
+std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int columns) {
   std::vector<PlacedCharacter> shown;
   if (!d.Graphics() || d.pixels.empty() || rows <= 0 || columns <= 0) return shown;
   std::vector<int> holder(static_cast<std::size_t>(rows * columns), -1);  // index in `shown`
   GlyphIndex index;
-  for (const pc::PlacedImage& place : d.placed) {
+  for (const PlacedImage& place : d.placed) {
     std::optional<PlacedCharacter> character = ReadPlaced(d, place, index);
     if (!character) continue;
     // The cell under the image's centre is the one under most of its pixels.
@@ -346,42 +303,18 @@ std::vector<PlacedCharacter> PlacedCharacters(const pc::Display& d, int rows, in
   return shown;
 }
 
-void EraseCharacters(const pc::Display& d, std::span<const PlacedCharacter> characters,
-                     pc::Frame& frame) {
-  if (frame.width != d.width || frame.height != d.height) return;
-  for (const PlacedCharacter& c : characters) {
-    for (int y = 0; y < c.place.height; ++y) {
-      if (y == c.ruleRow) continue;  // a rule across the image stays picture
-      std::uint32_t* row =
-          frame.pixels.data() +
-          static_cast<std::size_t>(c.place.y + y) * static_cast<std::size_t>(frame.width) +
-          static_cast<std::size_t>(c.place.x);
-      for (int x = 0; x < c.place.width; ++x) {
-        if (x != c.ruleColumn) row[x] = d.rgb[c.bg & 15U];
-      }
+std::vector<Cell> ScreenCells(const Display& d) {
+  if (!d.Graphics() || d.text.empty()) return d.text;
+  std::vector<Cell> cells(d.text.size(), Cell{' ', 0, 0});
+  for (int row = 1; row <= d.rows; ++row) {
+    for (int column = 1; column <= d.columns; ++column) {
+      if (const auto cell = CellText(d, row, column)) cells[d.CellIndex(row, column)] = *cell;
     }
   }
+  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns)) {
+    cells[GridIndex(c.row, c.column, d.columns)] = Cell{c.ch, c.fg, c.bg};
+  }
+  return cells;
 }
 
-void OverlayPrintedText(const pc::Display& d, CellGrid& symbols,
-                        std::span<const PlacedCharacter> characters) {
-  if (!d.Graphics() || symbols.rows <= 0 || symbols.columns <= 0) return;
-  for (int r = 0; r < symbols.rows; ++r) {
-    const int row = RowShown(d, r, symbols.rows);
-    if (row == 0) continue;
-    for (int c = 0; c < symbols.columns; ++c) {
-      const int column = Covered(c, symbols.columns, d.columns).first + 1;
-      const auto cell = CellText(d, row, column);
-      if (!cell) continue;
-      symbols.cells[GridIndex(r, c, symbols.columns)] =
-          TermCell{base::Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
-    }
-  }
-  for (const PlacedCharacter& c : characters) {
-    if (c.row < 0 || c.row >= symbols.rows || c.column < 0 || c.column >= symbols.columns) continue;
-    symbols.cells[GridIndex(c.row, c.column, symbols.columns)] =
-        TermCell{base::Cp437ToUnicode(c.ch), d.rgb[c.fg & 15U], d.rgb[c.bg & 15U]};
-  }
-}
-
-}  // namespace hosts::terminal
+}  // namespace pc
