@@ -97,12 +97,15 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_with_note(const std::uint8_t* p
 }
 
 // What a PNG the user chose says before it is decoded: its size (refused when far larger
-// than any sheet, or not a PNG) and, as the text, its note; width 0 when it has no note.
+// than any sheet, not a PNG, or a chunk claims more than the file holds) and, as the text,
+// its note; width 0 when it has no note.
 EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_look(const std::uint8_t* png, int size) {
   return Run([&](SheetResult& r) {
     const std::string_view bytes = Bytes(png, size);
     const std::optional<forge::PngSize> picture = forge::PngHeaderSize(bytes);
     if (!picture) throw forge::Failure("is not a PNG picture");
+    if (const std::optional<std::string> fault = forge::PngChunkFault(bytes))
+      throw forge::Failure(fmt::format("is not a PNG picture that can be read ({})", *fault));
     if (std::uint64_t{picture->width} * picture->height > forge::kMostSheetPixels)
       throw forge::Failure(fmt::format("is {} x {} pixels, far larger than any sheet",
                                        picture->width, picture->height));

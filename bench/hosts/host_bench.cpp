@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 class RecordingHost : public hosts::headless::HeadlessHost {
  public:
   void Present(const pc::Display& display) override {
-    hosts::headless::HeadlessHost::Present(display);
+    HeadlessHost::Present(display);
     if (!screens.empty() && screens.back().version == display.version) return;
     screens.push_back(display);
     times.push_back(elapsed());
@@ -339,16 +339,23 @@ const std::vector<pc::Display>& SweepScreens() {
 // One sweep as the terminal host draws it: at most 30 pictures a second of screens that
 // change every 10 ms, so every third screen. Argument 0: sixel, each picture whole; 1:
 // sixel, only the cells that changed; 2: block symbols with the printed text and the placed
-// character images as text; 3: iTerm2 inline images, only the cells that changed.
+// character images as text; 3: iTerm2 inline images, only the cells that changed; 4: sixel,
+// only the cells that changed, at twice the screen's size (1280 x 960 in a maximised xterm
+// of 150 x 57 cells of 10 x 20) in images of at most 1000 x 1000 pixels, as xterm takes
+// them; 5: the same without a limit.
 void BM_TerminalExitPromptSweep(benchmark::State& state) {
   const std::vector<pc::Display>& sweep = SweepScreens();
   if (sweep.size() < 10) {
     state.SkipWithError("no sweep of the exit prompt was recorded");
     return;
   }
+  const bool twice = state.range(0) >= 4;
   const hosts::terminal::PictureArea area =
-      hosts::terminal::FitPicture(30, 100, 10, 20, hosts::terminal::PixelMode::Sixel);
+      twice ? hosts::terminal::FitPicture(57, 150, 10, 20, hosts::terminal::PixelMode::Sixel, 640,
+                                          350)
+            : hosts::terminal::FitPicture(30, 100, 10, 20, hosts::terminal::PixelMode::Sixel);
   hosts::terminal::PicturePainter painter;
+  if (state.range(0) == 5) painter.SetSixelLimits({4096, 4096, 256});
   pc::Frame frame;
   hosts::terminal::CellGrid cells;
   if (state.range(0) == 2) {  // the symbols of the waiting screen
@@ -359,14 +366,17 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   }
   std::size_t bytes = 0;
   int pictures = 0;
-  double cpu = 0;  // of the whole process: chafa may work on threads of its own
+  double cpu = 0;               // of the whole process: chafa may work on threads of its own
+  std::size_t firstImages = 0;  // the images of the waiting screen's whole picture
   for (auto _ : state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
     pc::RenderFrame(sweep.front(), frame, false);
-    painter.ImageUpdate(frame, area, 10, 20,
-                        state.range(0) == 3 ? hosts::terminal::PixelMode::Iterm2
-                                            : hosts::terminal::PixelMode::Sixel);
+    firstImages = painter
+                      .ImageUpdate(frame, area, 10, 20,
+                                   state.range(0) == 3 ? hosts::terminal::PixelMode::Iterm2
+                                                       : hosts::terminal::PixelMode::Sixel)
+                      .size();
     state.ResumeTiming();
     const double start = ProcessCpuSeconds();
     bytes = 0;
@@ -375,9 +385,9 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
       pc::RenderFrame(sweep[i], frame, false);
       if (state.range(0) == 0) {
         bytes += painter.Image(frame, area, 10, 20, hosts::terminal::PixelMode::Sixel).size();
-      } else if (state.range(0) == 1 || state.range(0) == 3) {
-        const auto mode = state.range(0) == 1 ? hosts::terminal::PixelMode::Sixel
-                                              : hosts::terminal::PixelMode::Iterm2;
+      } else if (state.range(0) != 2) {
+        const auto mode = state.range(0) == 3 ? hosts::terminal::PixelMode::Iterm2
+                                              : hosts::terminal::PixelMode::Sixel;
         for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode))
           bytes += piece.bytes.size();
       } else {
@@ -394,5 +404,6 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   state.counters["pictures"] = pictures;
   state.counters["screens"] = static_cast<double>(sweep.size() - 1);
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["first_images"] = static_cast<double>(firstImages);
 }
-BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

@@ -189,6 +189,28 @@ struct Parsed {
   std::optional<std::string> mode, ranges, colours, font, scale, directory, output, only;
 };
 
+// An option as the help names it: -o, -C, --mode.
+std::string OptionWords(int id) {
+  for (const base::OptionEntry& entry : kOptions)
+    if (entry.id == id && entry.letter != 0) return fmt::format("-{}", entry.letter);
+  return fmt::format("--{}", base::OptionName(kOptions, id));
+}
+
+// Where an option's value goes; nullptr for an option without a value.
+std::optional<std::string>* ValueOf(Parsed& p, int id) {
+  switch (id) {
+    case kMode: return &p.mode;
+    case kRanges: return &p.ranges;
+    case kColours: return &p.colours;
+    case kFont: return &p.font;
+    case kScale: return &p.scale;
+    case kOnly: return &p.only;
+    case kDirectory: return &p.directory;
+    case kOutput: return &p.output;
+    default: return nullptr;
+  }
+}
+
 struct CommandHelp {
   std::string_view command;
   std::string_view help;
@@ -257,20 +279,20 @@ Parsed Parse(int argc, char** argv) {
       throw Refusal("give a command first: make, info, sheet, basic or import");
     Accept(*command, id);
     const std::string& value = option.value;
+    // Which of two values was meant is not for us to guess (-o a.png -o b.png).
+    if (std::optional<std::string>* const slot = ValueOf(p, id); slot != nullptr) {
+      if (slot->has_value())
+        throw Refusal(fmt::format("{} is given twice: give it once (see glyforge {}--help)",
+                                  OptionWords(id), seeHelp));
+      *slot = value;
+      continue;
+    }
     switch (id) {
       case kVerbose: p.verbose = true; break;
       case kJson: p.json = true; break;
       case kStrict: p.strict = true; break;
-      case kMode: p.mode = value; break;
-      case kRanges: p.ranges = value; break;
-      case kColours: p.colours = value; break;
-      case kFont: p.font = value; break;
-      case kScale: p.scale = value; break;
       case kData: p.data = true; break;
-      case kOnly: p.only = value; break;
       case kNearest: p.nearest = true; break;
-      case kDirectory: p.directory = value; break;
-      case kOutput: p.output = value; break;
       default: break;
     }
   }

@@ -6,6 +6,9 @@
 #include <zlib.h>
 
 #include <functional>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "forge/forge.h"
 #include "forge/sheet_chunks.h"
@@ -184,6 +187,88 @@ TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
        {std::string("GIF89a") + plain.substr(6), plain.substr(0, 20), std::string()}) {
     EXPECT_FALSE(PngHeaderSize(bad));
     EXPECT_THROW(WithSheetNote(bad, "x"), Failure);
+  }
+}
+
+// ---- lengths a sheet gives ----
+
+// A chunk's length in its first four bytes, whatever the chunk holds.
+std::string ClaimingChunk(const std::string& type, std::uint32_t length, std::size_t holds) {
+  std::string chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((length >> shift) & 0xFF);
+  return chunk + type + std::string(holds, 'x');
+}
+
+// A chunk that claims more than the file holds is refused before anything is decoded or
+// allocated for it (libpng would allocate what a text chunk claims), by import as by the web
+// page's look at a chosen file; text chunks that fit, however long or compressed, are not
+// the picture's and cost the decoder nothing: the file is imported as without them.
+TEST(Import, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtOnce) {
+  TempDir dir;
+  const Made made = MakeFile(dir, "QB9V30G0.AGI");
+  const fs::path png = dir.path() / "sheet.png";
+  ASSERT_EQ(RunForge({"sheet", made.path.string(), "-o", png.string()}).status, kDone);
+  const std::string sheet = support::ReadFile(png);
+  const auto with = [&](const std::string& chunk) {
+    return sheet.substr(0, 33) + chunk + sheet.substr(33);
+  };
+  const std::size_t idat = sheet.find("IDAT") - 4;
+  // What the check says of a chunk at `at` claiming `length` bytes.
+  const auto says = [](const std::string& png, std::string_view type, std::size_t at) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      length = length << 8 | static_cast<std::uint8_t>(png[at + i]);
+    return fmt::format("its {} chunk at byte {} claims {} bytes, but the file holds {} after it",
+                       type, at, length, png.size() - at - 12);
+  };
+  std::string zeros(1 << 20, '\0');
+  std::string packed(compressBound(static_cast<uLong>(zeros.size())), '\0');
+  uLongf packedSize = packed.size();
+  ASSERT_EQ(
+      compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+               reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(zeros.size())),
+      Z_OK);
+  packed.resize(packedSize);
+  struct Case {
+    const char* what;
+    std::string png;
+    std::string fault;  // "" when the file is read
+  };
+  std::vector<Case> cases = {
+      {"a tEXt of 989,855,815 bytes", with(ClaimingChunk("tEXt", 989'855'815, 100)), "tEXt"},
+      {"a tEXt of 2 GB", with(ClaimingChunk("tEXt", 0x7FFFFFFF, 0)), "tEXt"},
+      {"an unknown chunk of 4 GB", with(ClaimingChunk("quUx", 0xFFFFFFFF, 0)), "quUx"},
+      {"a type that is no chunk's",
+       with(ClaimingChunk(std::string("\x01\x02\x03\x04", 4), 0x10000, 0)), "?"},
+      {"the image data cut short", sheet.substr(0, idat + 20), "IDAT"},
+      {"a long text",
+       with(ChunkBytes("tEXt", std::string("Comment\0", 8) + std::string(1 << 20, 'y'))), ""},
+      {"a compressed text of a megabyte of zeros",
+       with(ChunkBytes("zTXt", std::string("Comment\0\0", 9) + packed)), ""},
+  };
+  for (Case& c : cases)
+    if (!c.fault.empty()) c.fault = says(c.png, c.fault, c.fault == "IDAT" ? idat : 33);
+  // Without its text chunks the sheet is its header, sRGB and image chunks.
+  std::string plain = sheet;
+  plain.erase(33, sheet.find("sRGB") - 4 - 33);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PngChunkFault(c.png).value_or(""), c.fault);
+    support::WriteFile(dir.path() / "in.png", c.png);
+    fs::remove_all(dir.path() / "out");
+    fs::create_directory(dir.path() / "out");
+    const ForgeResult result =
+        RunForge({"import", (dir.path() / "in.png").string(), "-o", (dir.path() / "out").string()});
+    if (c.fault.empty()) {
+      EXPECT_EQ(result.status, kDone) << result.err;
+      EXPECT_EQ(support::ReadFile(dir.path() / "out" / "QB9V30G0.AGI"), made.bytes);
+      EXPECT_EQ(PngWithoutText(c.png), plain);
+    } else {
+      EXPECT_EQ(result.status, kFailed);
+      EXPECT_EQ(result.err, "glyforge: " + (dir.path() / "in.png").string() +
+                                ": is not a PNG picture that can be read (" + c.fault + ")\n");
+      EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
+    }
   }
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -47,6 +49,14 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   int Slave() const { return slave_; }
+
+  // The terminal's size changed, as a window's does (the host is told by SIGWINCH).
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    EXPECT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
 
   // What the host wrote since the last Take, once nothing more has come for a while.
   std::string Take() {
@@ -109,6 +119,14 @@ class HostOnPty {
   // What the host writes to show `display`, as it wrote it.
   std::string Written(const pc::Display& display) {
     host_->PresentNow(display);
+    return pty_.Take();
+  }
+  // What the host writes once the terminal is resized (the pseudo-terminal is not this
+  // process's own terminal, so the SIGWINCH is sent here).
+  std::string Resized(int rows, int columns) {
+    pty_.Resize(rows, columns);
+    ::raise(SIGWINCH);
+    host_->Poll(0.05);
     return pty_.Take();
   }
   // The model terminal once it has read that.

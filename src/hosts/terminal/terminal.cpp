@@ -61,10 +61,16 @@ constexpr std::string_view kDefaultCursor = "\x1B[0 q";
 constexpr std::string_view kLeave = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
 constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
 // The questions whose answers say what the terminal can show: a kitty image query, the
-// cell size in pixels, the terminal's name and version (XTVERSION), and the device
-// attributes (the answer always comes, and comes last).
+// cell size in pixels, the terminal's name and version (XTVERSION), the largest sixel image
+// and the number of colour registers (XTSMGRAPHICS), and the device attributes (the answer
+// always comes, and comes last).
 constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
 constexpr std::string_view kCellSizeQuery = "\x1B[16t";
+constexpr std::string_view kSixelLimitsQuery = "\x1B[?2;1S\x1B[?1;1S";
+// What XTSMGRAPHICS answers may say and still be taken: fewer pixels or registers than this
+// is no terminal's (a garbled answer).
+constexpr int kFewestSixelPixels = 16;
+constexpr int kFewestRegisters = 2;
 constexpr std::string_view kVersionQuery = "\x1B[>0q";
 constexpr std::string_view kAttributesQuery = "\x1B[c";
 // The terminals whose XTVERSION answer begins so show iTerm2's inline images.
@@ -148,8 +154,27 @@ struct ProbeAnswer {
   bool inlineImages = false;  // iTerm2's protocol
   int cellWidth = 0;
   int cellHeight = 0;
+  SixelLimits sixelLimits;  // the defaults where the terminal did not answer
   std::string typed;
 };
+
+// An XTSMGRAPHICS answer, "?Pi;Ps;Pv...": item 1 the colour registers, item 2 the largest
+// sixel geometry; status 0 is success.
+void TakeSixelLimits(std::string_view body, SixelLimits& limits) {
+  int item = 0;
+  int status = -1;
+  int first = 0;
+  int second = 0;
+  // At most five digits each: a longer number is no limit (and would overflow).
+  const int got =
+      std::sscanf(std::string(body).c_str(), "?%1d;%1d;%5d;%5d", &item, &status, &first, &second);
+  if (got < 3 || status != 0) return;
+  if (item == 1 && first >= kFewestRegisters) limits.registers = first;
+  if (item == 2 && got == 4 && first >= kFewestSixelPixels && second >= kFewestSixelPixels) {
+    limits.width = first;
+    limits.height = second;
+  }
+}
 
 // Take the answers out of what was read; returns true once the attributes have come.
 bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
@@ -171,10 +196,14 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       }
       length = end + 2;
     } else if (rest.starts_with("\x1B[?") || rest.starts_with("\x1B[6;")) {
-      const std::size_t end = rest.find_first_of("ct", 2);
-      if (end == std::string_view::npos) break;
+      // A control sequence: parameters, then a final character.
+      std::size_t end = 2;
+      while (end < rest.size() && (rest[end] < '@' || rest[end] > '~')) ++end;
+      if (end == rest.size()) break;  // the rest is still to come
       const std::string_view body = rest.substr(2, end - 2);
-      if (rest[end] == 'c') {
+      if (rest[end] == 'S' && body.starts_with('?')) {
+        TakeSixelLimits(body, answer.sixelLimits);
+      } else if (rest[end] == 'c' && body.starts_with('?')) {
         // Device attributes: "?62;4;22": attribute 4 is sixel graphics.
         for (std::size_t p = 1; p < body.size();) {
           const std::size_t q = std::min(body.find(';', p), body.size());
@@ -182,7 +211,7 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
           p = q + 1;
         }
         done = true;
-      } else {
+      } else if (rest[end] == 't') {
         int height = 0;
         int width = 0;
         // At most five digits each: a longer number is no cell size (and would overflow).
@@ -190,6 +219,9 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
           answer.cellWidth = width;
           answer.cellHeight = height;
         }
+      } else {
+        ++at;  // no answer: typed keys
+        continue;
       }
       length = end + 1;
     } else {
@@ -207,6 +239,7 @@ ProbeAnswer ProbeTerminal(int in, int out) {
   if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
   query += kCellSizeQuery;
   if (!LinuxConsole()) query += kVersionQuery;
+  query += kSixelLimitsQuery;
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
@@ -260,6 +293,7 @@ class TerminalHost : public pc::Host {
                                        : PixelMode::Symbols;
     probedCellWidth_ = answer.cellWidth;
     probedCellHeight_ = answer.cellHeight;
+    painter_.SetSixelLimits(answer.sixelLimits);
     if (!answer.typed.empty()) Decode(answer.typed);
     if (pixelMode_ == PixelMode::Kitty) {
       leave_.insert(0, kDeleteKittyImages);

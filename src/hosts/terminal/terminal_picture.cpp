@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <chafa.h>
@@ -260,7 +262,7 @@ struct PicturePainter::Chafa {
     for (const auto& [y0, y1] : rowSpans) {
       for (const auto& [x0, x1] : columnSpans) *out++ = Average(frame, x0, x1, y0, y1);
     }
-    if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height);
+    if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height, limits.registers);
     if (wantMode == PixelMode::Iterm2) {
       return EncodeInlineImage(crop, width, height, box.right - box.left + 1,
                                box.bottom - box.top + 1);
@@ -277,6 +279,7 @@ struct PicturePainter::Chafa {
     return text;
   }
 
+  SixelLimits limits;
   // The last image sent whole or in pieces, and what it was sent for.
   pc::Frame shown;
   PictureArea shownArea;
@@ -328,6 +331,36 @@ std::string PicturePainter::Image(const pc::Frame& frame, const PictureArea& are
                             CellBox{0, 0, area.rows - 1, area.columns - 1}, mode);
 }
 
+namespace {
+
+// `count` cells cut into the fewest runs of at most `most` cells, as even as can be.
+std::vector<std::pair<int, int>> EvenRuns(int first, int count, int most) {
+  const int runs = (count + std::max(1, most) - 1) / std::max(1, most);
+  std::vector<std::pair<int, int>> out;  // first and last cell of each
+  out.reserve(static_cast<std::size_t>(std::max(0, runs)));
+  for (int k = 0; k < runs; ++k) {
+    out.emplace_back(first + k * count / runs, first + (k + 1) * count / runs - 1);
+  }
+  return out;
+}
+
+// The cells `box` as tiles of whole cells whose pixels each fit the sixel limits (a tile is
+// at least one cell, however small the limits).
+std::vector<CellBox> SixelTiles(const CellBox& box, int cellWidth, int cellHeight,
+                                const SixelLimits& limits) {
+  std::vector<CellBox> tiles;
+  for (const auto& [top, bottom] :
+       EvenRuns(box.top, box.bottom - box.top + 1, limits.height / std::max(1, cellHeight))) {
+    for (const auto& [left, right] :
+         EvenRuns(box.left, box.right - box.left + 1, limits.width / std::max(1, cellWidth))) {
+      tiles.push_back({top, left, bottom, right});
+    }
+  }
+  return tiles;
+}
+
+}  // namespace
+
 std::vector<ImagePiece> PicturePainter::ImageUpdate(const pc::Frame& frame, const PictureArea& area,
                                                     int cellWidth, int cellHeight, PixelMode mode) {
   Chafa& c = *chafa_;
@@ -336,17 +369,22 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const pc::Frame& frame, cons
                          c.shownMode == mode && c.shown.width == frame.width &&
                          c.shown.height == frame.height;
   std::vector<ImagePiece> pieces;
+  if (area.rows <= 0 || area.columns <= 0 || frame.pixels.empty()) return pieces;
+  std::optional<CellBox> box = CellBox{0, 0, area.rows - 1, area.columns - 1};
+  bool whole = true;
   if (sameImage && (mode == PixelMode::Sixel || mode == PixelMode::Iterm2)) {
-    auto box = ChangedCells(c.shown, frame, area, cellWidth, cellHeight);
+    box = ChangedCells(c.shown, frame, area, cellWidth, cellHeight);
     if (!box) return pieces;
     const int cells = (box->bottom - box->top + 1) * (box->right - box->left + 1);
-    if (cells <= kLargestPiece * area.rows * area.columns) {
-      pieces.push_back({area.top + box->top, area.left + box->left,
-                        c.PrintCells(frame, area, cellWidth, cellHeight, *box, mode)});
-    }
+    whole = cells > kLargestPiece * area.rows * area.columns;
+    if (whole) box = CellBox{0, 0, area.rows - 1, area.columns - 1};
   }
-  if (pieces.empty()) {
-    pieces.push_back({area.top, area.left, Image(frame, area, cellWidth, cellHeight, mode), true});
+  const std::vector<CellBox> tiles = mode == PixelMode::Sixel
+                                         ? SixelTiles(*box, cellWidth, cellHeight, c.limits)
+                                         : std::vector<CellBox>{*box};
+  for (const CellBox& tile : tiles) {
+    pieces.push_back({area.top + tile.top, area.left + tile.left,
+                      c.PrintCells(frame, area, cellWidth, cellHeight, tile, mode), whole});
   }
   c.shown = frame;
   c.shownArea = area;
@@ -357,6 +395,12 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const pc::Frame& frame, cons
 }
 
 void PicturePainter::Forget() { chafa_->shown.pixels.clear(); }
+
+void PicturePainter::SetSixelLimits(const SixelLimits& limits) {
+  if (chafa_->limits == limits) return;
+  chafa_->limits = limits;
+  Forget();
+}
 
 namespace {
 
@@ -413,14 +457,19 @@ std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& af
   }
   const std::optional<CellBox> pixels = ChangedPixels(before, after);
   if (!pixels) return std::nullopt;
-  // A whole-step picture is scaled up: the image pixels a frame pixel becomes end before
-  // the next one's begin, so no cell beyond them is touched.
-  const auto cell = [](int at, int size, int picture, int cellSize) {
-    return static_cast<int>(static_cast<std::int64_t>(at) * picture / size) / cellSize;
+  // A whole-step picture is scaled up: image pixel i shows frame pixel i * size / picture
+  // (rounded down), so frame pixel `at` becomes the image pixels from at * picture / size
+  // up to (at + 1) * picture / size, both rounded up, and no cell beyond them is touched.
+  // (Rounded down, the last would fall one short where the scale is no whole number, as
+  // 350 rows are in 960.)
+  const auto upTo = [](int at, int size, int picture) {
+    return static_cast<int>((static_cast<std::int64_t>(at) * picture + size - 1) / size);
   };
-  const auto last = [](int at, int size, int picture, int cellSize) {
-    const auto end = static_cast<int>(static_cast<std::int64_t>(at + 1) * picture / size);
-    return std::max(0, end - 1) / cellSize;
+  const auto cell = [&](int at, int size, int picture, int cellSize) {
+    return upTo(at, size, picture) / cellSize;
+  };
+  const auto last = [&](int at, int size, int picture, int cellSize) {
+    return std::max(0, upTo(at + 1, size, picture) - 1) / cellSize;
   };
   return CellBox{
       cell(pixels->top, after.height, area.pixelHeight, cellHeight),

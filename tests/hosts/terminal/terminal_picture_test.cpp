@@ -1,10 +1,14 @@
 // Graphics screens in the terminal: where the picture goes, and what chafa makes of it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "hosts/terminal/private/terminal_picture.h"
 #include "support/inline_image_reader.h"
+#include "support/sixel_reader.h"
 
 namespace hosts::terminal {
 namespace {
@@ -260,6 +264,89 @@ TEST(PicturePainter, SymbolsAfterAChangeRedrawOnlyAroundIt) {
       EXPECT_EQ(after.At(r, c), before.At(r, c)) << r << ", " << c;
     }
   }
+}
+
+// What a sixel terminal shows in an area of cells of 10 x 20 pixels: each piece drawn at its
+// cell, over what was there.
+struct SixelCanvas {
+  PictureArea area;
+  std::vector<std::array<int, 3>> pixels;
+  explicit SixelCanvas(const PictureArea& a)
+      : area(a), pixels(static_cast<std::size_t>(a.columns * 10 * a.rows * 20), {-1, -1, -1}) {}
+  // Draws the pieces; each must fit the limits.
+  void Draw(const std::vector<ImagePiece>& pieces, const SixelLimits& limits) {
+    for (const ImagePiece& piece : pieces) {
+      const support::Sixel image = support::ReadSixel(piece.bytes);
+      EXPECT_LE(image.width, limits.width);
+      EXPECT_LE(image.height, limits.height);
+      const int x0 = (piece.column - area.left) * 10;
+      const int y0 = (piece.row - area.top) * 20;
+      ASSERT_LE(x0 + image.width, area.columns * 10);
+      ASSERT_LE(y0 + image.height, area.rows * 20);
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          if (image.At(x, y)[0] < 0) continue;
+          pixels[static_cast<std::size_t>((y0 + y) * area.columns * 10 + x0 + x)] = image.At(x, y);
+        }
+      }
+    }
+  }
+};
+
+struct TileCase {
+  const char* name;
+  SixelLimits limits;
+};
+
+class SixelTiles : public ::testing::TestWithParam<TileCase> {};
+
+// A 640 x 350 screen at twice its width in a terminal of 150 x 57 cells of 10 x 20 pixels
+// (1280 x 960: 350 rows are no whole number of 960): the first picture and a later change
+// (a magenta block at the bottom cleared to blue) come as images that each fit the limits,
+// and leave the terminal showing every pixel of the new frame.
+TEST_P(SixelTiles, EveryImageFitsAndTheUpdateShowsTheNewFrame) {
+  const SixelLimits& limits = GetParam().limits;
+  const PictureArea area = FitPicture(57, 150, 10, 20, PixelMode::Sixel, 640, 350);
+  ASSERT_EQ(area, (PictureArea{4, 11, 48, 128, 1280, 960}));
+  pc::Frame before = Plain(640, 350, 0x0000AA);
+  for (int y = 0; y < 350; y += 5) before.pixels[static_cast<std::size_t>(y * 640 + y)] = 0xFFFFFF;
+  pc::Frame after = before;
+  for (int y = 336; y < 350; ++y) {
+    for (int x = 280; x < 296; ++x) before.pixels[static_cast<std::size_t>(y * 640 + x)] = 0xFF55FF;
+  }
+  PicturePainter painter;
+  painter.SetSixelLimits(limits);
+  SixelCanvas terminal(area);
+  terminal.Draw(painter.ImageUpdate(before, area, 10, 20, PixelMode::Sixel), limits);
+  const std::vector<ImagePiece> update = painter.ImageUpdate(after, area, 10, 20, PixelMode::Sixel);
+  ASSERT_FALSE(update.empty());
+  EXPECT_FALSE(update.front().whole);
+  terminal.Draw(update, limits);
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      const std::uint32_t want =
+          after.pixels[static_cast<std::size_t>((y * 350 / 960) * 640 + x / 2)];
+      ASSERT_EQ(terminal.pixels[static_cast<std::size_t>(y * 1280 + x)], support::Percentages(want))
+          << "image pixel " << x << ", " << y << " (frame pixel " << x / 2 << ", " << y * 350 / 960
+          << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SixelTiles,
+                         ::testing::Values(TileCase{"UnansweredOrXterms1000x1000", {}},
+                                           TileCase{"Large", {4096, 4096, 256}},
+                                           TileCase{"Small", {300, 200, 16}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Frame pixel 342 of 350 shown in 960 rows spans image rows 938 to 940, the last in cell
+// row 47: the change reaches it.
+TEST(ChangedCells, ReachTheLastImageRowOfAPixelAtAScaleOfNoWholeNumber) {
+  const pc::Frame before = Plain(640, 350, 0x0000AA);
+  pc::Frame after = before;
+  after.pixels[static_cast<std::size_t>(342 * 640 + 288)] = 0xFF55FF;
+  const PictureArea area{4, 11, 48, 128, 1280, 960};
+  EXPECT_EQ(ChangedCells(before, after, area, 10, 20), (CellBox{46, 57, 47, 57}));
 }
 
 }  // namespace

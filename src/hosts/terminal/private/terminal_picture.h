@@ -59,6 +59,16 @@ std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& af
 std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after,
                                     const PictureArea& area, int cellWidth, int cellHeight);
 
+// The largest sixel image a terminal shows, and the colour registers it has, as it answers
+// XTSMGRAPHICS. A terminal that does not answer gets images of at most 1000 x 1000 pixels
+// (xterm's default limit, past which it drops the image whole) in 256 registers.
+struct SixelLimits {
+  int width = 1000;
+  int height = 1000;
+  int registers = 256;
+  constexpr bool operator==(const SixelLimits&) const = default;
+};
+
 // A piece of a pixel image: the bytes to write with the cursor at (row, column) of the
 // terminal, 0-based.
 struct ImagePiece {
@@ -85,9 +95,12 @@ class PicturePainter {
   // What brings the terminal from the last picture given here to this one: the whole image
   // the first time, after Forget, or when the area, cells or mode change; otherwise, with
   // sixels and inline images, only the cells that changed (nothing when none did), drawn
-  // over the last. A kitty image is always whole: each replaces the last.
+  // over the last. A kitty image is always whole: each replaces the last. Sixels come in
+  // tiles of whole cells that each fit the terminal's limits.
   std::vector<ImagePiece> ImageUpdate(const pc::Frame& frame, const PictureArea& area,
                                       int cellWidth, int cellHeight, PixelMode mode);
+  // The limits of the terminal's sixel images (the next picture is sent whole).
+  void SetSixelLimits(const SixelLimits& limits);
   // The terminal no longer shows the last picture (it was cleared or resized).
   void Forget();
 
