@@ -49,8 +49,8 @@ std::optional<WebProgram> FindProgram(std::string_view name) {
 // bring its whole stream library into the module); nothing is said when it fails, the
 // program then finds the file missing and says so itself.
 void CopyShipped(const fs::path& from, const fs::path& to) {
-  const services::StreamHandle in{std::fopen(from.c_str(), "rb")};
-  const services::StreamHandle out{in ? std::fopen(to.c_str(), "wb") : nullptr};
+  const pc::StreamHandle in{std::fopen(from.c_str(), "rb")};
+  const pc::StreamHandle out{in ? std::fopen(to.c_str(), "wb") : nullptr};
   if (!out) return;
   std::array<char, 4096> buffer{};
   for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0;) {

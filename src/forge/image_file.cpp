@@ -70,7 +70,7 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
   file.size = std::filesystem::file_size(path, ec);
   if (std::string fault = LengthFault(file.size, *file.layout); !fault.empty()) return fault;
   // C stdio, not a file stream: the browser build then carries no stream library.
-  const services::StreamHandle in{std::fopen(path.c_str(), "rb")};
+  const pc::StreamHandle in{std::fopen(path.c_str(), "rb")};
   std::string bytes(static_cast<std::size_t>(file.size), '\0');
   if (!in || std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size())
     return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
