@@ -80,7 +80,7 @@ std::optional<int> ExitStatus(pid_t pid, std::chrono::seconds limit) {
 void ExpectTheFileWholeAndNoScratch(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) {
     const std::string name = e.path().filename().string();
-    EXPECT_FALSE(services::IsScratchFileName(name)) << name << " was left";
+    EXPECT_FALSE(pc::IsScratchFileName(name)) << name << " was left";
     EXPECT_TRUE(name == kMade) << name << " was left";
   }
   EXPECT_EQ(fs::file_size(folder / kMade), kMadeBytes);

@@ -5,7 +5,7 @@
 
 #include "base/basic_error.h"
 
-namespace services {
+namespace hosts::headless {
 
 HeadlessHost::HeadlessHost(double startTime, bool endOnSignals)
     : start_(startTime),
@@ -17,17 +17,17 @@ void HeadlessHost::EndIfAsked() {
   if (!signals_ || endedBy_) return;
   if (const int sig = signals_->Asked(); sig != 0) {
     endedBy_ = sig;
-    throw HostClosed{};
+    throw base::HostClosed{};
   }
 }
 
-void HeadlessHost::Present(const Display& display) {
+void HeadlessHost::Present(const pc::Display& display) {
   if (display.version == lastVersion_) return;
   lastVersion_ = display.version;
   ++presents_;
 }
 
-std::optional<Key> HeadlessHost::Poll(double maxWait) {
+std::optional<pc::Key> HeadlessHost::Poll(double maxWait) {
   EndIfAsked();
   elapsed_ += std::max(0.0, maxWait);
   return std::nullopt;
@@ -37,4 +37,4 @@ double HeadlessHost::Now() { return start_ + elapsed_; }
 
 void HeadlessHost::Tone(double hz, double seconds) { tones_.emplace_back(hz, seconds); }
 
-}  // namespace services
+}  // namespace hosts::headless

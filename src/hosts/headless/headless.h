@@ -10,9 +10,9 @@
 #include "hosts/headless/headless_signals.h"
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::headless {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public pc::Host {
  public:
   // `endOnSignals`: SIGTERM, SIGINT and SIGHUP end the program cleanly (headless_signals.h),
   // as a run from the command line takes them; a host inside another program (glyforge's,
@@ -20,8 +20,8 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(double startTime = 12 * 3600.0, bool endOnSignals = false);
   ~HeadlessHost() override;
 
-  void Present(const Display& display) override;
-  std::optional<Key> Poll(double maxWait) override;  // advances the clock by maxWait
+  void Present(const pc::Display& display) override;
+  std::optional<pc::Key> Poll(double maxWait) override;  // advances the clock by maxWait
   double Now() override;
   void Tone(double hz, double seconds) override;
   void Suspend() override {}
@@ -47,4 +47,4 @@ class HeadlessHost : public Host {
   std::optional<int> endedBy_;
 };
 
-}  // namespace services
+}  // namespace hosts::headless

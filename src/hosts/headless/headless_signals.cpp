@@ -9,7 +9,7 @@
 #include <atomic>
 #include <csignal>
 
-namespace services {
+namespace hosts::headless {
 namespace {
 
 constexpr std::array<int, 3> kEndRequests = {SIGINT, SIGTERM, SIGHUP};
@@ -87,4 +87,4 @@ HeadlessEndSignals::~HeadlessEndSignals() {
 
 int HeadlessEndSignals::Asked() const { return installed_ ? Record().asked.load() : 0; }
 
-}  // namespace services
+}  // namespace hosts::headless

@@ -6,7 +6,7 @@
 // A signal the process was started ignoring (nohup, a script's background job) stays ignored.
 #pragma once
 
-namespace services {
+namespace hosts::headless {
 
 // Installs the handlers for the life of the object; one at a time in a process.
 class HeadlessEndSignals {
@@ -23,4 +23,4 @@ class HeadlessEndSignals {
   bool installed_ = false;
 };
 
-}  // namespace services
+}  // namespace hosts::headless
