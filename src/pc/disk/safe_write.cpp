@@ -6,7 +6,8 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -41,11 +42,15 @@ void WriteAll(int fd, std::string_view contents, const fs::path& target) {
 // The process's umask, read without changing it: umask() is read only by setting it, and
 // meanwhile a file another thread creates would get the wrong permissions.
 mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("Umask:"))
-      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  // C stdio, not a file stream: the browser build then carries no stream library.
+  if (const StreamHandle status{std::fopen("/proc/self/status", "re")}) {
+    std::array<char, 256> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), status.get()) != nullptr) {
+      const std::string_view text(line.data());
+      if (text.starts_with("Umask:"))
+        return static_cast<mode_t>(std::strtoul(line.data() + 6, nullptr, 8));
+    }
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
