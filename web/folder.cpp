@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "forge/zip_archive.h"
 #include "pc/disk/disk.h"
+#include "pc/disk/file_handles.h"
 #include "result.h"
 
 namespace {
@@ -42,9 +44,18 @@ std::string NameFault(std::string_view name) {
   return {};
 }
 
+// The file's bytes, by C stdio (the C++ library's streams would bring their whole library
+// into the module); throws when it cannot be read.
 std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const services::StreamHandle in{std::fopen(path.c_str(), "rb")};
+  std::string bytes;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while (in && (n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0)
+    bytes.append(buffer.data(), n);
+  if (!in || std::ferror(in.get()) != 0)
+    throw std::runtime_error(fmt::format("{} could not be read", path.filename().string()));
+  return bytes;
 }
 
 std::tm LocalModified(const fs::path& path) {
