@@ -31,23 +31,23 @@ constexpr std::string_view kImageExtension = ".AGI";
 
 bool IsImageFileName(std::string_view name) {
   return name.size() > kImageExtension.size() &&
-         services::DosUpper(name.substr(name.size() - kImageExtension.size())) == kImageExtension;
+         pc::DosUpper(name.substr(name.size() - kImageExtension.size())) == kImageExtension;
 }
 
 // Why `name` cannot be a file of the folder; empty when it can.
 std::string NameFault(std::string_view name) {
-  if (!services::IsDosName(name) || !IsImageFileName(name)) {
+  if (!pc::IsDosName(name) || !IsImageFileName(name)) {
     return fmt::format("the name must be a DOS name (up to {} letters, digits or {}) ending in {}",
-                       services::kDosBaseLength, services::kDosNamePunctuation, kImageExtension);
+                       pc::kDosBaseLength, pc::kDosNamePunctuation, kImageExtension);
   }
-  if (services::IsDeviceName(name)) return "DOS keeps that name for a device";
+  if (pc::IsDeviceName(name)) return "DOS keeps that name for a device";
   return {};
 }
 
 // The file's bytes, by C stdio (the C++ library's streams would bring their whole library
 // into the module); throws when it cannot be read.
 std::string FileBytes(const fs::path& path) {
-  const services::StreamHandle in{std::fopen(path.c_str(), "rb")};
+  const pc::StreamHandle in{std::fopen(path.c_str(), "rb")};
   std::string bytes;
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
