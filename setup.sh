@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build pkg-config libfreetype-dev fonts-pc libsdl2-dev
           libchafa-dev libpng-dev nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux clang libclang-rt-14-dev clang-tidy clang-format libutfcpp-dev
-          libncurses-dev zlib1g-dev emscripten node-acorn chromium chromium-driver
+          libncurses-dev zlib1g-dev emscripten nodejs node-acorn chromium chromium-driver
           python3-selenium python3-pil lintian)
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@
 
 Run: /usr/bin/python3 bench/web_bench.py [BUILD_DIR]   (default build)
 """
+import glob
 import gzip
 import os
 import statistics
@@ -200,8 +201,9 @@ def viewer_screens(server):
 def main():
     web = os.path.join(BUILD, "web")
     wasm = compressed_size(os.path.join(web, "glyforge.wasm"))
+    page_scripts = [os.path.join(web, "page.js")] + glob.glob(os.path.join(web, "page", "*.js"))
     script = compressed_size(os.path.join(web, "glyforge.js")) + \
-        compressed_size(os.path.join(web, "page.js")) + compressed_size(os.path.join(web, "sheets.js")) + \
+        sum(compressed_size(path) for path in page_scripts) + \
         compressed_size(os.path.join(web, "index.html"))
     server = PageServer()
     try:

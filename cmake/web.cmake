@@ -54,6 +54,16 @@ foreach(module selenium PIL)
   endif()
 endforeach()
 
+# The page's modules' plain functions under node's own test runner, one test per file.
+find_program(GLYFORGE_NODE NAMES node nodejs)
+glyforge_require(GLYFORGE_NODE "node for the page's module tests" nodejs)
+file(GLOB module_tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/web/modules/*.test.mjs")
+foreach(file IN LISTS module_tests)
+  get_filename_component(name "${file}" NAME)
+  string(REGEX REPLACE "\\.test\\.mjs$" "" name "${name}")
+  add_test(NAME "web.modules.${name}" COMMAND "${GLYFORGE_NODE}" --test "${file}")
+endforeach()
+
 # Each file of tests and its test class: the page, and the page's sheets.
 foreach(tests IN ITEMS "web_test.py|PageTest" "sheet_test.py|SheetTest")
   string(REPLACE "|" ";" tests "${tests}")

@@ -14,6 +14,7 @@
 #include "app/run.h"
 #include "hosts/web/web.h"
 #include "maker/maker.h"
+#include "pc/disk/file_handles.h"
 #include "pc/display/adapters.h"
 #include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"
@@ -44,6 +45,19 @@ std::optional<WebProgram> FindProgram(std::string_view name) {
   return std::nullopt;
 }
 
+// A shipped file copied into the folder with C stdio (the C++ library's copy_file would
+// bring its whole stream library into the module); nothing is said when it fails, the
+// program then finds the file missing and says so itself.
+void CopyShipped(const fs::path& from, const fs::path& to) {
+  const services::StreamHandle in{std::fopen(from.c_str(), "rb")};
+  const services::StreamHandle out{in ? std::fopen(to.c_str(), "wb") : nullptr};
+  if (!out) return;
+  std::array<char, 4096> buffer{};
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0;) {
+    if (std::fwrite(buffer.data(), 1, n, out.get()) != n) return;
+  }
+}
+
 // The program's own files (logo, documents) are always the shipped ones; a demonstration
 // image file comes back only when the folder lacks it, so a file the user made of that
 // name stays.
@@ -54,7 +68,7 @@ void PutShippedFiles() {
     const fs::path target = fs::path(kFolder) / entry.path().filename();
     const bool imageFile = entry.path().extension() == ".AGI";
     if (imageFile && fs::exists(target, ec)) continue;
-    fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+    CopyShipped(entry.path(), target);
   }
 }
 

@@ -2,6 +2,7 @@
 // fit the pager's screen and hold nothing PRINT would act on; the pager shows it and leaves
 // on Esc. The bytes are run as a document program through the command interpreter.
 #include <algorithm>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "pc/dos/private/document.h"
@@ -13,10 +14,14 @@ bool ActsInsteadOfPrinting(unsigned char ch) {
 }
 
 void CheckDocument(const services::Document& doc) {
-  if (doc.pages.empty()) fuzzing::Fault("a document without a page");
+  if (doc.pageCount == 0) fuzzing::Fault("a document without a page");
   if (doc.title.size() > services::kDocumentColumns)
     fuzzing::Fault("a title wider than the screen");
-  for (const services::DocPage& page : doc.pages) {
+  const std::vector<services::DocPage> pages = doc.Pages();
+  if (pages.size() != doc.pageCount) fuzzing::Fault("pages laid out that the count does not say");
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (doc.Page(i).size() != pages[i].size()) fuzzing::Fault("a page laid out two ways");
+  for (const services::DocPage& page : pages) {
     if (page.size() > services::kDocumentPageLines) fuzzing::Fault("a page longer than the screen");
     for (const services::DocLine& line : page) {
       if (line.Width() > services::kDocumentColumns) fuzzing::Fault("a line wider than the screen");

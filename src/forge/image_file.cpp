@@ -2,8 +2,8 @@
 // the file a memory image of exactly the body that name promises, every slot beginning with
 // the image header of the mode's capture box.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -11,6 +11,7 @@
 #include "forge/forge.h"
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
+#include "pc/disk/file_handles.h"
 #include "pc/display/adapters.h"
 
 namespace forge {
@@ -68,9 +69,10 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
     return FaultWords(imagefile::FileFault::Unreadable, "it is not a regular file");
   file.size = std::filesystem::file_size(path, ec);
   if (std::string fault = LengthFault(file.size, *file.layout); !fault.empty()) return fault;
-  std::ifstream in(path, std::ios::binary);
+  // C stdio, not a file stream: the browser build then carries no stream library.
+  const services::StreamHandle in{std::fopen(path.c_str(), "rb")};
   std::string bytes(static_cast<std::size_t>(file.size), '\0');
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+  if (!in || std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size())
     return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
   return CheckBytes(file, bytes, mode);
 }

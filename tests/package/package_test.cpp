@@ -127,7 +127,7 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
     ASSERT_TRUE(services::IsDocumentText(bytes));
     const services::Document doc = services::ParseDocument(bytes);
     EXPECT_FALSE(doc.title.empty());
-    const int pages = static_cast<int>(doc.pages.size());
+    const int pages = static_cast<int>(doc.pageCount);
     EXPECT_GE(pages, 2);
     for (int page = 1; page <= pages; ++page) {
       support::TempDir dir;

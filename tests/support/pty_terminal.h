@@ -99,16 +99,21 @@ class PtyTerminal {
 };
 
 // The terminal host on a pseudo-terminal of `rows` x `columns` that answers `answer` (by
-// default a terminal of text only), in 24-bit colour; what it writes is read by a model
-// terminal.
+// default a terminal of text only), in 24-bit colour as COLORTERM says (or, with `colorTerm`
+// null, as the terminal answers); what it writes is read by a model terminal.
 class HostOnPty {
  public:
-  HostOnPty(int rows, int columns, std::string answer = "\x1B[?62;22c")
+  HostOnPty(int rows, int columns, std::string answer = "\x1B[?62;22c",
+            const char* colorTerm = "truecolor")
       : pty_(rows, columns, std::move(answer)), model_(rows, columns) {
-    ::setenv("COLORTERM", "truecolor", 1);
+    if (colorTerm != nullptr) {
+      ::setenv("COLORTERM", colorTerm, 1);
+    } else {
+      ::unsetenv("COLORTERM");
+    }
     host_ = std::move(services::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
     EXPECT_NE(host_, nullptr);
-    pty_.Take();  // the set-up and the questions
+    setUp_ = pty_.Take();  // the set-up and the questions
   }
   ~HostOnPty() {
     if (host_) host_->Restore();
@@ -116,6 +121,13 @@ class HostOnPty {
   HostOnPty(const HostOnPty&) = delete;
   HostOnPty& operator=(const HostOnPty&) = delete;
 
+  // What the host wrote before the first screen: its set-up and its questions.
+  const std::string& SetUp() const { return setUp_; }
+  // What the host writes as it puts the terminal back.
+  std::string Restored() {
+    host_->Restore();
+    return pty_.Take();
+  }
   // What the host writes to show `display`, as it wrote it.
   std::string Written(const services::Display& display) {
     host_->PresentNow(display);
@@ -139,6 +151,7 @@ class HostOnPty {
   PtyTerminal pty_;
   ModelTerminal model_;
   std::unique_ptr<services::Host> host_;
+  std::string setUp_;
 };
 
 }  // namespace support

@@ -747,6 +747,9 @@ class PageTest(PageTestCase):
         self.browser.open(server.url("?program=glyviewr"))
         self.assertEqual(self.browser.js("return new URLSearchParams(location.search).get('program')"),
                          "glyviewr")
+        # Every script the page loads was kept: the viewer runs.
+        self.browser.wait_for(lambda: self.browser.js(
+            "return typeof GlyPage !== 'undefined' && GlyPage.draws > 0"), what="the viewer offline")
         server.offline = False
         with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
             page = f.read()

@@ -32,10 +32,11 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_keys.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_signals.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "pc/display/render.h"
+#include "pc/display/screen_text.h"
 #include "pc/local_clock.h"
 
 namespace services {
@@ -67,6 +68,10 @@ constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
 constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
 constexpr std::string_view kCellSizeQuery = "\x1B[16t";
 constexpr std::string_view kSixelLimitsQuery = "\x1B[?2;1S\x1B[?1;1S";
+// Where the environment does not say the terminal has 24-bit colour: a direct colour set,
+// then asked back (DECRQSS; a terminal without them answers another colour or nothing), and
+// whether colour 1 of the palette can be read (OSC 4), which says it can be set too.
+constexpr std::string_view kColourQuery = "\x1B[38;2;1;2;3m\x1BP$qm\x1B\\\x1B[0m\x1B]4;1;?\x1B\\";
 // What XTSMGRAPHICS answers may say and still be taken: fewer pixels or registers than this
 // is no terminal's (a garbled answer).
 constexpr int kFewestSixelPixels = 16;
@@ -154,9 +159,20 @@ struct ProbeAnswer {
   bool inlineImages = false;  // iTerm2's protocol
   int cellWidth = 0;
   int cellHeight = 0;
-  SixelLimits sixelLimits;  // the defaults where the terminal did not answer
+  SixelLimits sixelLimits;    // the defaults where the terminal did not answer
+  bool directColour = false;  // the direct colour set came back
+  bool palette = false;       // the palette's colour 1 was read
   std::string typed;
 };
+
+// The SGR state DECRQSS answered ("0;38:2::1:2:3", or with semicolons) holds the direct
+// colour 1, 2, 3 asked.
+bool HoldsDirectColour(std::string_view sgr) {
+  for (const std::string_view colour : {"38:2::1:2:3", "38:2:1:2:3", "38;2;1;2;3"}) {
+    if (sgr.find(colour) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 // An XTSMGRAPHICS answer, "?Pi;Ps;Pv...": item 1 the colour registers, item 2 the largest
 // sixel geometry; status 0 is success.
@@ -187,6 +203,17 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       if (end == std::string_view::npos) break;
       answer.kitty = answer.kitty || rest.substr(0, end).find(";OK") != std::string_view::npos;
       length = end + 2;
+    } else if (rest.starts_with("\x1BP1$r") || rest.starts_with("\x1BP0$r")) {  // DECRQSS
+      const std::size_t end = rest.find("\x1B\\");
+      if (end == std::string_view::npos) break;
+      answer.directColour =
+          answer.directColour || (rest[2] == '1' && HoldsDirectColour(rest.substr(0, end)));
+      length = end + 2;
+    } else if (rest.starts_with("\x1B]4;")) {  // a palette colour, ended by ST or BEL
+      const std::size_t end = rest.find_first_of("\a\\");
+      if (end == std::string_view::npos) break;
+      answer.palette = true;
+      length = end + 1;
     } else if (rest.starts_with("\x1BP>|")) {  // XTVERSION: "ESC P >| name version ESC \"
       const std::size_t end = rest.find("\x1B\\");
       if (end == std::string_view::npos) break;
@@ -233,9 +260,10 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
   return done;
 }
 
-ProbeAnswer ProbeTerminal(int in, int out) {
+ProbeAnswer ProbeTerminal(int in, int out, bool askColours) {
   ProbeAnswer answer;
   std::string query;
+  if (askColours) query += kColourQuery;
   if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
   query += kCellSizeQuery;
   if (!LinuxConsole()) query += kVersionQuery;
@@ -277,14 +305,27 @@ enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
 class TerminalHost : public Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
-    screen_.depth = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
+    const ColourDepth named = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
+    screen_.depth = named;
     decoder_.sequences = TerminfoKeys(Env("TERM"));
     cursorShape_ = !LinuxConsole();
     leave_ = std::string(kLeave);
     if (cursorShape_) leave_.insert(0, kDefaultCursor);
     wakeFd_ = InstallTerminalSignals(in_, out_, saved_, leave_);
     EnterRawMode();
-    const ProbeAnswer answer = ProbeTerminal(in_, out_);
+    // The Linux console reads ESC P and ESC ] as palette commands of its own: not asked.
+    const ProbeAnswer answer =
+        ProbeTerminal(in_, out_, named != ColourDepth::TrueColour && !LinuxConsole());
+    // 24-bit colour where the terminal showed it has it; else the PC's colours in the
+    // terminal's 16 where it lets its palette be set, put back at every ending.
+    if (answer.directColour) {
+      screen_.depth = ColourDepth::TrueColour;
+    } else if (answer.palette && named != ColourDepth::TrueColour) {
+      screen_.depth = ColourDepth::Sixteen;
+      palette_ = PcPaletteSequences();
+      leave_.insert(0, kTerminalPaletteBack);
+      WriteAll(out_, palette_);
+    }
     // Kitty's images, then iTerm2's inline images where the terminal names itself as one
     // that shows them (a PNG: exact pixels, whatever its sixel support), then sixels.
     pixelMode_ = answer.kitty          ? PixelMode::Kitty
@@ -295,10 +336,8 @@ class TerminalHost : public Host {
     probedCellHeight_ = answer.cellHeight;
     painter_.SetSixelLimits(answer.sixelLimits);
     if (!answer.typed.empty()) Decode(answer.typed);
-    if (pixelMode_ == PixelMode::Kitty) {
-      leave_.insert(0, kDeleteKittyImages);
-      SetTerminalLeave(leave_);
-    }
+    if (pixelMode_ == PixelMode::Kitty) leave_.insert(0, kDeleteKittyImages);
+    SetTerminalLeave(leave_);
     MeasureTerminal();
   }
 
@@ -378,6 +417,7 @@ class TerminalHost : public Host {
   bool ctrlCTyped_ = false;  // Ctrl+C, where no signal handler records the end
   bool cursorShape_ = true;
   std::string leave_;
+  std::string palette_;  // sets the terminal's palette to the PC's colours, where it can
   int wakeFd_ = -1;
 
   KeyDecoder decoder_;
@@ -408,6 +448,7 @@ class TerminalHost : public Host {
     ::tcsetattr(in_, TCSAFLUSH, &raw);
     std::string enter(kEnter);
     if (cursorShape_) enter += kUnderlineCursor;
+    enter += palette_;  // again after a child program, which had the terminal's own
     WriteAll(out_, enter);
     raw_ = true;
     if (wakeFd_ >= 0) SetTerminalSignalsActive(true);
@@ -520,7 +561,8 @@ class TerminalHost : public Host {
   // of a text grid drawn as cells (text, or graphics in symbols); a pixel image scales.
   std::pair<int, int> Needed() const {
     if (shown_.Graphics() && pixelMode_ != PixelMode::Symbols) return {kPcColumns, kPcRows};
-    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, shown_.rows)};
+    const int rows = shown_.Graphics() ? CharacterGridRows(shown_) : shown_.rows;
+    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, rows)};
   }
 
   bool Fits() const {

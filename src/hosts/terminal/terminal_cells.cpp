@@ -170,6 +170,16 @@ std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool backgrou
   return fmt::format("{}", base + ansi % 8);
 }
 
+std::string PcPaletteSequences() {
+  std::string out;
+  for (std::size_t pc = 0; pc < kAnsiOfPc.size(); ++pc) {
+    const std::uint32_t rgb = StandardRgb(static_cast<std::uint32_t>(pc));
+    fmt::format_to(std::back_inserter(out), "\x1B]4;{};rgb:{:02x}/{:02x}/{:02x}\x1B\\",
+                   kAnsiOfPc[pc], Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0));
+  }
+  return out;
+}
+
 void TextModeCells(const Display& display, CellGrid& out) {
   out.rows = display.rows;
   out.columns = display.columns;

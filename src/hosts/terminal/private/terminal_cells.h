@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/display/display.h"
@@ -68,6 +69,11 @@ void ClearTerminal(TermScreen& screen, std::string& out);
 
 // The colour of the 256-colour palette's cube (16-231) or grey ramp (232-255) nearest to rgb.
 int Nearest256(std::uint32_t rgb);
+
+// The OSC 4 sequences that make the terminal's 16 standard colours the PC's (ANSI colour 4
+// #0000AA, not a terminal's own #0000EE), and the OSC 104 one that puts its own back.
+std::string PcPaletteSequences();
+inline constexpr std::string_view kTerminalPaletteBack = "\x1B]104\x1B\\";
 
 // The SGR parameters of a colour as this depth writes it ("38;2;r;g;b", "38;5;n" or "91").
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background);

@@ -1,0 +1,87 @@
+// The user's own files added to the folder: the upload, and the page's one way in for any
+// other import (a sheet read back), which never replaces a file without asking.
+import { element } from './dom.js';
+import { pathOf, readImage, sameBytes, toldProgram } from './folder.js';
+import { focusScreen } from './keys.js';
+import { describe, listFiles, sizeText } from './list.js';
+import { largestImageFile, nameFault } from './names.js';
+import { importSheet, isSheet } from './sheets.js';
+import { keepChanges } from './store.js';
+
+// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`.
+function askReplace(name, here, bytes) {
+  return new Promise(function (resolve) {
+    const dialog = element('replace');
+    element('replace-text').textContent =
+        'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
+        'with the file you added (' + sizeText(bytes.length) + ')?';
+    dialog.returnValue = '';
+    dialog.addEventListener('close', function closed() {
+      dialog.removeEventListener('close', closed);
+      resolve(dialog.returnValue === 'replace');
+    });
+    dialog.showModal();
+  });
+}
+
+let adding = Promise.resolve();
+
+// The one way a file comes into the folder from outside the programs (the upload, and any
+// other import the page offers): `name` and its bytes. A file of that name already here is
+// replaced only when the user says yes. Resolves to a note for the user.
+export function addFile(name, bytes) {
+  const step = adding.then(function () {
+    const wrong = nameFault(name);
+    if (wrong) return name + ': not added, ' + wrong + '.';
+    if (bytes.length > largestImageFile) return name + ': not added, larger than any image file.';
+    return addChecked(name.toUpperCase(), bytes);
+  });
+  adding = step.catch(function () {});
+  return step;
+}
+
+// `name` (in capitals) into the folder, asking first when a file of that name is here. A
+// file changed here while the user was asked (by another tab) is asked about anew.
+function addChecked(upper, bytes) {
+  const here = readImage(upper);
+  if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
+  if (!here) return put();
+  return askReplace(upper, here, bytes).then(function (yes) {
+    const now = readImage(upper);
+    if (!now || !sameBytes(now, here)) return addChecked(upper, bytes);
+    return yes ? put() : upper + ': not added, the file here is kept.';
+  });
+  function put() {
+    FS.writeFile(pathOf(upper), bytes);
+    keepChanges();
+    toldProgram(upper);
+    listFiles();
+    return upper + (here ? ' replaced.' : ' added.');
+  }
+}
+
+function addChosenFiles(files) {
+  const notes = Array.prototype.map.call(files, function (file) {
+    if (isSheet(file)) return importSheet(file, addFile);
+    if (file.size > largestImageFile || nameFault(file.name)) {
+      return addFile(file.name, { length: file.size });
+    }
+    return file.arrayBuffer().then(function (buffer) {
+      return addFile(file.name, new Uint8Array(buffer));
+    }, function () { return file.name + ': could not be read.'; });
+  });
+  return Promise.all(notes).then(function (texts) {
+    element('upload-note').textContent = texts.join(' ');
+  });
+}
+
+export function setUpUpload() {
+  const upload = element('upload');
+  upload.addEventListener('change', function () {
+    const files = Array.prototype.slice.call(upload.files);
+    upload.value = '';
+    if (files.length === 0) return focusScreen();
+    addChosenFiles(files).then(focusScreen);
+  });
+  upload.addEventListener('cancel', focusScreen);
+}
