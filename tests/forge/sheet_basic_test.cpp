@@ -433,8 +433,9 @@ TEST(Basic, EveryLineOfEveryProgramFitsEightyColumns) {
   };
   for (const std::vector<std::string>& command : commands) {
     SCOPED_TRACE(command.front() + (command.size() > 1 ? " " + command[1] : ""));
-    if (!fs::exists(dir.path() / command.front()))
+    if (!fs::exists(dir.path() / command.front())) {
       ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), command.front()}).status, kDone);
+    }
     std::vector<std::string> args{"basic", (dir.path() / command.front()).string()};
     args.insert(args.end(), command.begin() + 1, command.end());
     const ForgeResult result = RunForge(args);
@@ -523,8 +524,9 @@ TEST(Basic, WhereAProgramRunsIsSaidInItsHeaderAndOnStandardError) {
   TempDir dir;
   for (const WhereCase& c : kWhereCases) {
     SCOPED_TRACE(std::string(c.name) + (c.options.empty() ? "" : " " + c.options.front()));
-    if (!fs::exists(dir.path() / c.name))
+    if (!fs::exists(dir.path() / c.name)) {
       ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), c.name}).status, kDone);
+    }
     std::vector<std::string> args{"basic", (dir.path() / c.name).string()};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ForgeResult result = RunForge(args);
@@ -557,7 +559,9 @@ TEST(Basic, WhereAProgramRunsIsSaidInItsHeaderAndOnStandardError) {
       EXPECT_EQ(kept.status, kDone);
       EXPECT_EQ(kept.err, "") << fit << " characters";
     }
-    if (!c.pastQb45 && !c.hercules) EXPECT_EQ(result.err, "");
+    if (!c.pastQb45 && !c.hercules) {
+      EXPECT_EQ(result.err, "");
+    }
   }
 }
 
