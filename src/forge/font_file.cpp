@@ -228,7 +228,7 @@ std::array<char32_t, 256> Cp437Characters() {
   std::array<char32_t, 256> characters{};
   for (int code = 0; code < 256; ++code)
     characters[static_cast<std::size_t>(code)] =
-        services::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+        base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
   std::sort(characters.begin(), characters.end());
   return characters;
 }
@@ -323,7 +323,7 @@ std::optional<ScreenFont> ReadPsf2(const std::filesystem::path& file, std::strin
         ++at;
         return 0xFFFE;
       }
-      const services::Utf8Step step = services::FirstUtf8(b.substr(at));
+      const base::Utf8Step step = base::FirstUtf8(b.substr(at));
       if (step.length == 0)
         Bad(file, fmt::format("is cut short inside its Unicode table, at byte {}", at));
       if (!step.character)
@@ -351,7 +351,7 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
     if (!f.hasTable)
       glyph = static_cast<std::size_t>(code);
     else if (const auto it =
-                 f.byCharacter.find(services::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+                 f.byCharacter.find(base::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
              it != f.byCharacter.end())
       glyph = it->second;
     if (!glyph || *glyph >= f.glyphs) {
@@ -457,15 +457,22 @@ void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
                   maps));
 }
 
-// The ascent of a TrueType or OpenType bitmap strike as the strike itself records it (the
-// horizontal line metrics of its entry in EBLC, CBLC or Apple's bloc table, which share that
-// layout); nullopt for other fonts. For a font that also has outlines FreeType's size metrics
-// are the outlines' ascender scaled to the strike, which need not be where the strike's glyphs
-// stand: placed by that, a whole strike can sit rows low and lose its bottom rows.
-std::optional<int> StrikeAscent(FT_Face face, int strike, std::size_t fileBytes) {
+// A TrueType or OpenType bitmap strike's ascent and widest glyph as the strike itself records
+// them (the horizontal line metrics of its entry in EBLC, CBLC or Apple's bloc table, which
+// share that layout); nullopt for other fonts, and for a value the strike leaves 0. For a font
+// that also has outlines FreeType's size metrics are the outlines', scaled to the strike,
+// which need not be the strike's: placed by that ascender a whole strike can sit rows low and
+// lose its bottom rows, and that advance can make an 8-pixel strike 7 pixels wide.
+struct StrikeLine {
+  std::optional<int> ascent;
+  std::optional<int> width;
+};
+StrikeLine StrikeMetrics(FT_Face face, int strike, std::size_t fileBytes) {
   constexpr std::size_t kHeaderBytes = 8;
   constexpr std::size_t kStrikeBytes = 48;
-  constexpr std::size_t kAscentAt = 16;  // hori.ascender, a signed byte
+  constexpr std::size_t kAscentAt = 16;    // hori.ascender, a signed byte
+  constexpr std::size_t kDescentAt = 17;   // hori.descender, a signed byte
+  constexpr std::size_t kWidthMaxAt = 18;  // hori.widthMax, an unsigned byte
   constexpr std::size_t kPpemYAt = 45;
   for (const FT_ULong tag : {TTAG_EBLC, TTAG_CBLC, TTAG_bloc}) {
     FT_ULong length = 0;
@@ -481,11 +488,16 @@ std::optional<int> StrikeAscent(FT_Face face, int strike, std::size_t fileBytes)
     // FreeType's sizes are the strikes in order; the size's ppem confirms which it is.
     const auto ppem = static_cast<std::size_t>(face->available_sizes[strike].y_ppem >> 6);
     const auto entry = static_cast<std::size_t>(strike);
-    if (entry >= count || table[kHeaderBytes + entry * kStrikeBytes + kPpemYAt] != ppem) continue;
-    return static_cast<int>(
-        static_cast<std::int8_t>(table[kHeaderBytes + entry * kStrikeBytes + kAscentAt]));
+    if (entry >= count) continue;
+    const FT_Byte* line = &table[kHeaderBytes + entry * kStrikeBytes];
+    if (line[kPpemYAt] != ppem) continue;
+    StrikeLine found;
+    const auto ascent = static_cast<std::int8_t>(line[kAscentAt]);
+    if (ascent != 0 || line[kDescentAt] != 0) found.ascent = ascent;
+    if (line[kWidthMaxAt] != 0) found.width = line[kWidthMaxAt];
+    return found;
   }
-  return std::nullopt;
+  return {};
 }
 
 LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& bytes, Cell cell) {
@@ -503,7 +515,8 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
   int width = 0;
   for (int i = 0; i < f.face->num_fixed_sizes; ++i) {
     if (FT_Select_Size(f.face, i) != 0) continue;
-    const int w = static_cast<int>(f.face->size->metrics.max_advance >> 6);
+    const int w = StrikeMetrics(f.face, i, bytes.size())
+                      .width.value_or(static_cast<int>(f.face->size->metrics.max_advance >> 6));
     const int h = f.face->available_sizes[i].height;
     sizes += (sizes.empty() ? "" : ", ") + SizeText(w, h);
     // The cell's own size first; 8 x 14 for 9 x 14 only when there is none.
@@ -518,8 +531,8 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
   FT_Select_Size(f.face, *match);
   const bool unicode = FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) == 0;
   if (!unicode) SelectCodePage437(file, f.face);
-  const int ascender = StrikeAscent(f.face, *match, bytes.size())
-                           .value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
+  const int ascender = StrikeMetrics(f.face, *match, bytes.size())
+                           .ascent.value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
   LoadedFont font{width,
                   height,
                   std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0),
@@ -527,8 +540,7 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
                   false};
   for (int code = 0; code < 256; ++code) {
     const auto cp437 = static_cast<std::uint8_t>(code);
-    const FT_ULong character =
-        unicode ? services::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
+    const FT_ULong character = unicode ? base::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
     if (index == 0) {
       font.lacking[cp437] = true;
@@ -544,11 +556,11 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
       Bad(file, fmt::format("has a glyph for code {} that is not one bit a pixel", code));
     if (bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
       Bad(file, fmt::format("has a glyph for code {} whose rows are shorter than its width", code));
-    const services::MonoBitmap mono{
+    const base::MonoBitmap mono{
         std::span(bitmap.buffer,
                   static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
-    const int cut = services::DrawMonoBitmap(
+    const int cut = base::DrawMonoBitmap(
         mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
         std::span(font.rows).subspan(RowIndex(code, height, 0), static_cast<std::size_t>(height)));
     font.cut[cp437] = cut > 0;

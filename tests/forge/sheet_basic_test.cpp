@@ -94,7 +94,7 @@ TEST_P(SheetTest, EveryImagePixelIsItsGlyphInItsLayersColour) {
   ASSERT_EQ(picture.width, s.width);
   ASSERT_EQ(picture.height, s.height);
 
-  const services::Font& font = services::FontFor(c.boxWidth, c.boxHeight);
+  const pc::Font& font = pc::FontFor(c.boxWidth, c.boxHeight);
   const std::vector<std::uint8_t> values = imagefile::SlotValues(choice->ranges);
   int wrong = 0;
   for (int layer = 0; layer < layout.layers; ++layer)
@@ -161,7 +161,7 @@ TEST(SheetAndBasic, AnOutputThatCannotBeWrittenIsNamedAndNothingIsLeftBehind) {
 TEST(SheetAndBasic, AnOutputInterruptedBySignalIsFinishedFirst) {
   TempDir dir;
   const std::optional<int> ended = support::EndingSignalOf([&dir] {
-    services::ReplaceWholeFile(dir.path() / "sheet.png", [](int fd) {
+    pc::ReplaceWholeFile(dir.path() / "sheet.png", [](int fd) {
       const std::string_view half = "half a picture", rest = ", then the rest";
       ASSERT_EQ(::write(fd, half.data(), half.size()), static_cast<ssize_t>(half.size()));
       ::raise(SIGTERM);
@@ -419,8 +419,7 @@ std::vector<std::string> ProgramLinesOf(const std::string& program) {
 TEST(Basic, EveryLineOfEveryProgramFitsEightyColumns) {
   TempDir dir;
   std::string every;  // CP437 1-254 as UTF-8: a long --only of codes that need CHR$
-  for (int c = 1; c < 255; ++c)
-    every += services::Cp437ToUtf8(std::string(1, static_cast<char>(c)));
+  for (int c = 1; c < 255; ++c) every += base::Cp437ToUtf8(std::string(1, static_cast<char>(c)));
   const std::vector<std::vector<std::string>> commands = {
       {"QB2V3CGA.AGI"},
       {"QB3V3HRC.AGI"},
@@ -551,9 +550,9 @@ TEST(Basic, WhereAProgramRunsIsSaidInItsHeaderAndOnStandardError) {
       const int fit = std::stoi(result.err.substr(any + 5));
       std::string densest;  // the solid blocks and lines first, the most words of DATA
       for (const int code : {219, 178, 177, 176, 206, 216, 215, 197, 35, 64, 87, 77, 66})
-        densest += services::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
-      for (int code = 128; static_cast<int>(services::DecodeUtf8(densest).size()) < fit; ++code)
-        densest += services::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+        densest += base::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+      for (int code = 128; static_cast<int>(base::DecodeUtf8(densest).size()) < fit; ++code)
+        densest += base::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
       const ForgeResult kept =
           RunForge({"basic", (dir.path() / c.name).string(), "--data", "--only", densest});
       EXPECT_EQ(kept.status, kDone);
