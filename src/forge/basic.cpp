@@ -111,8 +111,10 @@ std::vector<std::string> ProgramLines(const std::string& name,
   const std::vector<std::uint8_t> held =
       images != nullptr ? images->values : imagefile::SlotValues(choice.ranges);
   const bool only = images != nullptr && images->only;
-  const bool letters = std::ranges::any_of(kAnyPixelText, [&held](char c) {
-    return c != ' ' && std::ranges::find(held, static_cast<std::uint8_t>(c)) != held.end();
+  // (Iterator algorithms, not ranges: the browser build's C++ library has no ranges ones.)
+  const bool letters = std::any_of(kAnyPixelText.begin(), kAnyPixelText.end(), [&held](char c) {
+    return c != ' ' &&
+           std::find(held.begin(), held.end(), static_cast<std::uint8_t>(c)) != held.end();
   });
   const int rows = TextRows(mode);
   add(fmt::format("' {}: {}; characters {}.", name, ModeWords(mode), RunsText(choice.ranges)));

@@ -5,17 +5,34 @@ import { pathOf, readImage, sameBytes, toldProgram } from './folder.js';
 import { focusScreen } from './keys.js';
 import { describe, listFiles, sizeText } from './list.js';
 import { largestImageFile, nameFault } from './names.js';
+import { faultOf } from './programs.js';
 import { importSheet, isSheet } from './sheets.js';
 import { folderReady } from './run.js';
 import { keepChanges } from './store.js';
 
-// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`.
-function askReplace(name, here, bytes) {
+// What another tab did to the file while the user was asked, said before the question
+// asked again.
+const meanwhileWords = {
+  changed: 'replaced',
+  deleted: 'deleted',
+  added: 'added a file',
+};
+function meanwhileText(name, meanwhile) {
+  if (!meanwhile) return '';
+  return 'While you were asked, another tab of this page ' + meanwhileWords[meanwhile] + ' ' +
+         (meanwhile === 'added' ? 'of that name, ' + name : name) + '. ';
+}
+
+// A fault in glyforge's words read on after "it" or "which": "is shorter than ...".
+function faultAfter(fault) { return fault.replace(/\.$/, ''); }
+
+// Asks the upload's question (text, the yes and no buttons' words); resolves to yes.
+function ask(text, yes, no) {
   return new Promise(function (resolve) {
     const dialog = element('replace');
-    element('replace-text').textContent =
-        'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
-        'with the file you added (' + sizeText(bytes.length) + ')?';
+    element('replace-text').textContent = text;
+    dialog.querySelector('button[value=replace]').textContent = yes;
+    dialog.querySelector('button[value=keep]').textContent = no;
     dialog.returnValue = '';
     dialog.addEventListener('close', function closed() {
       dialog.removeEventListener('close', closed);
@@ -23,6 +40,22 @@ function askReplace(name, here, bytes) {
     });
     dialog.showModal();
   });
+}
+
+// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`, which may be
+// damaged (`damage`: what is wrong with them).
+function askReplace(name, here, bytes, damage, meanwhile) {
+  return ask(meanwhileText(name, meanwhile) +
+             'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
+             'with the file you added (' + sizeText(bytes.length) + ')' +
+             (damage ? ', which ' + faultAfter(damage) : '') + '?',
+             'Replace it', 'Keep the file here');
+}
+
+// Asks whether the damaged `name` (`damage`: what is wrong with it) is to be added anyway.
+function askDamaged(name, damage, meanwhile) {
+  return ask(meanwhileText(name, meanwhile) + name + ' ' + damage +
+             ' Add it to the folder all the same?', 'Add it anyway', 'Do not add it');
 }
 
 let adding = Promise.resolve();
@@ -43,23 +76,33 @@ export function addFile(name, bytes) {
   return step;
 }
 
-// `name` (in capitals) into the folder, asking first when a file of that name is here. A
-// file changed here while the user was asked (by another tab) is asked about anew.
-function addChecked(upper, bytes) {
+// `name` (in capitals) into the folder, asking first when a file of that name is here, or
+// when what it holds is not the image file its name promises (as glyforge info would say). A
+// file changed here while the user was asked (by another tab) is asked about anew, saying so.
+function addChecked(upper, bytes, meanwhile) {
   const here = readImage(upper);
   if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
-  if (!here) return put();
-  return askReplace(upper, here, bytes).then(function (yes) {
+  const found = faultOf(upper, bytes);
+  const damage = found && found.of === 'contents' ? found.fault : null;
+  const answered = function (yes) {
     const now = readImage(upper);
-    if (!now || !sameBytes(now, here)) return addChecked(upper, bytes);
-    return yes ? put() : upper + ': not added, the file here is kept.';
-  });
+    if (here ? !now || !sameBytes(now, here) : now) {
+      return addChecked(upper, bytes, !here ? 'added' : now ? 'changed' : 'deleted');
+    }
+    if (yes) return put();
+    return here ? upper + ': not added, the file here is kept.'
+                : upper + ': not added, it ' + faultAfter(damage) + '.';
+  };
+  if (here) return askReplace(upper, here, bytes, damage, meanwhile).then(answered);
+  if (damage) return askDamaged(upper, damage, meanwhile).then(answered);
+  return put();
   function put() {
     FS.writeFile(pathOf(upper), bytes);
     keepChanges();
     toldProgram(upper);
     listFiles();
-    return upper + (here ? ' replaced.' : ' added.');
+    return upper + (here ? ' replaced.' : ' added.') +
+           (meanwhile === 'deleted' ? ' (Another tab of this page had deleted the file that was here.)' : '');
   }
 }
 
