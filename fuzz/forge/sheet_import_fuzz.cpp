@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<forge::PngSize> header = forge::PngHeaderSize(png);
     const std::optional<std::string> note = forge::FindSheetNote(png);
     if (note && note->size() > png.size()) fuzzing::Fault("a note longer than the file");
-    // A file whose chunks fit it loses only its text chunks on the way to the decoder.
-    if (!forge::PngChunkFault(png) && forge::PngWithoutText(png).size() > png.size())
+    // A file whose chunks fit it loses only its text and profile chunks on the way to the
+    // decoder.
+    if (!forge::PngChunkFault(png) && forge::PngForDecoder(png).size() > png.size())
       fuzzing::Fault("a picture without its text longer than the file");
     if (header) {
       const std::string noted = forge::WithSheetNote(png, "scale 2\n");

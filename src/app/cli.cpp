@@ -22,6 +22,7 @@
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/display/adapters.h"
 #include "snapshot/snapshot.h"
 
@@ -337,6 +338,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     fmt::print(stderr, "{}: {}\n", info.name, e.what());
     return kFailed;
   }
+  // What a run of ours that was killed left in the folder goes before this one starts.
+  RemoveStaleScratchFiles(line.machine.directory.empty() ? std::filesystem::current_path()
+                                                         : line.machine.directory);
   const Outcome outcome = RunOnHost(*host, std::move(line.machine), info, program);
   host->Restore();  // before anything is written to the terminal
   if (!outcome.message.empty()) fmt::print(stderr, "{}\n", outcome.message);

@@ -24,6 +24,7 @@
 #include "maker/create/create.h"
 #include "pc/disk/disk.h"
 #include "pc/disk/ending_signals.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/machine.h"
 
 namespace forge {
@@ -82,6 +83,9 @@ void CheckFolders(const std::vector<Job>& jobs) {
     if (!std::filesystem::is_directory(Folder(job.folder), ec))
       throw Failure(fmt::format("{}: no such folder", Folder(job.folder).string()));
   }
+  // What a run of ours that was killed left in these folders goes first.
+  for (const std::filesystem::path& folder : checked)
+    services::RemoveStaleScratchFiles(Folder(folder));
 }
 
 // Where each file goes: the name the maker writes, or the spelling a file of that name

@@ -16,6 +16,7 @@
 #include "forge/forge.h"
 #include "pc/disk/file_handles.h"
 #include "pc/disk/safe_write.h"
+#include "pc/disk/scratch_files.h"
 
 namespace forge {
 namespace {
@@ -113,6 +114,8 @@ void WriteResult(const fs::path& target, std::string_view contents, Streams io) 
     if (S_ISDIR(st.st_mode)) CannotWrite(target, "it is a folder");
     if (!S_ISREG(st.st_mode)) return WriteDirectly(target, st.st_mode, contents);
   }
+  // What a run of ours that was killed left beside the file goes first.
+  services::RemoveStaleScratchFiles(LinkedFile(target).parent_path());
   ReplaceFile(target, contents);
 }
 

@@ -111,7 +111,7 @@ std::optional<std::string> PngChunkFault(std::string_view png) {
   return std::nullopt;
 }
 
-std::string PngWithoutText(std::string_view png) {
+std::string PngForDecoder(std::string_view png) {
   if (!HasSignature(png)) return std::string(png);
   std::string out(png.substr(0, kSignature.size()));
   std::size_t at = kSignature.size();
@@ -119,7 +119,7 @@ std::string PngWithoutText(std::string_view png) {
     const std::uint32_t length = BigEndianAt(png, at);
     if (length > png.size() - at - kChunkFrame) break;
     const std::string_view type = png.substr(at + 4, 4);
-    if (type != "tEXt" && type != "zTXt" && type != "iTXt")
+    if (type != "tEXt" && type != "zTXt" && type != "iTXt" && type != "iCCP")
       out += png.substr(at, kChunkFrame + length);
     at += kChunkFrame + length;
     if (type == "IEND") break;

@@ -28,10 +28,11 @@ std::optional<PngSize> PngHeaderSize(std::string_view png);
 // is left to the decoder to name.
 std::optional<std::string> PngChunkFault(std::string_view png);
 
-// The PNG without its text chunks (tEXt, zTXt, iTXt): what the picture's decoder needs,
-// so that it neither keeps a long text nor inflates a compressed one. `png` is one whose
-// chunks fit it (PngChunkFault).
-std::string PngWithoutText(std::string_view png);
+// The PNG without its text chunks (tEXt, zTXt, iTXt) and its colour profile (iCCP), which
+// a decoder would keep or inflate (a profile of kilobytes can claim megabytes) but which
+// change no pixel a sheet is read by: the decoder gets only what the pixels need. `png` is
+// one whose chunks fit it (PngChunkFault).
+std::string PngForDecoder(std::string_view png);
 
 // The text of the note, from a tEXt chunk or an uncompressed iTXt chunk (which some programs
 // write when they keep text chunks); nullopt when the file has none of that keyword.

@@ -26,11 +26,11 @@ std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) 
 
 DecodedSheet DecodeSheetPng(std::string_view bytes) {
   // No chunk's length is taken on trust: libpng would allocate what a text chunk claims
-  // before it finds the file too short. The text chunks are not the picture's, and the
-  // note is read from the file itself, so the decoder gets the file without them.
+  // before it finds the file too short. The text and profile chunks change no pixel, and
+  // the note is read from the file itself, so the decoder gets the file without them.
   if (const std::optional<std::string> fault = PngChunkFault(bytes))
     throw Failure(fmt::format("is not a PNG picture that can be read ({})", *fault));
-  const std::string picture = PngWithoutText(bytes);
+  const std::string picture = PngForDecoder(bytes);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, picture.data(), picture.size()) == 0)

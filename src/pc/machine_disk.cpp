@@ -9,6 +9,7 @@
 #include "pc/disk/disk.h"
 #include "pc/disk/private/disk_entries.h"
 #include "pc/disk/private/disk_names.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/dos/private/dir_listing.h"
 #include "pc/dos/private/interpreter.h"
 #include "pc/machine.h"
@@ -90,9 +91,11 @@ bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(
 
 std::string Machine::ScratchName(std::string_view preferred) {
   std::string name = FreeScratchName(disk_, preferred);
-  disk_.scratchNames.insert(DosUpper(name));
+  disk_.scratch[DosUpper(name)] = NewScratchPath(disk_.directory);
   return name;
 }
+
+void Machine::ForgetScratch(std::string_view name) { disk_.scratch.erase(DosUpper(name)); }
 
 std::optional<std::string> Machine::DirEntryOf(std::string_view pattern,
                                                std::string_view name) const {

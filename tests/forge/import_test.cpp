@@ -201,8 +201,9 @@ std::string ClaimingChunk(const std::string& type, std::uint32_t length, std::si
 
 // A chunk that claims more than the file holds is refused before anything is decoded or
 // allocated for it (libpng would allocate what a text chunk claims), by import as by the web
-// page's look at a chosen file; text chunks that fit, however long or compressed, are not
-// the picture's and cost the decoder nothing: the file is imported as without them.
+// page's look at a chosen file; text and profile chunks that fit, however long or
+// compressed, change no pixel and cost the decoder nothing: the file is imported as without
+// them.
 TEST(Import, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtOnce) {
   TempDir dir;
   const Made made = MakeFile(dir, "QB9V30G0.AGI");
@@ -245,10 +246,12 @@ TEST(Import, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtOnce) {
        with(ChunkBytes("tEXt", std::string("Comment\0", 8) + std::string(1 << 20, 'y'))), ""},
       {"a compressed text of a megabyte of zeros",
        with(ChunkBytes("zTXt", std::string("Comment\0\0", 9) + packed)), ""},
+      {"a compressed colour profile of a megabyte of zeros",
+       with(ChunkBytes("iCCP", std::string("icc\0\0", 5) + packed)), ""},
   };
   for (Case& c : cases)
     if (!c.fault.empty()) c.fault = says(c.png, c.fault, c.fault == "IDAT" ? idat : 33);
-  // Without its text chunks the sheet is its header, sRGB and image chunks.
+  // Without its text and profile chunks the sheet is its header, sRGB and image chunks.
   std::string plain = sheet;
   plain.erase(33, sheet.find("sRGB") - 4 - 33);
   for (const Case& c : cases) {
@@ -262,7 +265,7 @@ TEST(Import, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtOnce) {
     if (c.fault.empty()) {
       EXPECT_EQ(result.status, kDone) << result.err;
       EXPECT_EQ(support::ReadFile(dir.path() / "out" / "QB9V30G0.AGI"), made.bytes);
-      EXPECT_EQ(PngWithoutText(c.png), plain);
+      EXPECT_EQ(PngForDecoder(c.png), plain);
     } else {
       EXPECT_EQ(result.status, kFailed);
       EXPECT_EQ(result.err, "glyforge: " + (dir.path() / "in.png").string() +

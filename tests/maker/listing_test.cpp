@@ -20,6 +20,7 @@
 
 #include "imagefile/file_name.h"
 #include "maker/maker.h"
+#include "pc/disk/scratch_files.h"
 #include "support/scenario.h"
 #include "support/small_file_system.h"
 
@@ -217,9 +218,12 @@ std::unique_ptr<support::Scenario> RunMakerWith(const TempDir& dir, std::string 
   });
 }
 
+// Neither the probe nor the listing is left, under its DOS name or as a scratch file.
 bool NoTemporaryFiles(const TempDir& dir) {
-  return !std::filesystem::exists(dir.path() / "QB0DUMMY.AGI") &&
-         !std::filesystem::exists(dir.path() / "G$LY$LST.TMP");
+  const std::vector<std::string> names = support::FolderNames(dir.path());
+  return std::none_of(names.begin(), names.end(), [](const std::string& name) {
+    return name == "QB0DUMMY.AGI" || name == "G$LY$LST.TMP" || services::IsScratchFileName(name);
+  });
 }
 
 TEST(ListingOnDisk, FindsTheImageFilesSortedWithSizesAndLeavesNoTemporaryFile) {
@@ -389,17 +393,21 @@ TEST(DiskFullTrap, AReadOnlyFolderIsCalledWriteProtected) {
       << support::RowText(s->display(), 25);
 }
 
-// The listing file's name is taken by a folder once it was chosen, as the probe is made:
-// the listing cannot be written.
-std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, std::string keys) {
-  std::filesystem::remove(dir.path() / "G$LY$LST.TMP");
+// The listing file's place is taken by a folder once it was chosen, as the probe is made:
+// the listing cannot be written. `blocker` is where that folder went.
+std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, std::string keys,
+                                                            std::filesystem::path& blocker) {
+  if (!blocker.empty()) std::filesystem::remove(blocker);
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
   return support::RunScenario(o, [&](services::Machine& pc) {
-    pc.disk().beforeOpen = [&dir](const std::filesystem::path& path) {
-      if (path.filename() == "QB0DUMMY.AGI")
-        std::filesystem::create_directory(dir.path() / "G$LY$LST.TMP");
+    pc.disk().beforeOpen = [&pc, &blocker](const std::filesystem::path& path) {
+      const auto& scratch = pc.disk().scratch;
+      if (scratch.contains("QB0DUMMY.AGI") && path == scratch.at("QB0DUMMY.AGI")) {
+        blocker = scratch.at("G$LY$LST.TMP");
+        std::filesystem::create_directory(blocker);
+      }
     };
     RunMaker(pc);
   });
@@ -408,16 +416,18 @@ std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, 
 TEST(DiskFullTrap, AListingThatCannotBeWrittenGivesTheNoticeAndRemovesTheProbe) {
   TempDir dir;
   Touch(dir, "QB900000.AGI");
-  const auto notice = RunWithTheListingBlocked(dir, "Space");
+  std::filesystem::path blocker;
+  const auto notice = RunWithTheListingBlocked(dir, "Space", blocker);
   ASSERT_TRUE(notice->waiting);
   EXPECT_TRUE(HasTextAt(notice->display(), 25, 1, "Disk is full."));
   // The run ended while the notice waited: its probe went all the same.
   EXPECT_EQ(support::FolderNames(dir.path()),
-            (std::vector<std::string>{"G$LY$LST.TMP", "QB900000.AGI"}));
-  const auto menu = RunWithTheListingBlocked(dir, "Space Space");
+            (std::vector<std::string>{blocker.filename().string(), "QB900000.AGI"}));
+  const auto menu = RunWithTheListingBlocked(dir, "Space Space", blocker);
   ASSERT_TRUE(menu->waiting);
   EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "QB0DUMMY.AGI"));
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
 // A host on which the user asks the end (as a signal does to the terminal's) at a moment the
@@ -450,7 +460,8 @@ TEST(ListingOnDisk, AnEndAskedDuringTheListingLeavesNoScratchFile) {
     options.keys = services::ParseKeyScript("Space");
     services::Machine pc(host, std::move(options));
     pc.disk().beforeOpen = [&](const std::filesystem::path& path) {
-      if (path.filename() == when) host.asked = true;
+      const auto& scratch = pc.disk().scratch;
+      if (scratch.contains(when) && path == scratch.at(when)) host.asked = true;
     };
     EXPECT_THROW(RunMaker(pc), services::HostClosed);
     EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"QB900000.AGI"});

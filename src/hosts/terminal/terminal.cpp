@@ -36,6 +36,7 @@
 #include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "pc/display/render.h"
+#include "pc/display/screen_text.h"
 #include "pc/local_clock.h"
 
 namespace services {
@@ -560,7 +561,8 @@ class TerminalHost : public Host {
   // of a text grid drawn as cells (text, or graphics in symbols); a pixel image scales.
   std::pair<int, int> Needed() const {
     if (shown_.Graphics() && pixelMode_ != PixelMode::Symbols) return {kPcColumns, kPcRows};
-    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, shown_.rows)};
+    const int rows = shown_.Graphics() ? CharacterGridRows(shown_) : shown_.rows;
+    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, rows)};
   }
 
   bool Fits() const {

@@ -38,8 +38,25 @@ bool HoldsVisibleText(const Display& d, int row) {  // 1-based
   return false;
 }
 
+// On a grid finer than the text rows (the character images' rows), the terminal row under
+// the middle of text row `row` (1-based), and the first and last rows under the text row.
+struct FineRows {
+  int middle, first, last;
+};
+FineRows UnderTextRow(const Display& d, int row, int rows) {
+  const auto at = [&](int y) { return std::clamp(y * rows / d.height, 0, rows - 1); };
+  return {at((2 * row - 1) * d.cellHeight / 2), at((row - 1) * d.cellHeight),
+          at(row * d.cellHeight - 1)};
+}
+
 // The screen row (1-based) whose text terminal row `r` shows, or 0 for none.
 int RowShown(const Display& d, int r, int rows) {
+  if (rows > d.rows) {
+    for (int row = 1; row <= d.rows; ++row) {
+      if (UnderTextRow(d, row, rows).middle == r) return row;
+    }
+    return 0;
+  }
   const Span span = Covered(r, rows, d.rows);
   if (span.count == 1) return span.first + 1;
   for (int row = span.first + 1; row <= span.first + span.count; ++row) {
@@ -51,7 +68,7 @@ int RowShown(const Display& d, int r, int rows) {
 }  // namespace
 
 PictureArea SymbolArea(int rows, int columns, const Display& display) {
-  const int shownRows = std::clamp(display.rows, 1, std::max(1, rows));
+  const int shownRows = std::clamp(CharacterGridRows(display), 1, std::max(1, rows));
   const int shownColumns = std::clamp(display.columns, 1, std::max(1, columns));
   return PictureArea{std::max(0, (rows - shownRows) / 2), std::max(0, (columns - shownColumns) / 2),
                      shownRows, shownColumns};
@@ -85,6 +102,13 @@ void OverlayPrintedText(const Display& d, CellGrid& symbols,
       if (!cell) continue;
       symbols.cells[GridIndex(r, c, symbols.columns)] =
           TermCell{Cp437ToUnicode(cell->ch), d.rgb[cell->fg & 15U], d.rgb[0]};
+      if (symbols.rows <= d.rows) continue;
+      // The other rows under the text cell show its background, not its glyph in pieces.
+      const FineRows under = UnderTextRow(d, row, symbols.rows);
+      for (int other = under.first; other <= under.last; ++other) {
+        if (other != r)
+          symbols.cells[GridIndex(other, c, symbols.columns)] = TermCell{U' ', d.rgb[0], d.rgb[0]};
+      }
     }
   }
   for (const PlacedCharacter& c : characters) {

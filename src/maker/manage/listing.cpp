@@ -83,8 +83,10 @@ void ListingScreen(Maker& m) {
 
 // The probe and the listing file under names nothing in the folder uses: a user's own
 // QB0DUMMY.AGI (or a link, a FIFO, a folder of that name) is left alone and the probe becomes
-// QB0DUMM1.AGI, which the listing drops just the same. However the listing is left, also
-// by an end while one of its notices waits for a key, neither file is left behind.
+// QB0DUMM1.AGI, which the listing drops just the same. On the host both are hidden files
+// named for this process, so no user's file is ever taken for one. However the listing is
+// left, also by an end while one of its notices waits for a key, neither file is left
+// behind; a killed process's are removed at the next start.
 class ScratchFiles {
  public:
   explicit ScratchFiles(services::Machine& pc)
@@ -96,8 +98,9 @@ class ScratchFiles {
       try {
         if (pc_.FileExists(name)) pc_.Kill(name);
       } catch (const services::BasicError&) {
-        // nothing more can be done for it on the way out
+        // nothing more can be done for it on the way out: the next start removes it
       }
+      pc_.ForgetScratch(name);
     }
   }
   const std::string probe, listing;

@@ -39,6 +39,7 @@ std::set<std::string> NamesInUse(const Disk& disk) {
   std::error_code ec;
   for (fs::directory_iterator it(disk.directory, ec), end; !ec && it != end; it.increment(ec))
     names.insert(DosUpper(it->path().filename().string()));
+  for (const auto& [key, path] : disk.scratch) names.insert(key);
   return names;
 }
 
@@ -72,6 +73,13 @@ std::vector<DirEntry> VisibleEntries(const Disk& disk) {
     if (!added && slot->second.name != key && (e.name == key || e.name < slot->second.name))
       slot->second = std::move(e);
   }
+  // The PC's own scratch files, under the names it gave them, before any other file of
+  // that name: what it writes, reads and deletes under such a name is always its own.
+  for (const auto& [key, path] : disk.scratch) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    byName[key] = DirEntry{key, path, false, static_cast<std::uintmax_t>(st.st_size), st.st_mtime};
+  }
   std::vector<DirEntry> entries;
   entries.reserve(byName.size());
   for (auto& [key, e] : byName) entries.push_back(std::move(e));
@@ -87,6 +95,9 @@ std::optional<DirEntry> FindEntry(const Disk& disk, std::string_view name) {
 }
 
 fs::path PathFor(const Disk& disk, std::string_view name) {
+  RequireDosName(name);
+  if (const auto scratch = disk.scratch.find(DosUpper(name)); scratch != disk.scratch.end())
+    return scratch->second;
   if (auto found = FindEntry(disk, name)) return found->path;
   // A name taken by something the PC cannot see (a pipe, a device, a dangling link) is
   // never written through.

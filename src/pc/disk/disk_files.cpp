@@ -72,6 +72,7 @@ void SkipToItemEnd(OpenFile& file) {
 FileDescriptor OpenFolderFile(const Disk& disk, const fs::path& path, int flags,
                               std::string_view name) {
   if (disk.beforeOpen) disk.beforeOpen(path);
+  if (disk.atStep) disk.atStep("open");
   OpenedFile opened = OpenRegularFile(path, flags);
   if (opened) return std::move(opened.fd);
   if (opened.error != 0) RaiseOsError(opened.error, name);
@@ -145,6 +146,7 @@ void CloseDiskFile(Disk& disk, int number) {
   std::FILE* out = found->second.out.release();
   const std::string name = found->second.path.filename().string();
   disk.files.erase(found);
+  if (disk.atStep) disk.atStep("close");
   if (out != nullptr && std::fclose(out) != 0) RaiseOsError(errno, name);
 }
 
@@ -211,6 +213,7 @@ void WriteText(Disk& disk, int number, std::string_view text) {
   const std::string name = file.path.filename().string();
   CheckWritable(disk, name);
   if (text.empty()) return;
+  if (disk.atStep) disk.atStep("write");
   std::FILE* out = file.out.get();
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
     const int error = errno;

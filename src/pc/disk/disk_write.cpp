@@ -32,7 +32,7 @@ constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
 // one is made readable and writable by its owner (a umask of 0277 would leave it read-only,
 // and then neither the listing nor the deletion of the probe could work).
 bool IsScratch(const Disk& disk, std::string_view name) {
-  return disk.scratchNames.contains(DosUpper(name));
+  return disk.scratch.contains(DosUpper(name));
 }
 
 // A new scratch file gets what the umask leaves, and read and write for its owner.
@@ -107,6 +107,7 @@ void KillFiles(Disk& disk, std::string_view pattern) {
       if (!OwnerWritable(e.path))
         throw BasicError(err::kPathFileAccess, fmt::format("{} is read-only", e.name));
       CheckWritable(disk, e.name);
+      if (disk.atStep) disk.atStep("delete");
       if (::unlink(e.path.c_str()) != 0) RaiseOsError(errno, e.name);
     } catch (const BasicError& error) {
       if (!refused) refused = error;
@@ -128,7 +129,8 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
   try {
-    ReplaceWholeFile(target, contents, ReplaceOptions{modified, IsScratch(disk, name)});
+    ReplaceWholeFile(target, contents,
+                     ReplaceOptions{modified, IsScratch(disk, name), disk.atStep});
   } catch (const std::system_error& e) {
     RaiseOsError(e.code().value(), name);
   }

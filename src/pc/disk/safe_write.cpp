@@ -13,6 +13,7 @@
 
 #include "pc/disk/ending_signals.h"
 #include "pc/disk/file_handles.h"
+#include "pc/disk/scratch_files.h"
 
 namespace services {
 namespace {
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask
 
-// The temporary name starts with a dot: never an 8.3 name, so the PC never sees it.
-constexpr std::string_view kTemporaryName = ".glyforge-XXXXXX";
+// The temporary file has a scratch name of this process (scratch_files.h): never an 8.3
+// name, so the PC never sees it, and one a killed process left is removed at the next start.
+constexpr std::string_view kTemporaryLetters = "XXXXXX";
 
 [[noreturn]] void Fail(int error, const fs::path& target) {
   throw std::system_error(error, std::generic_category(), target.string());
@@ -60,7 +62,9 @@ mode_t CurrentUmask() {
 class TemporaryFile {
  public:
   TemporaryFile(const fs::path& folder, const fs::path& target)
-      : path_(((folder.empty() ? fs::path(".") : folder) / std::string(kTemporaryName)).string()),
+      : path_(((folder.empty() ? fs::path(".") : folder) /
+               (ScratchFilePrefix() + std::string(kTemporaryLetters)))
+                  .string()),
         fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
     if (!fd_.valid()) Fail(errno, target);
   }
@@ -71,8 +75,10 @@ class TemporaryFile {
   }
   int fd() const { return fd_.get(); }
   // Closes it (a late write error shows here) and puts it in place of `target`.
-  void Replace(const fs::path& target) {
+  void Replace(const fs::path& target, const std::function<void(std::string_view)>& step) {
+    step("close");
     if (::close(fd_.Release()) != 0) Fail(errno, target);
+    step("rename");
     if (::rename(path_.c_str(), target.c_str()) != 0) Fail(errno, target);
     renamed_ = true;
   }
@@ -94,19 +100,27 @@ void ReplaceWholeFile(const fs::path& target, std::string_view contents,
 
 void ReplaceWholeFile(const fs::path& target, const ContentWriter& write,
                       const ReplaceOptions& options) {
+  const auto step = [&options](std::string_view name) {
+    if (options.atStep) options.atStep(name);
+  };
+  step("create");
   TemporaryFile temp(target.parent_path(), target);
+  step("write");
   write(temp.fd());
   const mode_t mode =
       (kNewFileMode & ~CurrentUmask()) | (options.ownerWritable ? S_IRUSR | S_IWUSR : mode_t{0});
+  step("chmod");
   if (::fchmod(temp.fd(), mode) != 0) Fail(errno, target);
   // Stamped through the new file's own descriptor: no other file's times can change.
   if (options.modified) {
+    step("stamp");
     const std::array<timespec, 2> times{timespec{*options.modified, 0},
                                         timespec{*options.modified, 0}};
     if (::futimens(temp.fd(), times.data()) != 0) Fail(errno, target);
   }
+  step("sync");
   if (::fsync(temp.fd()) != 0) Fail(errno, target);
-  temp.Replace(target);
+  temp.Replace(target, step);
 }
 
 }  // namespace services
