@@ -53,7 +53,7 @@ SheetResult* Run(Work work) {
   return result.release();  // the page frees it with glyforge_result_free
 }
 
-std::vector<std::uint8_t> RgbaOf(const services::Frame& frame) {
+std::vector<std::uint8_t> RgbaOf(const pc::Frame& frame) {
   std::vector<std::uint8_t> rgba(frame.pixels.size() * 4);
   for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
     rgba[4 * i] = static_cast<std::uint8_t>(frame.pixels[i] >> 16);
@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_draw(const char* name) {
     const forge::LoadedFile file =
         forge::LoadImageFile(std::filesystem::path(kFolder) / std::filesystem::path(name));
     if (!file.fault.empty()) throw forge::Failure(file.fault);  // the page names the file
-    const services::Frame frame = forge::DrawSheet(*file.choice, file.body, kSheetScale);
+    const pc::Frame frame = forge::DrawSheet(*file.choice, file.body, kSheetScale);
     r.width = frame.width;
     r.height = frame.height;
     r.bytes = RgbaOf(frame);
@@ -125,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba
     if (width <= 0 || height <= 0 ||
         std::uint64_t(width) * std::uint64_t(height) > forge::kMostSheetPixels)
       throw forge::Failure("holds no picture of a sheet's size");
-    services::Frame picture;
+    pc::Frame picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -19,7 +19,7 @@ constexpr std::array<std::uint32_t, 8> kColours{0x000000, 0x0000AA, 0x00AA00, 0x
 
 struct Base {
   imagefile::NameContents choice;
-  services::Frame sheet;
+  pc::Frame sheet;
   std::string note;
 };
 
@@ -41,7 +41,7 @@ const Base& BaseSheet() {
   return base;
 }
 
-void Check(const services::Frame& picture, std::optional<std::string_view> note, bool nearest) {
+void Check(const pc::Frame& picture, std::optional<std::string_view> note, bool nearest) {
   forge::ImportChoices choices;
   choices.nearest = nearest;
   try {
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const Base& base = BaseSheet();
-  services::Frame picture = base.sheet;
+  pc::Frame picture = base.sheet;
   for (std::size_t i = 1; i + 2 < size; i += 3) {
     const std::size_t at =
         (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) * 7 % picture.pixels.size();

@@ -155,9 +155,9 @@ enum OptionId {
   kOutput
 };
 
-using services::OptionValue;
+using base::OptionValue;
 constexpr auto kValue = OptionValue::Required;
-constexpr std::array<services::OptionEntry, 16> kOptions{{
+constexpr std::array<base::OptionEntry, 16> kOptions{{
     {"help", kHelp, OptionValue::None, 'h'},
     {"version", kVersionOption},
     {"verbose", kVerbose},
@@ -191,9 +191,9 @@ struct Parsed {
 
 // An option as the help names it: -o, -C, --mode.
 std::string OptionWords(int id) {
-  for (const services::OptionEntry& entry : kOptions)
+  for (const base::OptionEntry& entry : kOptions)
     if (entry.id == id && entry.letter != 0) return fmt::format("-{}", entry.letter);
-  return fmt::format("--{}", services::OptionName(kOptions, id));
+  return fmt::format("--{}", base::OptionName(kOptions, id));
 }
 
 // Where an option's value goes; nullptr for an option without a value.
@@ -233,7 +233,7 @@ const CommandHelp* FindCommand(std::string_view name) {
 }
 
 void Accept(const CommandHelp& command, int id) {
-  const std::string_view name = services::OptionName(kOptions, id);
+  const std::string_view name = base::OptionName(kOptions, id);
   const std::string_view canonical = name == "colors" ? "colours" : name;
   const std::string taken = " " + std::string(command.options) + " ";
   if (taken.find(" " + std::string(canonical) + " ") == std::string::npos)
@@ -256,11 +256,10 @@ Parsed Parse(int argc, char** argv) {
   // The options are read after the command word; they may follow the operands.
   std::vector<char*> args{argv[0]};
   for (int i = first; i < argc; ++i) args.push_back(argv[i]);
-  services::OptionsRead read =
-      services::ReadOptions(args, kOptions, services::OptionOrder::Anywhere);
+  base::OptionsRead read = base::ReadOptions(args, kOptions, base::OptionOrder::Anywhere);
   const std::string seeHelp = p.command.empty() ? "" : p.command + " ";
-  for (const services::OptionRead& option : read.options) {
-    using Kind = services::OptionRead::Kind;
+  for (const base::OptionRead& option : read.options) {
+    using Kind = base::OptionRead::Kind;
     if (option.kind == Kind::MissingValue)
       throw Refusal(fmt::format("{} needs a value (see glyforge {}--help)", Escaped(option.written),
                                 seeHelp));

@@ -228,7 +228,7 @@ std::array<char32_t, 256> Cp437Characters() {
   std::array<char32_t, 256> characters{};
   for (int code = 0; code < 256; ++code)
     characters[static_cast<std::size_t>(code)] =
-        services::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+        base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
   std::sort(characters.begin(), characters.end());
   return characters;
 }
@@ -323,7 +323,7 @@ std::optional<ScreenFont> ReadPsf2(const std::filesystem::path& file, std::strin
         ++at;
         return 0xFFFE;
       }
-      const services::Utf8Step step = services::FirstUtf8(b.substr(at));
+      const base::Utf8Step step = base::FirstUtf8(b.substr(at));
       if (step.length == 0)
         Bad(file, fmt::format("is cut short inside its Unicode table, at byte {}", at));
       if (!step.character)
@@ -351,7 +351,7 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
     if (!f.hasTable)
       glyph = static_cast<std::size_t>(code);
     else if (const auto it =
-                 f.byCharacter.find(services::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+                 f.byCharacter.find(base::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
              it != f.byCharacter.end())
       glyph = it->second;
     if (!glyph || *glyph >= f.glyphs) {
@@ -527,8 +527,7 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
                   false};
   for (int code = 0; code < 256; ++code) {
     const auto cp437 = static_cast<std::uint8_t>(code);
-    const FT_ULong character =
-        unicode ? services::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
+    const FT_ULong character = unicode ? base::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
     if (index == 0) {
       font.lacking[cp437] = true;
@@ -544,11 +543,11 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
       Bad(file, fmt::format("has a glyph for code {} that is not one bit a pixel", code));
     if (bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
       Bad(file, fmt::format("has a glyph for code {} whose rows are shorter than its width", code));
-    const services::MonoBitmap mono{
+    const base::MonoBitmap mono{
         std::span(bitmap.buffer,
                   static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
-    const int cut = services::DrawMonoBitmap(
+    const int cut = base::DrawMonoBitmap(
         mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
         std::span(font.rows).subspan(RowIndex(code, height, 0), static_cast<std::size_t>(height)));
     font.cut[cp437] = cut > 0;

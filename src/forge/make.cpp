@@ -84,8 +84,7 @@ void CheckFolders(const std::vector<Job>& jobs) {
       throw Failure(fmt::format("{}: no such folder", Folder(job.folder).string()));
   }
   // What a run of ours that was killed left in these folders goes first.
-  for (const std::filesystem::path& folder : checked)
-    services::RemoveStaleScratchFiles(Folder(folder));
+  for (const std::filesystem::path& folder : checked) pc::RemoveStaleScratchFiles(Folder(folder));
 }
 
 // Where each file goes: the name the maker writes, or the spelling a file of that name
@@ -100,7 +99,7 @@ std::vector<std::filesystem::path> TargetsOf(const std::vector<Job>& jobs) {
     for (std::filesystem::directory_iterator it(Folder(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      const auto wanted = names.find(services::DosUpper(name));
+      const auto wanted = names.find(pc::DosUpper(name));
       if (wanted == names.end()) continue;
       // As the PC's disk finds it: the maker's own spelling first, then the lowest.
       std::string& spelling = wanted->second;
@@ -214,12 +213,12 @@ void WriteMadeFile(const std::filesystem::path& target, std::string_view bytes) 
 // Makes one file on a PC of its own; why it could not be written, if it could not.
 std::optional<std::string> MakeOne(const Job& job, const std::filesystem::path& target,
                                    const std::optional<LoadedFont>& font) {
-  services::HeadlessHost host;
-  services::MachineOptions options;
+  hosts::headless::HeadlessHost host;
+  pc::MachineOptions options;
   options.directory = Folder(job.folder);
   options.program = "glyforge";
   if (font) options.graphicsFont = font->View();
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   try {
     WriteMadeFile(target, ImageFileBytes(maker::CaptureImageBody(pc, job.choice)));
   } catch (const Failure& e) {
@@ -244,7 +243,7 @@ std::vector<Outcome> MakeAll(const std::vector<Job>& jobs,
   std::vector<Outcome> outcomes(jobs.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !services::EndingSignalPending(); i = next++) {
+    for (std::size_t i = next++; i < jobs.size() && !pc::EndingSignalPending(); i = next++) {
       outcomes[i].begun = true;
       outcomes[i].failure = MakeOne(jobs[i], targets[i], font);
     }
@@ -278,7 +277,7 @@ int RunMake(const MakeRequest& request, Streams io) {
 
   // Held back until every file is accounted for; a signal that came meanwhile then ends the
   // command as it would have (an ignored one is dropped).
-  const services::EndingSignalsHeld held;
+  const pc::EndingSignalsHeld held;
   const std::vector<std::filesystem::path> targets = TargetsOf(jobs);
   const std::vector<Outcome> outcomes = MakeAll(jobs, targets, font);
   int status = kDone;
@@ -305,7 +304,7 @@ int RunMake(const MakeRequest& request, Streams io) {
                             imagefile::LayoutOf(jobs[i].choice)->FileBytes());
   }
   if (!notBegun.empty()) {
-    const std::optional<int> signal = services::PendingEndingSignal();
+    const std::optional<int> signal = pc::PendingEndingSignal();
     io.err << fmt::format("glyforge: stopped by {} before making {} of {} files: {}\n",
                           signal ? SignalName(*signal) : std::string("a signal"), notBegun.size(),
                           jobs.size(), fmt::join(notBegun, ", "));

@@ -38,8 +38,7 @@ std::string_view KindOf(mode_t mode) {
 // Into something that is not a file: opened without waiting (a FIFO without a reader is an
 // error, not a hang), then written in full.
 void WriteDirectly(const fs::path& target, mode_t mode, std::string_view contents) {
-  const services::FileDescriptor fd(
-      ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const pc::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
     if (error == ENXIO)
@@ -84,7 +83,7 @@ void ReplaceFile(const fs::path& target, std::string_view contents) {
   std::error_code ec;
   if (fs::is_symlink(file, ec)) CannotWrite(target, std::strerror(ELOOP));
   try {
-    services::ReplaceWholeFile(file, contents);
+    pc::ReplaceWholeFile(file, contents);
   } catch (const std::system_error& e) {
     CannotWrite(target, WhyNot(e.code().value()));
   }
@@ -115,7 +114,7 @@ void WriteResult(const fs::path& target, std::string_view contents, Streams io) 
     if (!S_ISREG(st.st_mode)) return WriteDirectly(target, st.st_mode, contents);
   }
   // What a run of ours that was killed left beside the file goes first.
-  services::RemoveStaleScratchFiles(LinkedFile(target).parent_path());
+  pc::RemoveStaleScratchFiles(LinkedFile(target).parent_path());
   ReplaceFile(target, contents);
 }
 

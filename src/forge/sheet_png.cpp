@@ -14,10 +14,10 @@
 #include "snapshot/snapshot.h"
 
 namespace forge {
-std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) {
+std::string EncodeSheetPng(const pc::Frame& frame, std::string_view note) {
   std::string png;
   try {
-    png = services::EncodePng(frame);
+    png = snapshot::EncodePng(frame);
   } catch (const std::runtime_error& e) {
     throw Failure(fmt::format("the picture cannot be encoded: {}", e.what()));
   }

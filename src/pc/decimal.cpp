@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace services {
+namespace pc {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -63,4 +63,4 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return number->value;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr double kDay = 86400;
@@ -39,4 +39,4 @@ void Machine::Snapshot(std::string_view name) {
   options_.snapshots(name, display_, info);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -24,7 +24,7 @@
 #include "pc/keyboard/private/keyboard.h"
 #include "pc/sound/private/sound.h"
 
-namespace services {
+namespace pc {
 
 // Who wants a SHELL command run: the user (a menu letter, a function key), or the program on
 // its own at start-up.
@@ -157,8 +157,8 @@ class Machine {
              std::uint16_t segment, std::uint16_t offset);
   // BLOAD name into the caller's buffer (from its first byte). Raises 53 (missing), 54 (not a
   // memory image); never writes past the buffer.
-  BloadResult Bload(std::string_view name, std::span<std::uint8_t> into);
-  BloadResult Bload(std::string_view name, std::span<std::int16_t> into);
+  base::BloadResult Bload(std::string_view name, std::span<std::uint8_t> into);
+  base::BloadResult Bload(std::string_view name, std::span<std::int16_t> into);
 
   // ---- the command interpreter ----
   // SHELL commandLine; a program's own start-up passes ShellStart::Automatic, which never
@@ -211,4 +211,4 @@ class Machine {
   std::optional<std::tm> EmulatedDay(double now) const;
 };
 
-}  // namespace services
+}  // namespace pc

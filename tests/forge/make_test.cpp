@@ -61,7 +61,7 @@ std::string MakerFile(const MakeCase& c) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = support::ChoiceKeys(c.mode, c.ranges, c.colours) + "\"Y\" \"N\"";
-  support::RunScenario(o, [](services::Machine& pc) {
+  support::RunScenario(o, [](pc::Machine& pc) {
     maker::Maker m{pc, {}, {}, {}};
     maker::CreateCommand(m);
   });

@@ -52,7 +52,7 @@ void RunMaker(const fs::path& dir, std::function<void(std::string_view)> atStep)
   support::ScenarioOptions o;
   o.directory = dir;
   o.keys = std::string(kCreateKeys);
-  support::RunScenario(o, [&](services::Machine& pc) {
+  support::RunScenario(o, [&](pc::Machine& pc) {
     pc.disk().atStep = atStep;
     maker::RunMaker(pc);
   });
@@ -100,16 +100,15 @@ TEST_P(KilledAtEveryStep, LeavesOnlyItsOwnScratchFilesAndTheNextStartRemovesThem
 
     Folder after = ReadFolder(dir.path());
     for (const auto& [name, bytes] : after) {
-      if (services::IsScratchFileName(name)) continue;
+      if (pc::IsScratchFileName(name)) continue;
       if (name == kMade && bytes == made) continue;  // complete, in its place
       ASSERT_TRUE(before.contains(name)) << name << " was left";
       EXPECT_EQ(bytes, before.at(name)) << name;
     }
-    const bool scratchLeft = std::any_of(after.begin(), after.end(), [](const auto& e) {
-      return services::IsScratchFileName(e.first);
-    });
+    const bool scratchLeft = std::any_of(
+        after.begin(), after.end(), [](const auto& e) { return pc::IsScratchFileName(e.first); });
     leftScratch += scratchLeft ? 1 : 0;
-    EXPECT_EQ(services::RemoveStaleScratchFiles(dir.path()) > 0, scratchLeft);
+    EXPECT_EQ(pc::RemoveStaleScratchFiles(dir.path()) > 0, scratchLeft);
     after = ReadFolder(dir.path());
     after.erase(std::string(kMade));
     Folder users = before;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // A scratch name of this machine's process `pid`, which started at tick 5.
 std::string ScratchOf(long pid, char tag) {
-  const std::string prefix = services::ScratchFilePrefix();  // ".glyforge-H-P-S-"
+  const std::string prefix = pc::ScratchFilePrefix();  // ".glyforge-H-P-S-"
   const std::string machine = prefix.substr(std::string_view(".glyforge-").size(), 8);
   return ".glyforge-" + machine + "-" + std::to_string(pid) + "-5-" + tag;
 }
@@ -42,7 +42,7 @@ TEST_P(StartRemovesStaleScratch, AndLeavesEverythingElse) {
   fs::create_directory(folder);
   support::WriteFile(folder / "QB0DUMMY.AGI", "the user's own");
   const fs::path stale = folder / ScratchOf(support::EndedPid(), 'a');
-  const fs::path live = folder / (services::ScratchFilePrefix() + "b");  // this test's own
+  const fs::path live = folder / (pc::ScratchFilePrefix() + "b");  // this test's own
   support::WriteFile(stale, "left by a killed run");
   support::WriteFile(live, "a running process's");
   const std::string line =

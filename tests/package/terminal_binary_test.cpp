@@ -207,7 +207,7 @@ TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
 // probe is a scratch file of the program's (hidden, named for its process).
 bool HoldsScratchFiles(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder))
-    if (services::IsScratchFileName(e.path().filename().string())) return true;
+    if (pc::IsScratchFileName(e.path().filename().string())) return true;
   return false;
 }
 

@@ -111,7 +111,7 @@ class HostOnPty {
     } else {
       ::unsetenv("COLORTERM");
     }
-    host_ = std::move(services::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
+    host_ = std::move(hosts::terminal::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
     EXPECT_NE(host_, nullptr);
     setUp_ = pty_.Take();  // the set-up and the questions
   }
@@ -129,7 +129,7 @@ class HostOnPty {
     return pty_.Take();
   }
   // What the host writes to show `display`, as it wrote it.
-  std::string Written(const services::Display& display) {
+  std::string Written(const pc::Display& display) {
     host_->PresentNow(display);
     return pty_.Take();
   }
@@ -142,7 +142,7 @@ class HostOnPty {
     return pty_.Take();
   }
   // The model terminal once it has read that.
-  const ModelTerminal& Show(const services::Display& display) {
+  const ModelTerminal& Show(const pc::Display& display) {
     model_.Feed(Written(display));
     return model_;
   }
@@ -150,7 +150,7 @@ class HostOnPty {
  private:
   PtyTerminal pty_;
   ModelTerminal model_;
-  std::unique_ptr<services::Host> host_;
+  std::unique_ptr<pc::Host> host_;
   std::string setUp_;
 };
 

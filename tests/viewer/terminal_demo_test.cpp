@@ -30,9 +30,9 @@ TEST_P(DemoInTerminal, EveryTextReadsAsText) {
   auto run = viewer_test::RunWholeViewer(
       viewer_test::ViewerOptions(dir.path(), std::string("\"") + c.key + "\" wait:3"));
   ASSERT_TRUE(run->waiting);
-  const services::Display& d = run->display();
+  const pc::Display& d = run->display();
   ASSERT_TRUE(d.Graphics());
-  EXPECT_EQ(services::CharacterGridRows(d), c.rows);
+  EXPECT_EQ(pc::CharacterGridRows(d), c.rows);
   support::HostOnPty terminal(c.rows, 80);
   const support::ModelTerminal& shown = terminal.Show(d);
   std::u32string all;
@@ -58,7 +58,7 @@ TEST_P(DemoInTerminal, EveryTextReadsAsText) {
   const std::size_t first = d.placed.size() - prompt.size();
   for (std::size_t k = 0; k < prompt.size(); ++k) {
     if (prompt[k] == ' ') continue;
-    const services::PlacedImage& image = d.placed[first + k];
+    const pc::PlacedImage& image = d.placed[first + k];
     const int row = (image.y + image.height / 2) * c.rows / d.height;
     const int column = (image.x + image.width / 2) * 80 / d.width;
     bool found = false;

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr int kBand = 6;
@@ -124,4 +124,4 @@ std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int he
   return out;
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

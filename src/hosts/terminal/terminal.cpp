@@ -39,7 +39,7 @@
 #include "pc/display/screen_text.h"
 #include "pc/local_clock.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr int kPcRows = 25;
@@ -91,7 +91,7 @@ constexpr std::array<std::string_view, 4> kTooSmall = {
 };
 
 // Ctrl+C as the terminal sends it in raw mode.
-constexpr Key kCtrlC = Key::Char(3);
+constexpr pc::Key kCtrlC = pc::Key::Char(3);
 
 // `text` in lines of at most `width` columns, broken at blanks (a word longer than a line
 // is cut).
@@ -271,8 +271,8 @@ ProbeAnswer ProbeTerminal(int in, int out, bool askColours) {
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
-  const double deadline = Monotonic() + kProbeTimeout;
-  for (double now = Monotonic(); now < deadline; now = Monotonic()) {
+  const double deadline = pc::Monotonic() + kProbeTimeout;
+  for (double now = pc::Monotonic(); now < deadline; now = pc::Monotonic()) {
     pollfd fd{in, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(std::ceil((deadline - now) * 1000))) <= 0) continue;
     std::array<char, 512> buffer{};
@@ -302,7 +302,7 @@ termios RawModes(termios modes) {
 // What the terminal shows now.
 enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
 
-class TerminalHost : public Host {
+class TerminalHost : public pc::Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
     const ColourDepth named = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
@@ -343,7 +343,7 @@ class TerminalHost : public Host {
 
   ~TerminalHost() override { Restore(); }
 
-  void Present(const Display& display) override {
+  void Present(const pc::Display& display) override {
     if (!raw_) return;
     if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
     shown_ = display;
@@ -351,18 +351,18 @@ class TerminalHost : public Host {
     DrawIfDue();
   }
 
-  void PresentNow(const Display& display) override {
+  void PresentNow(const pc::Display& display) override {
     Present(display);
     DrawIfDue(/*atOnce=*/true);
   }
 
-  std::optional<Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     if (!raw_) return std::nullopt;
-    const double deadline = Monotonic() + std::max(0.0, maxWait);
+    const double deadline = pc::Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
       EndIfAsked();
-      const double now = Monotonic();
-      for (const Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
+      const double now = pc::Monotonic();
+      for (const pc::Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
       if (Hidden()) keys_.clear();  // typed at the notice, not at the screen behind it
       if (!keys_.empty()) return TakeKey();
       DrawIfDue();
@@ -375,14 +375,14 @@ class TerminalHost : public Host {
     if (endTaken_) return;
     if (!ctrlCTyped_ && (wakeFd_ < 0 || !TerminalEndAsked())) return;
     endTaken_ = true;  // once: the program's way out goes on undisturbed
-    throw HostClosed{};
+    throw base::HostClosed{};
   }
 
-  double Now() override { return SecondsSinceLocalMidnight(); }
+  double Now() override { return pc::SecondsSinceLocalMidnight(); }
 
   void Tone(double hz, double) override {
     if (!raw_ || hz <= 0) return;
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (now - lastBell_ < kBellInterval) return;
     lastBell_ = now;
     WriteAll(out_, "\a");
@@ -421,7 +421,7 @@ class TerminalHost : public Host {
   int wakeFd_ = -1;
 
   KeyDecoder decoder_;
-  std::deque<Key> keys_;
+  std::deque<pc::Key> keys_;
 
   TermScreen screen_;
   Showing showing_ = Showing::Nothing;
@@ -433,10 +433,10 @@ class TerminalHost : public Host {
   int cellHeight_ = kDefaultCellHeight;
   PictureArea pictureArea_;
   PicturePainter painter_;
-  Display shown_;
+  pc::Display shown_;
   bool dirty_ = false;
   double lastPicture_ = -1;
-  Frame frame_;
+  pc::Frame frame_;
   CellGrid grid_;
   std::string outBuffer_;
   double lastBell_ = -1;
@@ -492,7 +492,7 @@ class TerminalHost : public Host {
   // Ctrl+C is no key of the programs' screens: it ends the program as SIGINT does, and the
   // keys typed around it go with it (the program's way out takes none).
   void Decode(std::string_view bytes) {
-    for (const Key& key : DecodeKeys(decoder_, bytes, Monotonic())) {
+    for (const pc::Key& key : DecodeKeys(decoder_, bytes, pc::Monotonic())) {
       if (key != kCtrlC) {
         keys_.push_back(key);
         continue;
@@ -507,8 +507,8 @@ class TerminalHost : public Host {
     }
   }
 
-  Key TakeKey() {
-    const Key key = keys_.front();
+  pc::Key TakeKey() {
+    const pc::Key key = keys_.front();
     keys_.pop_front();
     return key;
   }
@@ -536,7 +536,7 @@ class TerminalHost : public Host {
     if (n > 0) {
       Decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      throw HostClosed{};  // the terminal hung up: nobody is left to type
+      throw base::HostClosed{};  // the terminal hung up: nobody is left to type
     }
   }
 
@@ -561,7 +561,7 @@ class TerminalHost : public Host {
   // of a text grid drawn as cells (text, or graphics in symbols); a pixel image scales.
   std::pair<int, int> Needed() const {
     if (shown_.Graphics() && pixelMode_ != PixelMode::Symbols) return {kPcColumns, kPcRows};
-    const int rows = shown_.Graphics() ? CharacterGridRows(shown_) : shown_.rows;
+    const int rows = shown_.Graphics() ? pc::CharacterGridRows(shown_) : shown_.rows;
     return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, rows)};
   }
 
@@ -578,7 +578,7 @@ class TerminalHost : public Host {
   void DrawIfDue(bool atOnce = false) {
     if (!dirty_ || !raw_) return;
     if (shown_.text.empty()) return;  // nothing presented yet
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (!atOnce && shown_.Graphics() && showing_ != Showing::TooSmall &&
         now - lastPicture_ < kPictureInterval) {
       return;  // the next picture waits its turn
@@ -644,14 +644,14 @@ class TerminalHost : public Host {
   }
 
   void DrawPicture() {
-    RenderFrame(shown_, frame_, false);
+    pc::RenderFrame(shown_, frame_, false);
     if (pixelMode_ == PixelMode::Symbols) {
       const PictureArea area = SymbolArea(screen_.rows, screen_.columns, shown_);
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
-      const std::vector<PlacedCharacter> characters =
-          PlacedCharacters(shown_, area.rows, area.columns);
+      const std::vector<pc::PlacedCharacter> characters =
+          pc::PlacedCharacters(shown_, area.rows, area.columns);
       EraseCharacters(shown_, characters, frame_);
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
       OverlayPrintedText(shown_, grid_, characters);
@@ -682,7 +682,7 @@ class TerminalHost : public Host {
 
 }  // namespace
 
-OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
+pc::OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
 
 std::optional<std::string> WhyNotATerminal(int input, int output) {
   if (!::isatty(input)) return "standard input is not a terminal";
@@ -690,7 +690,7 @@ std::optional<std::string> WhyNotATerminal(int input, int output) {
   return std::nullopt;
 }
 
-OpenedHost MakeTerminalHost(int input, int output) {
+pc::OpenedHost MakeTerminalHost(int input, int output) {
   if (auto why = WhyNotATerminal(input, output)) return {nullptr, std::move(*why)};
   termios saved{};
   if (::tcgetattr(input, &saved) != 0) {
@@ -699,4 +699,4 @@ OpenedHost MakeTerminalHost(int input, int output) {
   return {std::make_unique<TerminalHost>(input, output, saved), {}};
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

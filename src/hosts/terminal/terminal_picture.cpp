@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // The PC's screen is 4:3 in every mode, whatever its pixel count; the picture keeps that shape
@@ -47,7 +47,7 @@ ChafaPixelMode ChafaMode(PixelMode mode) {
 
 // The colour of frame pixels [x0, x1) x [y0, y1): the pixel itself, black for none, or the
 // average of several (their channels to sixteenths where they differ).
-std::uint32_t Average(const Frame& frame, int x0, int x1, int y0, int y1) {
+std::uint32_t Average(const pc::Frame& frame, int x0, int x1, int y0, int y1) {
   if (x1 <= x0 || y1 <= y0) return 0;
   const auto pixel = [&](int x, int y) {
     return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
@@ -188,7 +188,7 @@ struct PicturePainter::Chafa {
   // The cells `box` of `cells` (the whole frame in symbols) from the frame's pixels under
   // them. chafa scales those to the symbols' cells, smoothing across cell edges, so it is
   // given a margin of one cell around the box and only the box is taken from it.
-  void DrawSymbols(const Frame& frame, const CellBox& box, CellGrid& cells) {
+  void DrawSymbols(const pc::Frame& frame, const CellBox& box, CellGrid& cells) {
     const CellBox drawn{std::max(0, box.top - 1), std::max(0, box.left - 1),
                         std::min(cells.rows - 1, box.bottom + 1),
                         std::min(cells.columns - 1, box.right + 1)};
@@ -230,8 +230,8 @@ struct PicturePainter::Chafa {
   // thin strokes of text thin out instead of dropping away. Beyond the picture's pixels
   // (a whole-step scale short of the cells) the image is black. Sixels and inline images
   // are our own (exact colours); kitty images chafa's.
-  std::string PrintCells(const Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
-                         const CellBox& box, PixelMode wantMode) {
+  std::string PrintCells(const pc::Frame& frame, const PictureArea& area, int cellWidth,
+                         int cellHeight, const CellBox& box, PixelMode wantMode) {
     const int width = (box.right - box.left + 1) * cellWidth;
     const int height = (box.bottom - box.top + 1) * cellHeight;
     const int pictureWidth = area.pixelWidth > 0 ? area.pixelWidth : area.columns * cellWidth;
@@ -281,7 +281,7 @@ struct PicturePainter::Chafa {
 
   SixelLimits limits;
   // The last image sent whole or in pieces, and what it was sent for.
-  Frame shown;
+  pc::Frame shown;
   PictureArea shownArea;
   int shownCellWidth = 0;
   int shownCellHeight = 0;
@@ -290,14 +290,14 @@ struct PicturePainter::Chafa {
   std::vector<std::pair<int, int>> rowSpans;     // and rows
   std::vector<std::uint32_t> crop;               // a piece's pixels
   // The last frame drawn in symbols, and those symbols.
-  Frame symbolsFrame;
+  pc::Frame symbolsFrame;
   CellGrid symbolCells;
 };
 
 PicturePainter::PicturePainter() : chafa_(std::make_unique<Chafa>()) {}
 PicturePainter::~PicturePainter() = default;
 
-void PicturePainter::Symbols(const Frame& frame, int rows, int columns, CellGrid& out) {
+void PicturePainter::Symbols(const pc::Frame& frame, int rows, int columns, CellGrid& out) {
   Chafa& c = *chafa_;
   CellGrid& cells = c.symbolCells;
   if (rows <= 0 || columns <= 0 || frame.pixels.empty()) {
@@ -324,7 +324,7 @@ void PicturePainter::Symbols(const Frame& frame, int rows, int columns, CellGrid
   out = cells;
 }
 
-std::string PicturePainter::Image(const Frame& frame, const PictureArea& area, int cellWidth,
+std::string PicturePainter::Image(const pc::Frame& frame, const PictureArea& area, int cellWidth,
                                   int cellHeight, PixelMode mode) {
   if (area.rows <= 0 || area.columns <= 0 || frame.pixels.empty()) return {};
   return chafa_->PrintCells(frame, area, cellWidth, cellHeight,
@@ -361,7 +361,7 @@ std::vector<CellBox> SixelTiles(const CellBox& box, int cellWidth, int cellHeigh
 
 }  // namespace
 
-std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const PictureArea& area,
+std::vector<ImagePiece> PicturePainter::ImageUpdate(const pc::Frame& frame, const PictureArea& area,
                                                     int cellWidth, int cellHeight, PixelMode mode) {
   Chafa& c = *chafa_;
   const bool sameImage = !c.shown.pixels.empty() && c.shownArea == area &&
@@ -406,7 +406,7 @@ namespace {
 
 // The frame pixels that differ between two frames of one size: rows top..bottom, columns
 // left..right (inclusive), or nullopt when none does.
-std::optional<CellBox> ChangedPixels(const Frame& before, const Frame& after) {
+std::optional<CellBox> ChangedPixels(const pc::Frame& before, const pc::Frame& after) {
   const auto width = static_cast<std::size_t>(after.width);
   int top = -1, bottom = -1, left = after.width, right = -1;
   for (int y = 0; y < after.height; ++y) {
@@ -425,14 +425,14 @@ std::optional<CellBox> ChangedPixels(const Frame& before, const Frame& after) {
   return CellBox{top, left, bottom, right};
 }
 
-bool Comparable(const Frame& before, const Frame& after) {
+bool Comparable(const pc::Frame& before, const pc::Frame& after) {
   return before.width == after.width && before.height == after.height && !after.pixels.empty() &&
          before.pixels.size() == after.pixels.size();
 }
 
 }  // namespace
 
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
+std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after, int rows,
                                     int columns) {
   if (!Comparable(before, after) || rows <= 0 || columns <= 0) {
     return CellBox{0, 0, std::max(0, rows - 1), std::max(0, columns - 1)};
@@ -447,7 +447,7 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int
                  std::min(columns - 1, cell(pixels->right, columns, after.width) + 1)};
 }
 
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
+std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after,
                                     const PictureArea& area, int cellWidth, int cellHeight) {
   if (area.pixelWidth <= 0 || area.pixelHeight <= 0 || cellWidth <= 0 || cellHeight <= 0) {
     return ChangedCells(before, after, area.rows, area.columns);
@@ -478,4 +478,4 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
       std::min(area.columns - 1, last(pixels->right, after.width, area.pixelWidth, cellWidth))};
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -30,7 +30,7 @@
 #include "pc/disk/private/disk_names.h"
 #include "pc/disk/private/disk_write.h"
 
-namespace services {
+namespace pc {
 
 struct Disk {
   std::filesystem::path directory;
@@ -55,4 +55,4 @@ struct Disk {
   std::map<std::string, std::filesystem::path> scratch;
 };
 
-}  // namespace services
+}  // namespace pc

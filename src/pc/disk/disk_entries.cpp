@@ -14,7 +14,7 @@
 #include "base/basic_error.h"
 #include "pc/disk/disk.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ std::vector<DirEntry> VisibleEntries(const Disk& disk) {
   fs::directory_iterator it(disk.directory, ec);
   if (ec) {
     if (ec.value() == ENOENT || ec.value() == ENOTDIR)
-      throw BasicError(err::kPathNotFound, disk.directory.string());
+      throw base::BasicError(base::err::kPathNotFound, disk.directory.string());
     RaiseOsError(ec.value(), disk.directory.string());
   }
   std::map<std::string, DirEntry> byName;
@@ -104,7 +104,7 @@ fs::path PathFor(const Disk& disk, std::string_view name) {
   fs::path path = disk.directory / std::string(name);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path, ec)))
-    throw BasicError(err::kPathFileAccess, fmt::format("{} is not a file", name));
+    throw base::BasicError(base::err::kPathFileAccess, fmt::format("{} is not a file", name));
   return path;
 }
 
@@ -113,7 +113,7 @@ bool FileExistsOnDisk(const Disk& disk, std::string_view name) {
   try {
     const auto found = FindEntry(disk, name);
     return found && !found->directory;
-  } catch (const BasicError&) {
+  } catch (const base::BasicError&) {
     return false;
   }
 }
@@ -128,4 +128,4 @@ std::string FreeScratchName(const Disk& disk, std::string_view preferred) {
   return std::string(preferred);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -15,7 +15,7 @@
 #include "pc/disk/file_handles.h"
 #include "pc/disk/scratch_files.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,4 +123,4 @@ void ReplaceWholeFile(const fs::path& target, const ContentWriter& write,
   temp.Replace(target, step);
 }
 
-}  // namespace services
+}  // namespace pc

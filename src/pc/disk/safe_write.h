@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace services {
+namespace pc {
 
 // A test seam: called with the step's name ("create", "write", "chmod", "stamp", "sync",
 // "close", "rename") just before each step that changes the folder or the new file, so that
@@ -36,4 +36,4 @@ using ContentWriter = std::function<void(int fd)>;
 void ReplaceWholeFile(const std::filesystem::path& target, const ContentWriter& write,
                       const ReplaceOptions& options = {});
 
-}  // namespace services
+}  // namespace pc

@@ -18,7 +18,7 @@
 
 #include "pc/disk/file_handles.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ int RemoveStaleScratchFiles(const fs::path& folder) {
   return removed;
 }
 
-}  // namespace services
+}  // namespace pc

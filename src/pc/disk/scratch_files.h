@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace pc {
 
 // This process's part of its scratch names: ".glyforge-H-P-S-".
 std::string ScratchFilePrefix();
@@ -25,4 +25,4 @@ bool IsScratchFileName(std::string_view name);
 // nor anything that is not a regular file. Returns how many went.
 int RemoveStaleScratchFiles(const std::filesystem::path& folder);
 
-}  // namespace services
+}  // namespace pc

@@ -18,7 +18,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Where (row, column), both from 0, sits in a grid of `columns` columns kept row by row.
@@ -430,4 +430,4 @@ std::vector<Cell> ScreenCells(const Display& d) {
   return cells;
 }
 
-}  // namespace services
+}  // namespace pc

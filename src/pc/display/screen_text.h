@@ -11,7 +11,7 @@
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 
 // True when the cell (1-based) of a graphics screen still shows what PRINT wrote there: the
 // glyph of its character in its colour on attribute 0, pixel for pixel. A PUT, LINE or PSET
@@ -55,4 +55,4 @@ int CharacterGridRows(const Display& display);
 // reads as nothing (picture) is a blank on attribute 0.
 std::vector<Cell> ScreenCells(const Display& display);
 
-}  // namespace services
+}  // namespace pc

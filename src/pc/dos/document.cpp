@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr char kFormFeed = '\x0C';
@@ -41,7 +41,7 @@ Marked MarkUp(std::string_view raw) {
       do put(' ');
       while (m.chars.size() % kTabStop != 0);
     } else {
-      put(ShownAs(c));
+      put(base::ShownAs(c));
     }
   }
   return m;
@@ -102,7 +102,7 @@ std::string TitleText(std::string_view raw) {
   std::string title;
   for (char c : TrimRight(raw)) {
     if (title.size() == kDocumentColumns) break;
-    title += c == kTab ? ' ' : ShownAs(c);
+    title += c == kTab ? ' ' : base::ShownAs(c);
   }
   return title;
 }
@@ -208,4 +208,4 @@ std::vector<DocPage> Document::Pages() const {
   return pages;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -9,7 +9,7 @@
 #include "pc/keyboard/key.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr int kColumns = 80;
@@ -144,4 +144,4 @@ void ShowDocument(Machine& pc, const Document& doc) {
   }
 }
 
-}  // namespace services
+}  // namespace pc

@@ -11,7 +11,7 @@
 #include "hosts/terminal/private/sixel.h"
 #include "support/sixel_reader.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using Decoded = support::Sixel;
@@ -68,4 +68,4 @@ TEST(Sixel, NothingForAnEmptyPicture) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -16,7 +16,7 @@
 #include "pc/display/display.h"
 #include "support/pty_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr const char* kAttributes = "\x1B[?62;22c";
@@ -48,11 +48,11 @@ class AsXterm : public ::testing::Test {
 
 // The menu's white on blue as written.
 std::string MenuWritten(support::HostOnPty& terminal) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetColor(d, 15, 1);
-  LocateCursor(d, 1, 1, std::nullopt);
-  PrintText(d, "Menu");
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetColor(d, 15, 1);
+  pc::LocateCursor(d, 1, 1, std::nullopt);
+  pc::PrintText(d, "Menu");
   return terminal.Written(d);
 }
 
@@ -137,4 +137,4 @@ TEST_F(AsXterm, ThePaletteIsPutBackWhenASignalEndsTheProcess) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -12,7 +12,7 @@
 #include "support/pty_terminal.h"
 #include "support/sixel_reader.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::HostOnPty;
@@ -20,15 +20,15 @@ using support::ModelTerminal;
 
 // A screen of `mode` with `rows` text rows, "TOP" printed on its first row and "END" at
 // the start of its last.
-Display Screen(int mode, int rows) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, mode);
-  if (rows != d.rows) SetWidth(d, 80, rows);
-  LocateCursor(d, 1, 1, std::nullopt);
-  PrintText(d, "TOP");
-  LocateCursor(d, rows, 1, std::nullopt);
-  PrintText(d, "END");
+pc::Display Screen(int mode, int rows) {
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, mode);
+  if (rows != d.rows) pc::SetWidth(d, 80, rows);
+  pc::LocateCursor(d, 1, 1, std::nullopt);
+  pc::PrintText(d, "TOP");
+  pc::LocateCursor(d, rows, 1, std::nullopt);
+  pc::PrintText(d, "END");
   return d;
 }
 
@@ -113,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
 // back in text mode the text is shown again.
 TEST(SmallTerminalNotice, FollowsTheScreenShown) {
   HostOnPty terminal(25, 80);
-  Display d = Screen(0, 25);
+  pc::Display d = Screen(0, 25);
   EXPECT_EQ(terminal.Show(d).Text(0, 0, 3), U"TOP");
-  SetScreen(d, 12);
+  pc::SetScreen(d, 12);
   EXPECT_NE(Joined(terminal.Show(d)).find(U"80 columns by 30 rows"), std::u32string::npos);
-  SetScreen(d, 0);
-  PrintText(d, "BACK");
+  pc::SetScreen(d, 0);
+  pc::PrintText(d, "BACK");
   const ModelTerminal& back = terminal.Show(d);
   EXPECT_EQ(back.Text(0, 0, 4), U"BACK");
   EXPECT_EQ(Joined(back).find(U"80 columns"), std::u32string::npos);
@@ -160,8 +160,8 @@ class SixelLimit : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(SixelLimit, EveryImageFitsBeforeAndAfterAResize) {
   const LimitCase& c = GetParam();
   HostOnPty terminal(25, 80, "\x1B[6;20;10t" + c.answer + "\x1B[?62;4;22c");
-  Display d = Screen(12, 30);
-  for (int y = 0; y < 480; y += 3) DrawLine(d, 0, y, 639, 479 - y, 1 + y % 15);
+  pc::Display d = Screen(12, 30);
+  for (int y = 0; y < 480; y += 3) pc::DrawLine(d, 0, y, 639, 479 - y, 1 + y % 15);
   const auto fits = [&](const std::vector<std::pair<int, int>>& sizes) {
     for (const auto& [width, height] : sizes) {
       EXPECT_LE(width, c.width);
@@ -192,4 +192,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -18,7 +18,7 @@
 #include "support/child_process.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,4 +166,4 @@ TEST(ReplaceWholeFileKilled, LeavesTheTargetWholeAndOnlyScratchThatTheNextStartR
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

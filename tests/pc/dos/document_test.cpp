@@ -6,7 +6,7 @@
 
 #include "pc/dos/private/document.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 const std::string kHead = std::string(kDocumentMarker) + "\r\nGeneral information\r\n";
@@ -136,4 +136,4 @@ TEST(Document, PagesAreLaidOutWhenShown) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace services {
+namespace hosts::terminal {
 
 // The most colour registers an image uses, whatever the terminal has.
 inline constexpr int kSixelRegisters = 256;
@@ -16,4 +16,4 @@ inline constexpr int kSixelRegisters = 256;
 std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int height,
                         int registerCount = kSixelRegisters);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -10,7 +10,7 @@
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How colours reach the terminal: its 16 standard colours (whose looks its palette decides),
 // the nearest of the 256-colour palette's cube and grey ramp (colours 16-255, the same in
@@ -52,7 +52,7 @@ struct TermScreen {
 
 // The text grid of the display as cells: CP437 as Unicode, and each cell's colours and
 // underline as the monitor shows them (LookOf).
-void TextModeCells(const Display& display, CellGrid& out);
+void TextModeCells(const pc::Display& display, CellGrid& out);
 
 // A terminal of this size that shows nothing known: after a clear or a resize.
 void ResetScreen(TermScreen& screen, int rows, int columns);
@@ -78,4 +78,4 @@ inline constexpr std::string_view kTerminalPaletteBack = "\x1B]104\x1B\\";
 // The SGR parameters of a colour as this depth writes it ("38;2;r;g;b", "38;5;n" or "91").
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services {
+namespace pc {
 
 inline constexpr std::string_view kDocumentMarker = "GLYFORGE DOCUMENT";
 inline constexpr std::size_t kDocumentColumns = 78;
@@ -62,4 +62,4 @@ bool IsDocumentText(std::string_view bytes);
 // The document in `bytes`; never fails, whatever the bytes.
 Document ParseDocument(std::string_view bytes);
 
-}  // namespace services
+}  // namespace pc
