@@ -59,7 +59,9 @@ constexpr std::string_view kEnter = "\x1B[?1049h\x1B[?7l\x1B[0m\x1B[?25l\x1B[2J"
 // The underline cursor of the PC, where the terminal can set its shape.
 constexpr std::string_view kUnderlineCursor = "\x1B[3 q";
 constexpr std::string_view kDefaultCursor = "\x1B[0 q";
-constexpr std::string_view kLeave = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
+// The screen is cleared first: a terminal without an alternate screen (GNU screen as it comes)
+// would keep the program's last picture under the shell.
+constexpr std::string_view kLeave = "\x1B[0m\x1B[2J\x1B[H\x1B[?7h\x1B[?25h\x1B[?1049l";
 constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
 // The questions whose answers say what the terminal can show: a kitty image query, the
 // cell size in pixels, the terminal's name and version (XTVERSION), the largest sixel image
