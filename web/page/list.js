@@ -1,7 +1,8 @@
 // The list of the folder's image files beside the screen: a download link for each, its
-// size, whether it is a demonstration file, its sheet button.
+// size, whether it is a demonstration file, its sheet and edit buttons.
 import { element } from './dom.js';
 import { imageFiles, isDemonstration, pathOf } from './folder.js';
+import { editButton } from './editor.js';
 import { sheetButton } from './sheets.js';
 
 let links = [];  // object URLs of the download links shown
@@ -32,7 +33,7 @@ export function listFiles() {
     link.textContent = name;
     const note = document.createElement('small');
     note.textContent = describe(name, bytes);
-    item.append(link, note, sheetButton(name));
+    item.append(link, note, sheetButton(name), editButton(name));
     list.append(item);
   });
   if (files.length === 0) {

@@ -18,20 +18,20 @@ function ready() {
 }
 
 // `bytes` copied into the module's memory; the address, freed by `free`.
-function copyIn(bytes) {
+export function copyIn(bytes) {
   var at = Module._malloc(Math.max(1, bytes.length));
   if (!at) throw new Error('the page is out of memory');
   Module.HEAPU8.set(bytes, at);
   return at;
 }
 
-function textIn(text) {
+export function textIn(text) {
   var bytes = new TextEncoder().encode(text), with0 = new Uint8Array(bytes.length + 1);
   with0.set(bytes);
   return copyIn(with0);
 }
 
-function textAt(at) {
+export function textAt(at) {
   var heap = Module.HEAPU8, end = at;
   while (heap[end] !== 0) ++end;
   return new TextDecoder().decode(heap.subarray(at, end));

@@ -8,13 +8,17 @@ import { largestImageFile, nameFault } from './names.js';
 import { importSheet, isSheet } from './sheets.js';
 import { keepChanges } from './store.js';
 
-// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`.
-function askReplace(name, here, bytes) {
+// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`; `edited`:
+// the bytes come from the editor, which opened another file of that name.
+function askReplace(name, here, bytes, edited) {
   return new Promise(function (resolve) {
     const dialog = element('replace');
-    element('replace-text').textContent =
-        'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
-        'with the file you added (' + sizeText(bytes.length) + ')?';
+    element('replace-text').textContent = edited
+        ? 'The file ' + name + ' here (' + describe(name, here) + ') is not the one you opened ' +
+          'in the editor: it was changed meanwhile (in another tab?). Replace it with your ' +
+          'edited file (' + sizeText(bytes.length) + ')?'
+        : 'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
+          'with the file you added (' + sizeText(bytes.length) + ')?';
     dialog.returnValue = '';
     dialog.addEventListener('close', function closed() {
       dialog.removeEventListener('close', closed);
@@ -30,33 +34,55 @@ let adding = Promise.resolve();
 // other import the page offers): `name` and its bytes. A file of that name already here is
 // replaced only when the user says yes. Resolves to a note for the user.
 export function addFile(name, bytes) {
+  return putFile(name, bytes, null).then(function (result) { return result.note; });
+}
+
+// The glyph editor's save: `name` written with `bytes` by the same way in, without a question
+// while the file here is still `base`, the one the editor opened (or last saved). Resolves
+// to {saved, note}.
+export function saveFile(name, bytes, base) {
+  return putFile(name, bytes, base);
+}
+
+function putFile(name, bytes, base) {
   const step = adding.then(function () {
     const wrong = nameFault(name);
-    if (wrong) return name + ': not added, ' + wrong + '.';
-    if (bytes.length > largestImageFile) return name + ': not added, larger than any image file.';
-    return addChecked(name.toUpperCase(), bytes);
+    if (wrong) return { saved: false, note: name + ': not added, ' + wrong + '.' };
+    if (bytes.length > largestImageFile) {
+      return { saved: false, note: name + ': not added, larger than any image file.' };
+    }
+    return addChecked(name.toUpperCase(), bytes, base);
   });
   adding = step.catch(function () {});
   return step;
 }
 
-// `name` (in capitals) into the folder, asking first when a file of that name is here. A
-// file changed here while the user was asked (by another tab) is asked about anew.
-function addChecked(upper, bytes) {
+// `name` (in capitals) into the folder, asking first when a file of that name is here (and
+// is not `base`). A file changed here while the user was asked (by another tab) is asked
+// about anew.
+function addChecked(upper, bytes, base) {
   const here = readImage(upper);
-  if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
-  if (!here) return put();
-  return askReplace(upper, here, bytes).then(function (yes) {
+  const edited = !!base;
+  if (here && sameBytes(here, bytes)) {
+    return { saved: true, note: upper + (edited ? ' saved (the file here was the same).'
+                                                : ' is already here, unchanged.') };
+  }
+  if (!here || (edited && sameBytes(here, base))) return put();
+  return askReplace(upper, here, bytes, edited).then(function (yes) {
     const now = readImage(upper);
-    if (!now || !sameBytes(now, here)) return addChecked(upper, bytes);
-    return yes ? put() : upper + ': not added, the file here is kept.';
+    if (!now || !sameBytes(now, here)) return addChecked(upper, bytes, base);
+    if (yes) return put();
+    return { saved: false, note: upper + (edited ? ': not saved, the file here is kept.'
+                                                 : ': not added, the file here is kept.') };
   });
   function put() {
     FS.writeFile(pathOf(upper), bytes);
     keepChanges();
     toldProgram(upper);
     listFiles();
-    return upper + (here ? ' replaced.' : ' added.');
+    const note = edited ? (here && !sameBytes(here, base) ? ' replaced.' : ' saved.')
+                        : (here ? ' replaced.' : ' added.');
+    return { saved: true, note: upper + note };
   }
 }
 
