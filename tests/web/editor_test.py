@@ -116,6 +116,16 @@ class EditorTest(PageTestCase):
             return btoa(s);""", name)
         return base64.b64decode(data)
 
+    def edit_layered(self):
+        """The file of two layers added to the page and opened in the editor: its bytes and
+        the editor's facts of it."""
+        path = self.made(LAYERED)
+        with open(path, "rb") as f:
+            original = f.read()
+        self.add(path)
+        self.open_editor(LAYERED)
+        return original, self.info()
+
     def open_editor(self, name):
         self.browser.driver.find_element(
             "css selector", f"#files button.edit[aria-label='Edit {name}']").click()
@@ -158,12 +168,7 @@ class EditorTest(PageTestCase):
 
     def test_one_pixel_set_by_keys_is_that_pixel_in_every_layer_and_undone_the_bytes_come_back(self):
         self.start()
-        path = self.made(LAYERED)
-        with open(path, "rb") as f:
-            original = f.read()
-        self.add(path)
-        self.open_editor(LAYERED)
-        info = self.info()
+        original, info = self.edit_layered()
         self.assertEqual(len(info["layers"]), 2)
         self.assertEqual((info["width"], info["height"]), (8, 16))
 
@@ -340,12 +345,7 @@ class EditorTest(PageTestCase):
         self.browser.close()
         self.start(Browser(device=PHONE_UPRIGHT))
         self.addCleanup(self.browser.close)
-        path = self.made(LAYERED)
-        with open(path, "rb") as f:
-            original = f.read()
-        self.add(path)
-        self.open_editor(LAYERED)
-        info = self.info()
+        original, info = self.edit_layered()
         driver = self.browser.driver
         grid = self.browser.js("""
             const grid = document.getElementById('editor-grid');

@@ -5,8 +5,8 @@
 // way into the folder, which asks before it replaces a file changed meanwhile elsewhere.
 
 import { downloadBlob } from './download.js';
-import { readImage } from './folder.js';
-import { cleared, flipped, inverted, same, shifted, slotOfText } from './shapes.js';
+import { readImage, sameBytes as same } from './folder.js';
+import { cleared, flipped, inverted, shifted, slotOfText } from './shapes.js';
 import { copyIn, textAt, textIn } from './sheets.js';
 import { saveFile } from './upload.js';
 
@@ -489,6 +489,10 @@ function createEditor() {
   });
 
   window.addEventListener('resize', () => { if (editable()) layOut(); });
+  // Leaving the page with changes not saved: the browser asks.
+  window.addEventListener('beforeunload', (event) => {
+    if (unsaved()) event.preventDefault();
+  });
 
   // ---- the file ----
 
@@ -556,10 +560,12 @@ function createEditor() {
   // Saves through the page; resolves to whether the file was written.
   function save() {
     if (!editable()) return Promise.resolve(false);
+    if (file.saving) return file.saving.then((result) => result.saved);  // one at a time
     const bytes = file.session.bytes(), at = file.at, open = file;
     saveButton.disabled = true;
     say('Saving\u2026');
-    return saveFile(file.name, bytes, file.base).then((result) => {
+    open.saving = saveFile(file.name, bytes, file.base).finally(() => { open.saving = null; });
+    return open.saving.then((result) => {
       if (open !== file) return result.saved;
       say(result.note);
       if (result.saved) {

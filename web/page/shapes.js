@@ -28,12 +28,6 @@ export function flipped(shape, w, h, across) {
   return out;
 }
 
-export function same(a, b) {
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-  return true;
-}
-
 // The slot of the character a user named in a file of these characters (`info.values`, the
 // numbers, and `info.shown`, each as drawn): "B", "66" or "0x42"; -1 for none. A single digit
 // is the digit itself.

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { cleared, flipped, inverted, same, shifted, slotOfText } from '../../../web/page/shapes.js';
+import { cleared, flipped, inverted, shifted, slotOfText } from '../../../web/page/shapes.js';
 
 // A 3 x 2 shape:  1 1 0
 //                 0 1 0
@@ -25,7 +25,7 @@ test('flips mirror, and twice give the shape back', () => {
   assert.deepEqual(Array.from(flipped(shape, 3, 2, true)), [0, 1, 1, 0, 1, 0]);
   assert.deepEqual(Array.from(flipped(shape, 3, 2, false)), [0, 1, 0, 1, 1, 0]);
   for (const across of [true, false]) {
-    assert.ok(same(flipped(flipped(shape, 3, 2, across), 3, 2, across), shape));
+    assert.deepEqual(flipped(flipped(shape, 3, 2, across), 3, 2, across), shape);
   }
 });
 
@@ -33,7 +33,6 @@ test('inverting and clearing', () => {
   assert.deepEqual(Array.from(inverted(shape)), [0, 0, 1, 1, 0, 1]);
   assert.deepEqual(Array.from(cleared(shape)), [0, 0, 0, 0, 0, 0]);
   assert.deepEqual(Array.from(shape), [1, 1, 0, 0, 1, 0], 'the shape itself unchanged');
-  assert.ok(!same(shape, shape.subarray(1)));
 });
 
 test('a character is named by itself or by its number', () => {
