@@ -9,16 +9,21 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "make and show character images in QuickBASIC's GET/PUT layout")
+# Debian shows each line of the description indented by one blank: each stays within 80
+# columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "GLYFORGE makes and shows .AGI files: the pixel image of every chosen character, drawn in
-one PC graphics mode and colour, in QuickBASIC's GET/PUT image layout and saved as a BSAVE
-memory image, ready for one BLOAD and a PUT at any pixel. glystart (the maker) and glyviewr
-(the demonstration viewer) are keyboard-driven DOS-style programs that run in a window, in a
-terminal or headless; glyforge makes, checks, previews and uses the files from the command
-line. The demonstration folder is installed in /usr/share/glyforge/disk: copy it to a folder
-of your own and start the programs there.")
-set(CPACK_PACKAGE_CONTACT "The GLYFORGE developers")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The GLYFORGE developers")
+    "GLYFORGE makes and shows .AGI files: the pixel image of every chosen
+character, drawn in one PC graphics mode and colour, in QuickBASIC's GET/PUT
+image layout and saved as a BSAVE memory image, ready for one BLOAD and a PUT
+at any pixel. glystart (the maker) and glyviewr (the demonstration viewer)
+are keyboard-driven DOS-style programs that run in a window, in a terminal or
+headless; glyforge makes, checks, previews and uses the files from the
+command line. The demonstration folder is installed in
+/usr/share/glyforge/disk: copy it to a folder of your own and start the
+programs there.")
+# A project address, not a person's.
+set(CPACK_PACKAGE_CONTACT "The GLYFORGE maintainers <maintainers@glyforge.example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

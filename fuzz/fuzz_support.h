@@ -80,19 +80,19 @@ inline void PutFile(std::string_view name, std::string_view bytes) {
 // waits for a key the script does not hold. A BasicError escaping the routine is what would
 // stop the program with exit status 1: a fault.
 inline void RunOnPc(std::string_view keys, std::string_view program,
-                    const std::function<void(services::Machine&)>& routine) {
-  services::HeadlessHost host;
-  services::MachineOptions options;
+                    const std::function<void(pc::Machine&)>& routine) {
+  hosts::headless::HeadlessHost host;
+  pc::MachineOptions options;
   options.directory = Scratch();
   options.program = std::string(program);
-  options.keys = services::ParseKeyScript(keys);
+  options.keys = pc::ParseKeyScript(keys);
   options.date = "2026-12-22";
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   try {
     routine(pc);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     // waiting for a key: where every run ends sooner or later
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     Fault(std::string("a BasicError escaped: ") + e.what());
   }
 }

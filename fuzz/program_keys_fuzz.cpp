@@ -15,8 +15,8 @@
 
 namespace {
 
-using services::Key;
-using services::Scan;
+using pc::Key;
+using pc::Scan;
 
 // The keys the programs act on, and a few they do not.
 // Laid out by hand, in groups.
@@ -45,7 +45,7 @@ std::string ImageFile(std::string_view name) {
   fuzzing::ClearScratch();  // an empty folder to make it in
   std::string written;
   fuzzing::RunOnPc("", "mkfolder",
-                   [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
+                   [&](pc::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
   std::ifstream in(fuzzing::Scratch() / written, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -85,26 +85,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const Folder& folder = StartingFolder();
   PutFolder(folder);
-  std::vector<services::KeyToken> keys;
+  std::vector<pc::KeyToken> keys;
   for (std::size_t i = 1; i < size; ++i) {
-    services::KeyToken t;
+    pc::KeyToken t;
     t.key = kKeys[data[i] % kKeys.size()];
     keys.push_back(t);
   }
   const bool viewer = data[0] % 2 == 1;
 
-  services::HeadlessHost host;
-  services::MachineOptions options;
+  hosts::headless::HeadlessHost host;
+  pc::MachineOptions options;
   options.directory = fuzzing::Scratch();
   options.program = viewer ? "glyviewr" : "glystart";
   options.keys = std::move(keys);
   options.date = "2026-12-22";
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   try {
     viewer ? viewer::RunViewer(pc) : maker::RunMaker(pc);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     // the keys ran out while the program waited
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     fuzzing::Fault(std::string("a BasicError escaped: ") + e.what());
   }
   CheckFolderAfterwards(folder);

@@ -51,7 +51,7 @@ std::string InfoOf(const forge::EditedFile& file) {
   for (const std::uint8_t v : file.values) {
     values += fmt::format("{}{}", values.empty() ? "" : ",", v);
     shown += fmt::format("{}{}", shown.empty() ? "" : ",",
-                         Quoted(services::Cp437ToUtf8(std::string(1, static_cast<char>(v)))));
+                         Quoted(base::Cp437ToUtf8(std::string(1, static_cast<char>(v)))));
   }
   std::string layers;
   for (std::size_t i = 0; i < file.layerColours.size(); ++i)

@@ -14,6 +14,7 @@
 #include "app/run.h"
 #include "hosts/web/web.h"
 #include "maker/maker.h"
+#include "pc/disk/file_handles.h"
 #include "pc/display/adapters.h"
 #include "pc/keyboard/keyscript.h"
 #include "viewer/viewer.h"
@@ -29,19 +30,32 @@ constexpr std::string_view kShipped = "/demo";
 constexpr std::string_view kFolder = "/disk";
 
 struct WebProgram {
-  services::ProgramInfo info;
-  std::function<void(services::Machine&)> run;
+  pc::ProgramInfo info;
+  std::function<void(pc::Machine&)> run;
 };
 
 std::optional<WebProgram> FindProgram(std::string_view name) {
   const std::array<WebProgram, 2> programs{{
-      {maker::MakerInfo(), [](services::Machine& pc) { maker::RunMaker(pc); }},
-      {viewer::ViewerInfo(), [](services::Machine& pc) { viewer::RunViewer(pc); }},
+      {maker::MakerInfo(), [](pc::Machine& pc) { maker::RunMaker(pc); }},
+      {viewer::ViewerInfo(), [](pc::Machine& pc) { viewer::RunViewer(pc); }},
   }};
   for (const WebProgram& program : programs) {
     if (program.info.name == name) return program;
   }
   return std::nullopt;
+}
+
+// A shipped file copied into the folder with C stdio (the C++ library's copy_file would
+// bring its whole stream library into the module); nothing is said when it fails, the
+// program then finds the file missing and says so itself.
+void CopyShipped(const fs::path& from, const fs::path& to) {
+  const pc::StreamHandle in{std::fopen(from.c_str(), "rb")};
+  const pc::StreamHandle out{in ? std::fopen(to.c_str(), "wb") : nullptr};
+  if (!out) return;
+  std::array<char, 4096> buffer{};
+  for (std::size_t n = 0; (n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0;) {
+    if (std::fwrite(buffer.data(), 1, n, out.get()) != n) return;
+  }
 }
 
 // The program's own files (logo, documents) are always the shipped ones; a demonstration
@@ -54,7 +68,7 @@ void PutShippedFiles() {
     const fs::path target = fs::path(kFolder) / entry.path().filename();
     const bool imageFile = entry.path().extension() == ".AGI";
     if (imageFile && fs::exists(target, ec)) continue;
-    fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, ec);
+    CopyShipped(entry.path(), target);
   }
 }
 
@@ -71,33 +85,33 @@ int main(int argc, char** argv) {
   // are made as on a Linux desktop instead, readable by all, writable by their owner.
   ::umask(022);
   const auto program = argc > 1 ? FindProgram(argv[1]) : std::nullopt;
-  if (!program) return Ended(services::kBadCommandLine, "no such program");
-  services::MachineOptions options;
+  if (!program) return Ended(app::kBadCommandLine, "no such program");
+  pc::MachineOptions options;
   options.program = program->info.name;
   options.directory = fs::path(kFolder);
-  services::WebHostOptions hostOptions{fs::path(kFolder), false};
+  hosts::web::WebHostOptions hostOptions{fs::path(kFolder), false};
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--skip-pauses") {
       hostOptions.skipPauses = true;
     } else if (arg == "--display" && i + 1 < argc) {
-      const auto adapter = services::AdapterNamed(argv[++i]);
-      if (!adapter) return Ended(services::kBadCommandLine, std::string("no adapter ") + argv[i]);
+      const auto adapter = pc::AdapterNamed(argv[++i]);
+      if (!adapter) return Ended(app::kBadCommandLine, std::string("no adapter ") + argv[i]);
       options.adapter = *adapter;
     } else if (arg == "--keys" && i + 1 < argc) {
       try {
-        options.keys = services::ParseKeyScript(argv[++i]);
-      } catch (const services::KeyScriptError& e) {
-        return Ended(services::kBadCommandLine, std::string("keys: ") + e.what());
+        options.keys = pc::ParseKeyScript(argv[++i]);
+      } catch (const pc::KeyScriptError& e) {
+        return Ended(app::kBadCommandLine, std::string("keys: ") + e.what());
       }
     } else {
-      return Ended(services::kBadCommandLine, std::string("unknown setting ") + argv[i]);
+      return Ended(app::kBadCommandLine, std::string("unknown setting ") + argv[i]);
     }
   }
   PutShippedFiles();
-  const auto host = services::MakeWebHost(hostOptions);
-  const services::Outcome outcome =
-      services::RunOnHost(*host, std::move(options), program->info, program->run);
+  const auto host = hosts::web::MakeWebHost(hostOptions);
+  const app::Outcome outcome =
+      app::RunOnHost(*host, std::move(options), program->info, program->run);
   host->Restore();
   return Ended(outcome.status, outcome.message);
 }

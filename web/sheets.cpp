@@ -53,7 +53,7 @@ SheetResult* Run(Work work) {
   return result.release();  // the page frees it with glyforge_result_free
 }
 
-std::vector<std::uint8_t> RgbaOf(const services::Frame& frame) {
+std::vector<std::uint8_t> RgbaOf(const pc::Frame& frame) {
   std::vector<std::uint8_t> rgba(frame.pixels.size() * 4);
   for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
     rgba[4 * i] = static_cast<std::uint8_t>(frame.pixels[i] >> 16);
@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_draw(const char* name) {
     const forge::LoadedFile file =
         forge::LoadImageFile(std::filesystem::path(kFolder) / std::filesystem::path(name));
     if (!file.fault.empty()) throw forge::Failure(file.fault);  // the page names the file
-    const services::Frame frame = forge::DrawSheet(*file.choice, file.body, kSheetScale);
+    const pc::Frame frame = forge::DrawSheet(*file.choice, file.body, kSheetScale);
     r.width = frame.width;
     r.height = frame.height;
     r.bytes = RgbaOf(frame);
@@ -97,12 +97,15 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_with_note(const std::uint8_t* p
 }
 
 // What a PNG the user chose says before it is decoded: its size (refused when far larger
-// than any sheet, or not a PNG) and, as the text, its note; width 0 when it has no note.
+// than any sheet, not a PNG, or a chunk claims more than the file holds) and, as the text,
+// its note; width 0 when it has no note.
 EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_look(const std::uint8_t* png, int size) {
   return Run([&](SheetResult& r) {
     const std::string_view bytes = Bytes(png, size);
     const std::optional<forge::PngSize> picture = forge::PngHeaderSize(bytes);
     if (!picture) throw forge::Failure("is not a PNG picture");
+    if (const std::optional<std::string> fault = forge::PngChunkFault(bytes))
+      throw forge::Failure(fmt::format("is not a PNG picture that can be read ({})", *fault));
     if (std::uint64_t{picture->width} * picture->height > forge::kMostSheetPixels)
       throw forge::Failure(fmt::format("is {} x {} pixels, far larger than any sheet",
                                        picture->width, picture->height));
@@ -122,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba
     if (width <= 0 || height <= 0 ||
         std::uint64_t(width) * std::uint64_t(height) > forge::kMostSheetPixels)
       throw forge::Failure("holds no picture of a sheet's size");
-    services::Frame picture;
+    pc::Frame picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -1,9 +1,12 @@
 // glyforge's figures, each through the whole command line in one process, wall time:
-// making the ten demonstration files (target under 50 ms), checking 1,000 files with info
-// (under 1 s), drawing one sheet of 256 images (under 20 ms) and the sheet of the largest
-// file, importing the largest sheet back into its file, and the size of the programs `basic --data`
-// writes against the files they carry (as counters: file bytes, program bytes and their ratio).
+// making the ten demonstration files (target under 50 ms), making 1, 1,000 and 8,000 named
+// files into an empty folder and into one of 8,000 other files (the same time per file), checking
+// 1,000 files with info (under 1 s), drawing one sheet of 256 images (under 20 ms) and the sheet of
+// the largest file, importing the largest sheet back into its file, and the size of the programs
+// `basic --data` writes against the files they carry (as counters: file bytes, program bytes and
+// their ratio).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "forge/forge.h"
+#include "imagefile/file_name.h"
 
 namespace {
 
@@ -56,6 +62,58 @@ void BM_ForgeMakeTenDemonstrationFiles(benchmark::State& state) {
     if (Forge(args) != forge::kDone) state.SkipWithError("make failed");
 }
 BENCHMARK(BM_ForgeMakeTenDemonstrationFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Distinct names of files to make: every range set of modes 2 and 3, every range set in each
+// colour of the EGA and VGA modes, then two colours of SCREEN 9.
+std::vector<std::string> DistinctNames(std::size_t count) {
+  std::vector<std::string> names;
+  const auto add = [&](char mode, unsigned rangeMask, std::vector<int> colours) {
+    if (names.size() == count) return;
+    imagefile::NameContents choice;
+    choice.modeCode = mode;
+    for (int range = 1; range <= 7; ++range)
+      choice.ranges[static_cast<std::size_t>(range)] = (rangeMask & (1U << (range - 1))) != 0;
+    for (const int colour : colours) choice.colours[static_cast<std::size_t>(colour)] = true;
+    names.push_back(imagefile::BuildFileName(choice));
+  };
+  for (unsigned mask = 1; mask < 128; ++mask)
+    for (const char mode : {'2', '3'}) add(mode, mask, {});
+  for (const char mode : {'9', 'P', 'C', 'S'})
+    for (int colour = 1; colour <= 15; ++colour)
+      for (unsigned mask = 1; mask < 128; ++mask) add(mode, mask, {colour});
+  for (unsigned mask = 1; mask < 128; ++mask) add('9', mask, {1, 2});
+  return names;
+}
+
+// make of many names, into an empty folder and into one that already holds as many other
+// files of DOS names: the cost is the files made, whatever else the folder holds.
+void BM_ForgeMakeManyNames(benchmark::State& state) {
+  Folder folder;
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> names = DistinctNames(count);
+  if (names.size() != count) state.SkipWithError("not that many distinct names");
+  for (std::int64_t i = 0; i < state.range(1); ++i)
+    if (::close(::creat((folder.path / fmt::format("F{:07}.TXT", i)).c_str(), 0644)) != 0)
+      state.SkipWithError("no filler file");
+  std::vector<std::string> args{"make", "-C", folder.path.string()};
+  args.insert(args.end(), names.begin(), names.end());
+  for (auto _ : state)
+    if (Forge(args) != forge::kDone) state.SkipWithError("make failed");
+  state.counters["names"] = static_cast<double>(count);
+  state.counters["other_files"] = static_cast<double>(state.range(1));
+  state.counters["per_file"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ForgeMakeManyNames)
+    ->ArgNames({"names", "other_files"})
+    ->Args({1, 0})
+    ->Args({1, 8000})
+    ->Args({1000, 0})
+    ->Args({8000, 0})
+    ->Args({8000, 8000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A hundred folders of the ten demonstration files: 1,000 files of 5 to 32 KB.
 void BM_ForgeInfoThousandFiles(benchmark::State& state) {

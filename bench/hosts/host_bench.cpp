@@ -32,25 +32,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // A headless host that keeps every screen handed to it.
-class RecordingHost : public services::HeadlessHost {
+class RecordingHost : public hosts::headless::HeadlessHost {
  public:
-  void Present(const services::Display& display) override {
+  void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);
     if (!screens.empty() && screens.back().version == display.version) return;
     screens.push_back(display);
     times.push_back(elapsed());
   }
-  std::vector<services::Display> screens;
+  std::vector<pc::Display> screens;
   std::vector<double> times;  // the simulated clock at each screen
 };
 
 // A program's screens for a key script, run in a folder of its own, empty or holding a copy
 // of the files of `from`.
 struct Recording {
-  std::vector<services::Display> screens;
+  std::vector<pc::Display> screens;
   std::vector<double> times;
 };
-Recording ProgramRun(void (*program)(services::Machine&), const std::string& keys,
+Recording ProgramRun(void (*program)(pc::Machine&), const std::string& keys,
                      const fs::path& from = {}) {
   std::string folder = (fs::temp_directory_path() / "glyforge-hostbench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) std::abort();
@@ -62,14 +62,14 @@ Recording ProgramRun(void (*program)(services::Machine&), const std::string& key
   }
   RecordingHost host;
   {
-    services::MachineOptions options;
+    pc::MachineOptions options;
     options.directory = folder;
-    options.keys = services::ParseKeyScript(keys);
+    options.keys = pc::ParseKeyScript(keys);
     options.date = "2026-12-22";
-    services::Machine pc(host, std::move(options));
+    pc::Machine pc(host, std::move(options));
     try {
       program(pc);
-    } catch (const services::ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       // the script ends with the screens wanted on show
     }
   }
@@ -78,58 +78,56 @@ Recording ProgramRun(void (*program)(services::Machine&), const std::string& key
   return {std::move(host.screens), std::move(host.times)};
 }
 
-std::vector<services::Display> ProgramScreens(void (*program)(services::Machine&),
-                                              const std::string& keys) {
+std::vector<pc::Display> ProgramScreens(void (*program)(pc::Machine&), const std::string& keys) {
   return std::move(ProgramRun(program, keys).screens);
 }
 
 // Bytes the terminal host writes to go from `from` (already shown) to `to`.
-std::size_t BytesBetween(const services::Display* from, const services::Display& to,
-                         services::ColourDepth depth) {
-  services::TermScreen screen;
+std::size_t BytesBetween(const pc::Display* from, const pc::Display& to,
+                         hosts::terminal::ColourDepth depth) {
+  hosts::terminal::TermScreen screen;
   screen.depth = depth;
-  services::ResetScreen(screen, 25, 80);
-  services::CellGrid grid;
+  hosts::terminal::ResetScreen(screen, 25, 80);
+  hosts::terminal::CellGrid grid;
   std::string out;
   if (from != nullptr) {
-    services::TextModeCells(*from, grid);
-    services::WriteCells(screen, grid, 0, 0, out);
-    services::PlaceCursor(screen, std::nullopt, out);
+    hosts::terminal::TextModeCells(*from, grid);
+    hosts::terminal::WriteCells(screen, grid, 0, 0, out);
+    hosts::terminal::PlaceCursor(screen, std::nullopt, out);
     out.clear();
   } else {
-    services::ClearTerminal(screen, out);
+    hosts::terminal::ClearTerminal(screen, out);
   }
-  services::TextModeCells(to, grid);
-  services::WriteCells(screen, grid, 0, 0, out);
-  services::PlaceCursor(screen, std::nullopt, out);
+  hosts::terminal::TextModeCells(to, grid);
+  hosts::terminal::WriteCells(screen, grid, 0, 0, out);
+  hosts::terminal::PlaceCursor(screen, std::nullopt, out);
   return out.size();
 }
 
 // The menu as drawn (after the missing-document notice is dismissed), then one Down.
-const std::vector<services::Display>& MenuScreens() {
-  static const std::vector<services::Display> screens =
-      ProgramScreens(maker::RunMaker, "Space Down");
+const std::vector<pc::Display>& MenuScreens() {
+  static const std::vector<pc::Display> screens = ProgramScreens(maker::RunMaker, "Space Down");
   return screens;
 }
 
 void BM_TerminalMenuBarMove(benchmark::State& state) {
-  const auto depth = static_cast<services::ColourDepth>(state.range(0));
+  const auto depth = static_cast<hosts::terminal::ColourDepth>(state.range(0));
   const auto& screens = MenuScreens();
   if (screens.size() < 2) {
     state.SkipWithError("the maker showed no menu");
     return;
   }
-  const services::Display& before = screens[screens.size() - 2];
-  const services::Display& after = screens.back();
+  const pc::Display& before = screens[screens.size() - 2];
+  const pc::Display& after = screens.back();
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(&before, after, depth);
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
+  state.SetLabel(depth == hosts::terminal::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
 }
 BENCHMARK(BM_TerminalMenuBarMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_TerminalFullMenuScreen(benchmark::State& state) {
-  const auto depth = static_cast<services::ColourDepth>(state.range(0));
+  const auto depth = static_cast<hosts::terminal::ColourDepth>(state.range(0));
   const auto& screens = MenuScreens();
   if (screens.size() < 2) {
     state.SkipWithError("the maker showed no menu");
@@ -138,35 +136,36 @@ void BM_TerminalFullMenuScreen(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) bytes = BytesBetween(nullptr, screens[screens.size() - 2], depth);
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.SetLabel(depth == services::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
+  state.SetLabel(depth == hosts::terminal::ColourDepth::Sixteen ? "16 colours" : "24-bit colour");
 }
 BENCHMARK(BM_TerminalFullMenuScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The viewer's help menu: the densest text screen of the two programs.
 void BM_TerminalFullViewerMenu(benchmark::State& state) {
-  static const std::vector<services::Display> screens = ProgramScreens(viewer::RunViewer, "");
+  static const std::vector<pc::Display> screens = ProgramScreens(viewer::RunViewer, "");
   if (screens.empty()) {
     state.SkipWithError("the viewer showed nothing");
     return;
   }
   std::size_t bytes = 0;
   for (auto _ : state)
-    bytes = BytesBetween(nullptr, screens.back(), services::ColourDepth::Sixteen);
+    bytes = BytesBetween(nullptr, screens.back(), hosts::terminal::ColourDepth::Sixteen);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalFullViewerMenu)->Unit(benchmark::kMicrosecond);
 
 // Every cell different from its neighbours' colours: the most a text screen can cost.
 void BM_TerminalWorstTextScreen(benchmark::State& state) {
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   for (std::size_t i = 0; i < display.text.size(); ++i) {
     display.text[i] =
-        services::Cell{static_cast<std::uint8_t>(0xB0 + i % 48), static_cast<std::uint8_t>(i % 16),
-                       static_cast<std::uint8_t>((i / 16) % 8)};
+        pc::Cell{static_cast<std::uint8_t>(0xB0 + i % 48), static_cast<std::uint8_t>(i % 16),
+                 static_cast<std::uint8_t>((i / 16) % 8)};
   }
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = BytesBetween(nullptr, display, services::ColourDepth::Sixteen);
+  for (auto _ : state)
+    bytes = BytesBetween(nullptr, display, hosts::terminal::ColourDepth::Sixteen);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalWorstTextScreen)->Unit(benchmark::kMicrosecond);
@@ -207,9 +206,9 @@ struct Pty {
 };
 
 // Argument 1: with the text cursor shown, whose blink the window host draws itself.
-void WaitCost(benchmark::State& state, services::Host& host) {
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
+void WaitCost(benchmark::State& state, pc::Host& host) {
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   display.cursorVisible = state.range(0) != 0;
   host.Present(display);
   const double cpu = ProcessCpuSeconds();
@@ -220,12 +219,12 @@ void WaitCost(benchmark::State& state, services::Host& host) {
 
 // A terminal host on the pseudo-terminal, its start-up questions drained; nullptr (and the
 // benchmark skipped) when there is no pseudo-terminal.
-std::unique_ptr<services::Host> TerminalHostOn(Pty& pty, benchmark::State& state) {
+std::unique_ptr<pc::Host> TerminalHostOn(Pty& pty, benchmark::State& state) {
   if (pty.master < 0) {
     state.SkipWithError("no pseudo-terminal");
     return nullptr;
   }
-  auto host = std::move(services::MakeTerminalHost(pty.slave, pty.slave).host);
+  auto host = std::move(hosts::terminal::MakeTerminalHost(pty.slave, pty.slave).host);
   ::fcntl(pty.master, F_SETFL, O_NONBLOCK);
   pty.Drain();
   return host;
@@ -259,7 +258,7 @@ BENCHMARK(BM_TerminalKeyLatency)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Under a real display (DISPLAY set, e.g. Xvfb) the window waits in the X connection.
 void BM_WindowWaitForKey(benchmark::State& state) {
-  auto host = std::move(services::MakeWindowHost("GLYFORGE benchmark").host);
+  auto host = std::move(hosts::window::MakeWindowHost("GLYFORGE benchmark").host);
   if (!host) {
     state.SkipWithError("no graphical display");
     return;
@@ -277,13 +276,13 @@ BENCHMARK(BM_WindowWaitForKey)
 // From a key pressed (an event posted by another thread, which wakes the window's wait as
 // the display connection would) to the host handing it over.
 void BM_WindowKeyLatency(benchmark::State& state) {
-  auto host = std::move(services::MakeWindowHost("GLYFORGE benchmark").host);
+  auto host = std::move(hosts::window::MakeWindowHost("GLYFORGE benchmark").host);
   if (!host) {
     state.SkipWithError("no graphical display");
     return;
   }
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   host->Present(display);
   double worst = 0;
   double total = 0;
@@ -316,12 +315,12 @@ BENCHMARK(BM_WindowKeyLatency)->Iterations(20)->UseRealTime()->Unit(benchmark::k
 // The screens of one sweep of a demonstration's exit prompt (the viewer's first, SCREEN 9
 // demonstration): a character at a time in reverse video, every 10 ms, after 2 s of waiting.
 // The first is the waiting screen before it.
-const std::vector<services::Display>& SweepScreens() {
-  static const std::vector<services::Display> sweep = [] {
+const std::vector<pc::Display>& SweepScreens() {
+  static const std::vector<pc::Display> sweep = [] {
     const Recording run = ProgramRun(viewer::RunViewer, "Esc \"c\" wait:30 Esc",
                                      fs::path(GLYFORGE_BINARY_DIR) / "disk");
     // The sweep runs from the first wait of about 2 s to the next long one.
-    std::vector<services::Display> screens;
+    std::vector<pc::Display> screens;
     for (std::size_t i = 1; i < run.times.size(); ++i) {
       const double gap = run.times[i] - run.times[i - 1];
       if (screens.empty() && gap > 1.9 && gap < 2.1) screens.push_back(run.screens[i - 1]);
@@ -340,52 +339,63 @@ const std::vector<services::Display>& SweepScreens() {
 // One sweep as the terminal host draws it: at most 30 pictures a second of screens that
 // change every 10 ms, so every third screen. Argument 0: sixel, each picture whole; 1:
 // sixel, only the cells that changed; 2: block symbols with the printed text and the placed
-// character images as text; 3: iTerm2 inline images, only the cells that changed.
+// character images as text; 3: iTerm2 inline images, only the cells that changed; 4: sixel,
+// only the cells that changed, at twice the screen's size (1280 x 960 in a maximised xterm
+// of 150 x 57 cells of 10 x 20) in images of at most 1000 x 1000 pixels, as xterm takes
+// them; 5: the same without a limit.
 void BM_TerminalExitPromptSweep(benchmark::State& state) {
-  const std::vector<services::Display>& sweep = SweepScreens();
+  const std::vector<pc::Display>& sweep = SweepScreens();
   if (sweep.size() < 10) {
     state.SkipWithError("no sweep of the exit prompt was recorded");
     return;
   }
-  const services::PictureArea area =
-      services::FitPicture(30, 100, 10, 20, services::PixelMode::Sixel);
-  services::PicturePainter painter;
-  services::Frame frame;
-  services::CellGrid cells;
+  const bool twice = state.range(0) >= 4;
+  const hosts::terminal::PictureArea area =
+      twice ? hosts::terminal::FitPicture(57, 150, 10, 20, hosts::terminal::PixelMode::Sixel, 640,
+                                          350)
+            : hosts::terminal::FitPicture(30, 100, 10, 20, hosts::terminal::PixelMode::Sixel);
+  hosts::terminal::PicturePainter painter;
+  if (state.range(0) == 5) painter.SetSixelLimits({4096, 4096, 256});
+  pc::Frame frame;
+  hosts::terminal::CellGrid cells;
   if (state.range(0) == 2) {  // the symbols of the waiting screen
-    services::RenderFrame(sweep.front(), frame, false);
-    const services::PictureArea symbols = services::SymbolArea(30, 100, sweep.front());
+    pc::RenderFrame(sweep.front(), frame, false);
+    const hosts::terminal::PictureArea symbols =
+        hosts::terminal::SymbolArea(30, 100, sweep.front());
     painter.Symbols(frame, symbols.rows, symbols.columns, cells);
   }
   std::size_t bytes = 0;
   int pictures = 0;
-  double cpu = 0;  // of the whole process: chafa may work on threads of its own
+  double cpu = 0;               // of the whole process: chafa may work on threads of its own
+  std::size_t firstImages = 0;  // the images of the waiting screen's whole picture
   for (auto _ : state) {
     state.PauseTiming();  // the waiting screen, on show before the sweep
     painter.Forget();
-    services::RenderFrame(sweep.front(), frame, false);
-    painter.ImageUpdate(
-        frame, area, 10, 20,
-        state.range(0) == 3 ? services::PixelMode::Iterm2 : services::PixelMode::Sixel);
+    pc::RenderFrame(sweep.front(), frame, false);
+    firstImages = painter
+                      .ImageUpdate(frame, area, 10, 20,
+                                   state.range(0) == 3 ? hosts::terminal::PixelMode::Iterm2
+                                                       : hosts::terminal::PixelMode::Sixel)
+                      .size();
     state.ResumeTiming();
     const double start = ProcessCpuSeconds();
     bytes = 0;
     pictures = 0;
     for (std::size_t i = 1; i < sweep.size(); i += 3, ++pictures) {
-      services::RenderFrame(sweep[i], frame, false);
+      pc::RenderFrame(sweep[i], frame, false);
       if (state.range(0) == 0) {
-        bytes += painter.Image(frame, area, 10, 20, services::PixelMode::Sixel).size();
-      } else if (state.range(0) == 1 || state.range(0) == 3) {
-        const auto mode =
-            state.range(0) == 1 ? services::PixelMode::Sixel : services::PixelMode::Iterm2;
+        bytes += painter.Image(frame, area, 10, 20, hosts::terminal::PixelMode::Sixel).size();
+      } else if (state.range(0) != 2) {
+        const auto mode = state.range(0) == 3 ? hosts::terminal::PixelMode::Iterm2
+                                              : hosts::terminal::PixelMode::Sixel;
         for (const auto& piece : painter.ImageUpdate(frame, area, 10, 20, mode))
           bytes += piece.bytes.size();
       } else {
-        const services::PictureArea symbols = services::SymbolArea(30, 100, sweep[i]);
-        const auto characters = services::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
-        services::EraseCharacters(sweep[i], characters, frame);
+        const hosts::terminal::PictureArea symbols = hosts::terminal::SymbolArea(30, 100, sweep[i]);
+        const auto characters = pc::PlacedCharacters(sweep[i], symbols.rows, symbols.columns);
+        hosts::terminal::EraseCharacters(sweep[i], characters, frame);
         painter.Symbols(frame, symbols.rows, symbols.columns, cells);
-        services::OverlayPrintedText(sweep[i], cells, characters);
+        hosts::terminal::OverlayPrintedText(sweep[i], cells, characters);
       }
     }
     cpu += ProcessCpuSeconds() - start;
@@ -394,5 +404,6 @@ void BM_TerminalExitPromptSweep(benchmark::State& state) {
   state.counters["pictures"] = pictures;
   state.counters["screens"] = static_cast<double>(sweep.size() - 1);
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["first_images"] = static_cast<double>(firstImages);
 }
-BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalExitPromptSweep)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

@@ -42,15 +42,15 @@ void SetChoice(maker::Maker& m, int modeRow, std::initializer_list<int> ranges, 
 void CreateFile(benchmark::State& state, int modeRow, std::initializer_list<int> ranges,
                 int colours) {
   Folder folder;
-  const auto keys = services::ParseKeyScript("\"N\"");
+  const auto keys = pc::ParseKeyScript("\"N\"");
   for (auto _ : state) {
     state.PauseTiming();
-    services::HeadlessHost host(12 * 3600.0);
-    services::MachineOptions options;
+    hosts::headless::HeadlessHost host(12 * 3600.0);
+    pc::MachineOptions options;
     options.directory = folder.path;
     options.keys = keys;
     options.date = "2026-12-22";
-    auto pc = std::make_unique<services::Machine>(host, std::move(options));
+    auto pc = std::make_unique<pc::Machine>(host, std::move(options));
     maker::Maker m{*pc, {}, {}, {}};
     SetChoice(m, modeRow, ranges, colours);
     std::int16_t declined = 0;

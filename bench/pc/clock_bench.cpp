@@ -14,10 +14,10 @@
 
 namespace {
 
-using services::HeadlessHost;
-using services::Key;
-using services::Machine;
-using services::MachineOptions;
+using hosts::headless::HeadlessHost;
+using pc::Key;
+using pc::Machine;
+using pc::MachineOptions;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -31,9 +31,9 @@ double CpuSeconds() {
 
 // A host on the real clock whose Poll sleeps in the kernel until a key is typed or the wait
 // ends, as the window and terminal hosts do.
-class RealClockHost : public services::Host {
+class RealClockHost : public pc::Host {
  public:
-  void Present(const services::Display&) override {}
+  void Present(const pc::Display&) override {}
   std::optional<Key> Poll(double maxWait) override {
     std::unique_lock lock(mutex_);
     typed_.wait_for(lock, std::chrono::duration<double>(maxWait), [&] { return key_.has_value(); });
@@ -61,14 +61,14 @@ class RealClockHost : public services::Host {
 
 MachineOptions WithKeys(std::string_view script) {
   MachineOptions options;
-  options.keys = services::ParseKeyScript(script);
+  options.keys = pc::ParseKeyScript(script);
   return options;
 }
 
 // A 240-second pause that polls the keyboard, on the simulated clock: wall time per pause.
 void BM_SimulatedPause240(benchmark::State& state) {
   for (auto _ : state) {
-    HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     Machine pc(host, WithKeys("wait:300 Enter"));
     const double end = pc.Timer() + 240;
     while (pc.Timer() < end && pc.Inkey().empty()) {
@@ -81,7 +81,7 @@ BENCHMARK(BM_SimulatedPause240)->Unit(benchmark::kMillisecond);
 // Waiting for a script key held back by wait:240.
 void BM_SimulatedWaitKey240(benchmark::State& state) {
   for (auto _ : state) {
-    HeadlessHost host;
+    hosts::headless::HeadlessHost host;
     Machine pc(host, WithKeys("wait:240 Enter"));
     benchmark::DoNotOptimize(pc.WaitKey());
   }

@@ -11,12 +11,12 @@
 
 namespace {
 
-using services::Display;
+using pc::Display;
 
 Display ScreenTwelve() {
   Display d;
-  services::InitDisplay(d, services::Adapter::All);
-  services::SetScreen(d, 12);
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 12);
   for (std::size_t i = 0; i < d.pixels.size(); ++i) {
     d.pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) & 15);
   }
@@ -25,9 +25,9 @@ Display ScreenTwelve() {
 
 void BM_RenderFrame640x480(benchmark::State& state) {
   const Display d = ScreenTwelve();
-  services::Frame frame;
+  pc::Frame frame;
   for (auto _ : state) {
-    services::RenderFrame(d, frame);
+    pc::RenderFrame(d, frame);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }
@@ -35,14 +35,14 @@ BENCHMARK(BM_RenderFrame640x480)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderTextScreen(benchmark::State& state) {
   Display d;
-  services::InitDisplay(d, services::Adapter::All);
+  pc::InitDisplay(d, pc::Adapter::All);
   for (int r = 1; r <= 25; ++r) {
-    services::LocateCursor(d, r, 1, std::nullopt);
-    services::PrintText(d, std::string(80, static_cast<char>('A' + r)));
+    pc::LocateCursor(d, r, 1, std::nullopt);
+    pc::PrintText(d, std::string(80, static_cast<char>('A' + r)));
   }
-  services::Frame frame;
+  pc::Frame frame;
   for (auto _ : state) {
-    services::RenderFrame(d, frame);
+    pc::RenderFrame(d, frame);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }
@@ -52,8 +52,8 @@ void BM_GetPutCellScreen12(benchmark::State& state) {
   Display d = ScreenTwelve();
   std::vector<std::int16_t> image(34);
   for (auto _ : state) {
-    services::GetImage(d, 0, 0, 7, 15, image, 0);
-    services::PutImage(d, 320, 240, image, 0, services::Verb::Pset);
+    pc::GetImage(d, 0, 0, 7, 15, image, 0);
+    pc::PutImage(d, 320, 240, image, 0, pc::Verb::Pset);
     benchmark::DoNotOptimize(d.pixels.data());
   }
 }
@@ -61,11 +61,11 @@ BENCHMARK(BM_GetPutCellScreen12)->Unit(benchmark::kNanosecond);
 
 void BM_PrintFullTextScreen(benchmark::State& state) {
   Display d;
-  services::InitDisplay(d, services::Adapter::All);
+  pc::InitDisplay(d, pc::Adapter::All);
   const std::string line(80, 'x');
   for (auto _ : state) {
-    services::ClearScreen(d);
-    for (int r = 1; r <= 25; ++r) services::PrintText(d, line);  // 80 columns wrap by themselves
+    pc::ClearScreen(d);
+    for (int r = 1; r <= 25; ++r) pc::PrintText(d, line);  // 80 columns wrap by themselves
     benchmark::DoNotOptimize(d.text.data());
   }
 }
@@ -75,8 +75,8 @@ void BM_PrintFullGraphicsScreen12(benchmark::State& state) {
   Display d = ScreenTwelve();
   const std::string line(80, 'x');
   for (auto _ : state) {
-    services::ClearScreen(d);
-    for (int r = 1; r <= 30; ++r) services::PrintText(d, line);
+    pc::ClearScreen(d);
+    for (int r = 1; r <= 30; ++r) pc::PrintText(d, line);
     benchmark::DoNotOptimize(d.pixels.data());
   }
 }

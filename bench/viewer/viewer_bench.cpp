@@ -50,19 +50,19 @@ constexpr Demonstration kDemonstrations[] = {
 };
 
 struct Pc {
-  std::unique_ptr<services::HeadlessHost> host;
-  std::unique_ptr<services::Machine> machine;
+  std::unique_ptr<hosts::headless::HeadlessHost> host;
+  std::unique_ptr<pc::Machine> machine;
 };
 
 Pc MakePc(const fs::path& dir, const std::string& keys) {
   Pc pc;
-  pc.host = std::make_unique<services::HeadlessHost>();
-  services::MachineOptions o;
+  pc.host = std::make_unique<hosts::headless::HeadlessHost>();
+  pc::MachineOptions o;
   o.directory = dir;
   o.program = "glyviewr";
-  o.keys = services::ParseKeyScript(keys);
+  o.keys = pc::ParseKeyScript(keys);
   o.date = "2026-12-22";
-  pc.machine = std::make_unique<services::Machine>(*pc.host, std::move(o));
+  pc.machine = std::make_unique<pc::Machine>(*pc.host, std::move(o));
   return pc;
 }
 
@@ -79,7 +79,7 @@ BenchDir& Folder() {
 }
 
 // A viewer whose demonstration is set up: mode switched, file loaded, colours set.
-std::unique_ptr<viewer::Viewer> SetUp(services::Machine& machine, const Demonstration& d) {
+std::unique_ptr<viewer::Viewer> SetUp(pc::Machine& machine, const Demonstration& d) {
   auto v = std::make_unique<viewer::Viewer>(viewer::Viewer{machine});
   v->menu.currentMode = d.mode;
   v->menu.tallText = d.tall;

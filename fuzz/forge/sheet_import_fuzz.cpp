@@ -19,7 +19,7 @@ constexpr std::array<std::uint32_t, 8> kColours{0x000000, 0x0000AA, 0x00AA00, 0x
 
 struct Base {
   imagefile::NameContents choice;
-  services::Frame sheet;
+  pc::Frame sheet;
   std::string note;
 };
 
@@ -41,7 +41,7 @@ const Base& BaseSheet() {
   return base;
 }
 
-void Check(const services::Frame& picture, std::optional<std::string_view> note, bool nearest) {
+void Check(const pc::Frame& picture, std::optional<std::string_view> note, bool nearest) {
   forge::ImportChoices choices;
   choices.nearest = nearest;
   try {
@@ -68,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<forge::PngSize> header = forge::PngHeaderSize(png);
     const std::optional<std::string> note = forge::FindSheetNote(png);
     if (note && note->size() > png.size()) fuzzing::Fault("a note longer than the file");
+    // A file whose chunks fit it loses only its text and profile chunks on the way to the
+    // decoder.
+    if (!forge::PngChunkFault(png) && forge::PngForDecoder(png).size() > png.size())
+      fuzzing::Fault("a picture without its text longer than the file");
     if (header) {
       const std::string noted = forge::WithSheetNote(png, "scale 2\n");
       if (forge::FindSheetNote(noted) != "scale 2\n") fuzzing::Fault("a note put in and not found");
@@ -80,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const Base& base = BaseSheet();
-  services::Frame picture = base.sheet;
+  pc::Frame picture = base.sheet;
   for (std::size_t i = 1; i + 2 < size; i += 3) {
     const std::size_t at =
         (static_cast<std::size_t>(data[i]) << 8 | data[i + 1]) * 7 % picture.pixels.size();

@@ -6,24 +6,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzzing::AsText(data, size);
-  services::PcKeysForText(bytes);
+  hosts::window::PcKeysForText(bytes);
 
   // Each piece: a byte for the time since the last read (in milliseconds) and one for its
   // length, then that many bytes.
-  services::KeyDecoder decoder;
+  hosts::terminal::KeyDecoder decoder;
   double now = 0;
   std::size_t at = 0;
   while (at + 2 <= bytes.size()) {
     now += static_cast<std::uint8_t>(bytes[at]) / 1000.0;
     const std::size_t length =
         std::min<std::size_t>(static_cast<std::uint8_t>(bytes[at + 1]), bytes.size() - at - 2);
-    services::DecodeKeys(decoder, bytes.substr(at + 2, length), now);
-    services::ExpireKeys(decoder, now);
-    if (const auto deadline = services::PendingDeadline(decoder); deadline && *deadline <= now)
+    hosts::terminal::DecodeKeys(decoder, bytes.substr(at + 2, length), now);
+    hosts::terminal::ExpireKeys(decoder, now);
+    if (const auto deadline = hosts::terminal::PendingDeadline(decoder);
+        deadline && *deadline <= now)
       fuzzing::Fault("bytes held back past their deadline");
     at += 2 + length;
   }
-  services::ExpireKeys(decoder, now + 1);
+  hosts::terminal::ExpireKeys(decoder, now + 1);
   if (!decoder.pending.empty()) fuzzing::Fault("bytes held back after their delay");
   return 0;
 }

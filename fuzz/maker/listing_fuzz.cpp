@@ -9,7 +9,7 @@
 
 namespace {
 
-using services::Scan;
+using pc::Scan;
 constexpr std::array<Scan, 8> kMoves{
     {Scan::Home, Scan::Up, Scan::PgUp, Scan::Left, Scan::Right, Scan::End, Scan::Down, Scan::PgDn}};
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The analysis screen of the first entry, as the review prints it.
   if (count == 0) return 0;
-  fuzzing::RunOnPc("", "glystart", [&](services::Machine& pc) {
+  fuzzing::RunOnPc("", "glystart", [&](pc::Machine& pc) {
     maker::Maker m{pc, {}, {}, g};
     maker::AnalyseFileName(m, 1, maker::FileNameAt(g, 1));
   });

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   maker::ReadLogoRecords(records, bytes);
 
   fuzzing::PutFile("LOGO.BDL", bytes);
-  fuzzing::RunOnPc("", "glystart", [](services::Machine& pc) {
+  fuzzing::RunOnPc("", "glystart", [](pc::Machine& pc) {
     maker::Maker m{pc, {}, {}, {}};
     maker::ShowLogo(m);
   });

@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   maker::SortFileList(listed);
   listed.fileListReady = true;
   const std::string diskName = maker::DiskFileName("QB" + picked.nameCode + ".AGI");
-  if (services::IsDosName(diskName)) fuzzing::PutFile(diskName, picked.file);
+  if (pc::IsDosName(diskName)) fuzzing::PutFile(diskName, picked.file);
 
   // Yes to the question, then a key for every layer the file may have.
   std::string keys = "\"y\"";
   for (int layer = 0; layer <= 16; ++layer) keys += " Space";
-  fuzzing::RunOnPc(keys, "glystart", [&](services::Machine& pc) {
+  fuzzing::RunOnPc(keys, "glystart", [&](pc::Machine& pc) {
     maker::Maker m{pc, {}, {}, listed};
     m.shell.arrowSymbols = "\x19 \x1A \x1B \x18";  // ↓ → ← ↑
     m.shell.enterSymbol = "\x11\xC4\xD9";          // ◄─┘

@@ -15,30 +15,29 @@ constexpr std::size_t kGuard = 16;  // bytes past the buffer that must stay as t
 void CheckLoad(std::string_view file, std::size_t bufferBytes) {
   std::vector<std::uint8_t> memory(bufferBytes + kGuard, kUntouched);
   const std::span<std::uint8_t> buffer(memory.data(), bufferBytes);
-  fuzzing::RunOnPc("", "glystart", [&](services::Machine& pc) {
-    services::BloadResult r;
+  fuzzing::RunOnPc("", "glystart", [&](pc::Machine& pc) {
+    base::BloadResult r;
     try {
       r = pc.Bload("IMAGE.AGI", buffer);
-    } catch (const services::BasicError& e) {
-      if (e.number() != services::err::kBadFileMode)
-        fuzzing::Fault("BLOAD raised an unexpected error");
-      if (file.size() >= services::kImageHeaderBytes &&
-          static_cast<std::uint8_t>(file[0]) == services::kImageMagic)
+    } catch (const base::BasicError& e) {
+      if (e.number() != base::err::kBadFileMode) fuzzing::Fault("BLOAD raised an unexpected error");
+      if (file.size() >= base::kImageHeaderBytes &&
+          static_cast<std::uint8_t>(file[0]) == base::kImageMagic)
         fuzzing::Fault("BLOAD refused a file with a whole header");
       return;
     }
-    if (file.size() < services::kImageHeaderBytes ||
-        static_cast<std::uint8_t>(file[0]) != services::kImageMagic)
+    if (file.size() < base::kImageHeaderBytes ||
+        static_cast<std::uint8_t>(file[0]) != base::kImageMagic)
       fuzzing::Fault("BLOAD took a file without a whole header");
     if (r.bytesLoaded > bufferBytes || r.bytesLoaded > r.recordedLength ||
         r.bytesLoaded > r.dataLength)
       fuzzing::Fault("BLOAD loaded more than it could");
-    const std::size_t present = file.size() - services::kImageHeaderBytes;
+    const std::size_t present = file.size() - base::kImageHeaderBytes;
     if (r.dataLength > present) fuzzing::Fault("BLOAD counted bytes the file does not hold");
     if (r.bytesLoaded != std::min({bufferBytes, r.recordedLength, r.dataLength}))
       fuzzing::Fault("BLOAD left out bytes it could have loaded");
     for (std::size_t i = 0; i < r.bytesLoaded; ++i)
-      if (buffer[i] != static_cast<std::uint8_t>(file[services::kImageHeaderBytes + i]))
+      if (buffer[i] != static_cast<std::uint8_t>(file[base::kImageHeaderBytes + i]))
         fuzzing::Fault("BLOAD copied other bytes than the file's");
     for (std::size_t i = r.bytesLoaded; i < memory.size(); ++i)
       if (memory[i] != kUntouched) fuzzing::Fault("BLOAD wrote where it loaded nothing");

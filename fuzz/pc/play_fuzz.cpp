@@ -8,21 +8,21 @@
 
 namespace {
 
-bool SameSettings(const services::Sound& a, const services::Sound& b) {
+bool SameSettings(const pc::Sound& a, const pc::Sound& b) {
   return a.octave == b.octave && a.length == b.length && a.tempo == b.tempo &&
          a.articulation == b.articulation && a.background == b.background;
 }
 
-void Play(std::string_view music, services::Sound& settings) {
-  const services::Sound before = settings;
+void Play(std::string_view music, pc::Sound& settings) {
+  const pc::Sound before = settings;
   try {
-    for (const services::Tone& t : services::ParsePlay(music, settings)) {
+    for (const pc::Tone& t : pc::ParsePlay(music, settings)) {
       if (!std::isfinite(t.hz) || t.hz < 0 || !std::isfinite(t.length) || t.length < 0 ||
           !std::isfinite(t.sounding) || t.sounding < 0 || t.sounding > t.length + 1e-12)
         fuzzing::Fault("a tone that cannot be played");
     }
-  } catch (const services::BasicError& e) {
-    if (e.number() != services::err::kIllegalFunctionCall)
+  } catch (const base::BasicError& e) {
+    if (e.number() != base::err::kIllegalFunctionCall)
       fuzzing::Fault("PLAY raised another error than 5");
     if (!SameSettings(before, settings)) fuzzing::Fault("a refused string changed the settings");
   }
@@ -35,7 +35,7 @@ void Play(std::string_view music, services::Sound& settings) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view music = fuzzing::AsText(data, size);
-  services::Sound settings;
+  pc::Sound settings;
   Play(music.substr(0, size / 2), settings);
   Play(music.substr(size / 2), settings);
   return 0;

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file = fuzzing::AsText(data + 1, size - 1);
   fuzzing::PutFile(colourPass && !row->colourFile.empty() ? row->colourFile : row->imageFile, file);
 
-  fuzzing::RunOnPc("Space Space Space Space", "glyviewr", [&](services::Machine& pc) {
+  fuzzing::RunOnPc("Space Space Space Space", "glyviewr", [&](pc::Machine& pc) {
     viewer::Viewer v{pc};
     v.menu.currentMode = choice.mode;
     v.menu.tallText = choice.tall;

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::PutFile("LOGO.BDL", fuzzing::AsText(data, size));
-  fuzzing::RunOnPc("", "glyviewr", [](services::Machine& pc) {
+  fuzzing::RunOnPc("", "glyviewr", [](pc::Machine& pc) {
     viewer::Viewer v{pc};
     viewer::ShowViewerLogo(v);
   });

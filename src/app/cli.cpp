@@ -22,15 +22,16 @@
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/display/adapters.h"
 #include "snapshot/snapshot.h"
 
-namespace services {
+namespace app {
 namespace {
 
 struct CommandLine {
   HostChoice host = HostChoice::Automatic;
-  MachineOptions machine;
+  pc::MachineOptions machine;
   std::optional<std::filesystem::path> snapshots;  // checked once the whole line is accepted
   double startTime = 12 * 3600.0;
   bool help = false;
@@ -61,8 +62,8 @@ enum OptionId {
   kAllowNativePrograms
 };
 
-constexpr auto kValue = OptionValue::Required;
-constexpr std::array<OptionEntry, 13> kOptions{{
+constexpr auto kValue = base::OptionValue::Required;
+constexpr std::array<base::OptionEntry, 13> kOptions{{
     {"window", kWindow},
     {"terminal", kTerminal},
     {"headless", kHeadless},
@@ -73,12 +74,12 @@ constexpr std::array<OptionEntry, 13> kOptions{{
     {"sound-log", kSoundLog, kValue},
     {"start-time", kStartTime, kValue},
     {"date", kDate, kValue},
-    {"help", kHelp, OptionValue::None, 'h'},
+    {"help", kHelp, base::OptionValue::None, 'h'},
     {"version", kVersion},
     {"allow-native-programs", kAllowNativePrograms},
 }};
 
-std::string Usage(const ProgramInfo& info) {
+std::string Usage(const pc::ProgramInfo& info) {
   return fmt::format(
       "{title}\n"
       "usage: {name} [--window | --terminal | --headless] "
@@ -115,9 +116,9 @@ std::string Usage(const ProgramInfo& info) {
       fmt::arg("pad", std::string(info.name.size(), ' ')));
 }
 
-Adapter ParseAdapter(std::string_view text) {
-  if (const std::optional<Adapter> adapter = AdapterNamed(text)) return *adapter;
-  throw UsageError(fmt::format("--display {}: the adapter is one of {}", text, AdapterNames()));
+pc::Adapter ParseAdapter(std::string_view text) {
+  if (const std::optional<pc::Adapter> adapter = pc::AdapterNamed(text)) return *adapter;
+  throw UsageError(fmt::format("--display {}: the adapter is one of {}", text, pc::AdapterNames()));
 }
 
 // Two digits from `text` at `at`, when they are digits.
@@ -159,10 +160,10 @@ std::string ParseDate(std::string_view text) {
   return std::string(text);
 }
 
-std::vector<KeyToken> ParseScript(std::string_view script, std::string_view source) {
+std::vector<pc::KeyToken> ParseScript(std::string_view script, std::string_view source) {
   try {
-    return ParseKeyScript(script);
-  } catch (const KeyScriptError& e) {
+    return pc::ParseKeyScript(script);
+  } catch (const pc::KeyScriptError& e) {
     throw UsageError(fmt::format("{}: {}", source, e.what()));
   }
 }
@@ -184,7 +185,7 @@ std::string ReadKeysFile(const std::string& file) {
 
 // The snapshots folder must exist (it is made when missing) and take new files.
 void CheckSnapshotsFolder(const std::string& folder) {
-  std::error_code ec = MakeOwnFolder(folder);
+  std::error_code ec = snapshot::MakeOwnFolder(folder);
   if (ec) {
     throw UsageError(
         fmt::format("--snapshots {}: cannot make the folder: {}", folder, ec.message()));
@@ -202,11 +203,11 @@ void CheckSnapshotsFolder(const std::string& folder) {
 void PrepareOutputs(CommandLine& line) {
   if (line.snapshots) {
     CheckSnapshotsFolder(line.snapshots->string());
-    line.machine.snapshots = SnapshotsInto(*line.snapshots);
+    line.machine.snapshots = snapshot::SnapshotsInto(*line.snapshots);
   }
   if (line.machine.soundLog) {
     try {
-      OpenSoundLog(*line.machine.soundLog);
+      pc::OpenSoundLog(*line.machine.soundLog);
     } catch (const std::runtime_error& e) {
       throw UsageError(fmt::format("--sound-log: {}", e.what()));
     }
@@ -220,16 +221,16 @@ void TakeHostOption(CommandLine& line, HostChoice choice) {
   line.host = choice;
 }
 
-CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
+CommandLine ParseCommandLine(int argc, char** argv, const pc::ProgramInfo& info) {
   CommandLine line;
   line.machine.program = info.name;
   std::optional<std::string> keys, keysFile;
-  const OptionsRead read = ReadOptions(std::span(argv, static_cast<std::size_t>(argc)), kOptions,
-                                       OptionOrder::BeforeOperands);
-  for (const OptionRead& option : read.options) {
-    if (option.kind == OptionRead::Kind::MissingValue)
+  const base::OptionsRead read = base::ReadOptions(std::span(argv, static_cast<std::size_t>(argc)),
+                                                   kOptions, base::OptionOrder::BeforeOperands);
+  for (const base::OptionRead& option : read.options) {
+    if (option.kind == base::OptionRead::Kind::MissingValue)
       throw UsageError(fmt::format("{} needs a value", option.written));
-    if (option.kind == OptionRead::Kind::Unknown)
+    if (option.kind == base::OptionRead::Kind::Unknown)
       throw UsageError(fmt::format("unknown option {}", option.written));
     const std::string& arg = option.value;
     switch (option.id) {
@@ -259,13 +260,13 @@ CommandLine ParseCommandLine(int argc, char** argv, const ProgramInfo& info) {
   return line;
 }
 
-bool HasSnapTokens(const std::vector<KeyToken>& keys) {
+bool HasSnapTokens(const std::vector<pc::KeyToken>& keys) {
   return std::any_of(keys.begin(), keys.end(),
-                     [](const KeyToken& t) { return t.kind == KeyToken::Kind::Snap; });
+                     [](const pc::KeyToken& t) { return t.kind == pc::KeyToken::Kind::Snap; });
 }
 
 // What to tell a user who started the program where no host can show it.
-std::string NoHostMessage(const ProgramInfo& info, const std::vector<std::string>& reasons) {
+std::string NoHostMessage(const pc::ProgramInfo& info, const std::vector<std::string>& reasons) {
   std::string text = "nothing to show the PC on:\n";
   for (const std::string& reason : reasons) text += fmt::format("  {}\n", reason);
   text += fmt::format(
@@ -277,16 +278,19 @@ std::string NoHostMessage(const ProgramInfo& info, const std::vector<std::string
 }
 
 // A host named on the command line that cannot serve stops the run: exit status 1.
-std::unique_ptr<Host> Required(OpenedHost opened, std::string_view what) {
+std::unique_ptr<pc::Host> Required(pc::OpenedHost opened, std::string_view what) {
   if (!opened.host) throw std::runtime_error(fmt::format("cannot {}: {}", what, opened.reason));
   return std::move(opened.host);
 }
 
-std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info) {
+std::unique_ptr<pc::Host> MakeHost(const CommandLine& line, const pc::ProgramInfo& info) {
   switch (line.host) {
-    case HostChoice::Headless: return std::make_unique<HeadlessHost>(line.startTime);
-    case HostChoice::Window: return Required(MakeWindowHost(info.title), "open a window");
-    case HostChoice::Terminal: return Required(MakeTerminalHost(), "use the terminal");
+    case HostChoice::Headless:
+      return std::make_unique<hosts::headless::HeadlessHost>(line.startTime);
+    case HostChoice::Window:
+      return Required(hosts::window::MakeWindowHost(info.title), "open a window");
+    case HostChoice::Terminal:
+      return Required(hosts::terminal::MakeTerminalHost(), "use the terminal");
     case HostChoice::Automatic: break;
   }
   const auto candidates = StandardCandidates(info.title);
@@ -295,14 +299,15 @@ std::unique_ptr<Host> MakeHost(const CommandLine& line, const ProgramInfo& info)
   });
   if (chosen.host) return std::move(chosen.host);
   // A key script says the run is automated: it runs headless, as it would have been asked.
-  if (!line.machine.keys.empty()) return std::make_unique<HeadlessHost>(line.startTime);
+  if (!line.machine.keys.empty())
+    return std::make_unique<hosts::headless::HeadlessHost>(line.startTime);
   throw std::runtime_error(NoHostMessage(info, chosen.reasons));
 }
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Machine&)>& program) {
+int RunProgram(int argc, char** argv, const pc::ProgramInfo& info,
+               const std::function<void(pc::Machine&)>& program) {
   const auto badLine = [&info](const UsageError& e) {
     fmt::print(stderr, "{}: {}\nTry '{} --help'.\n", info.name, e.what(), info.name);
     return kBadCommandLine;
@@ -330,17 +335,20 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
     fmt::print(stderr, "{}: snap: tokens write nothing without --snapshots\n", info.name);
   }
 
-  std::unique_ptr<Host> host;
+  std::unique_ptr<pc::Host> host;
   try {
     host = MakeHost(line, info);
   } catch (const std::exception& e) {
     fmt::print(stderr, "{}: {}\n", info.name, e.what());
     return kFailed;
   }
+  // What a run of ours that was killed left in the folder goes before this one starts.
+  pc::RemoveStaleScratchFiles(line.machine.directory.empty() ? std::filesystem::current_path()
+                                                             : line.machine.directory);
   const Outcome outcome = RunOnHost(*host, std::move(line.machine), info, program);
   host->Restore();  // before anything is written to the terminal
   if (!outcome.message.empty()) fmt::print(stderr, "{}\n", outcome.message);
   return outcome.status;
 }
 
-}  // namespace services
+}  // namespace app

@@ -7,12 +7,12 @@
 #include "app/run.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace app {
 
 // Parse the options, set up the host and the Machine, run the program and map its end to
 // the exit status: 0 ended, 1 an error stopped it, 2 bad command line, 3 the key script ran
 // out while the program waited for a key.
-int RunProgram(int argc, char** argv, const ProgramInfo& info,
-               const std::function<void(Machine&)>& program);
+int RunProgram(int argc, char** argv, const pc::ProgramInfo& info,
+               const std::function<void(pc::Machine&)>& program);
 
-}  // namespace services
+}  // namespace app

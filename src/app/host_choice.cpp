@@ -11,7 +11,7 @@
 #include "hosts/terminal/terminal.h"
 #include "hosts/window/window.h"
 
-namespace services {
+namespace app {
 namespace {
 
 bool Set(const char* variable) {
@@ -39,7 +39,7 @@ ChosenHost ChooseHost(std::span<const HostCandidate> candidates,
     }
     if (untold && note) note(*untold);
     untold.reset();
-    OpenedHost opened = candidate.open();
+    pc::OpenedHost opened = candidate.open();
     if (opened.host) {
       chosen.host = std::move(opened.host);
       chosen.reasons.clear();
@@ -53,10 +53,10 @@ ChosenHost ChooseHost(std::span<const HostCandidate> candidates,
 
 std::vector<HostCandidate> StandardCandidates(const std::string& title) {
   return {
-      {"window", NoDisplayNamed, [title] { return MakeWindowHost(title); }},
-      {"terminal", [] { return WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); },
-       [] { return MakeTerminalHost(); }},
+      {"window", NoDisplayNamed, [title] { return hosts::window::MakeWindowHost(title); }},
+      {"terminal", [] { return hosts::terminal::WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); },
+       [] { return hosts::terminal::MakeTerminalHost(); }},
   };
 }
 
-}  // namespace services
+}  // namespace app

@@ -6,34 +6,34 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace app {
 namespace {
 
-std::string DescribeBasicError(const ProgramInfo& info, const BasicError& e) {
+std::string DescribeBasicError(const pc::ProgramInfo& info, const base::BasicError& e) {
   std::string text =
-      fmt::format("{}: {} (error {})", info.name, ErrorMessage(e.number()), e.number());
+      fmt::format("{}: {} (error {})", info.name, base::ErrorMessage(e.number()), e.number());
   if (!e.detail().empty()) text += ": " + e.detail();
   return text;
 }
 
 }  // namespace
 
-Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
-                  const std::function<void(Machine&)>& program) {
+Outcome RunOnHost(pc::Host& host, pc::MachineOptions options, const pc::ProgramInfo& info,
+                  const std::function<void(pc::Machine&)>& program) {
   try {
-    Machine pc(host, std::move(options));
+    pc::Machine pc(host, std::move(options));
     try {
       program(pc);
       return {kEnded, {}};
-    } catch (const ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       pc.Snapshot("end");  // written only when the command line gave a snapshots folder
       return {kScriptRanOut, {}};
     }
-  } catch (const HostClosed&) {
+  } catch (const base::HostClosed&) {
     return {kEnded, {}};
-  } catch (const ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     return {kScriptRanOut, {}};
-  } catch (const BasicError& e) {
+  } catch (const base::BasicError& e) {
     return {kFailed, DescribeBasicError(info, e)};
   } catch (const std::exception& e) {
     return {kFailed, fmt::format("{}: {}", info.name, e.what())};
@@ -42,4 +42,4 @@ Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
   }
 }
 
-}  // namespace services
+}  // namespace app

@@ -8,7 +8,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace app {
 
 // The exit statuses: the program ended, an error stopped it, a bad command line, the key
 // script ran out while the program waited for a key.
@@ -19,7 +19,7 @@ struct Outcome {
   std::string message;  // for the user; empty when there is nothing to say
 };
 
-Outcome RunOnHost(Host& host, MachineOptions options, const ProgramInfo& info,
-                  const std::function<void(Machine&)>& program);
+Outcome RunOnHost(pc::Host& host, pc::MachineOptions options, const pc::ProgramInfo& info,
+                  const std::function<void(pc::Machine&)>& program);
 
-}  // namespace services
+}  // namespace app

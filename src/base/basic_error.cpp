@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace services {
+namespace base {
 namespace {
 
 struct ErrorText {
@@ -72,4 +72,4 @@ std::string_view ErrorMessage(int number) {
 BasicError::BasicError(int number, std::string detail)
     : std::runtime_error(WhatText(number, detail)), number_(number), detail_(std::move(detail)) {}
 
-}  // namespace services
+}  // namespace base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace base {
 
 // The error numbers the programs can meet.
 namespace err {
@@ -52,4 +52,4 @@ struct HostClosed {};
 // left (exit status 3).
 struct ScriptExhausted {};
 
-}  // namespace services
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace base {
 
 enum class ControlCode : std::uint8_t {
   Bell = 7,
@@ -47,4 +47,4 @@ inline std::string Printable(std::string_view text) {
   return shown;
 }
 
-}  // namespace services
+}  // namespace base

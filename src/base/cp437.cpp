@@ -7,7 +7,7 @@
 
 #include "base/utf8.h"
 
-namespace services {
+namespace base {
 namespace {
 
 // The Unicode character of each CP437 code. Code 0 draws nothing, so it stands as a space.
@@ -96,4 +96,4 @@ std::string Utf8ToCp437(std::string_view text) {
   return out;
 }
 
-}  // namespace services
+}  // namespace base

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace base {
 
 // The Unicode character a CP437 code shows (1-31 and 127 the graphic symbols; 0 a space).
 char32_t Cp437ToUnicode(std::uint8_t code);
@@ -18,4 +18,4 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // become '?'.
 std::string Utf8ToCp437(std::string_view text);
 
-}  // namespace services
+}  // namespace base

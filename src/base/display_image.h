@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace services {
+namespace base {
 
 inline constexpr std::size_t kImageHeaderWords = 2;
 
@@ -19,4 +19,4 @@ constexpr std::size_t ImageWords(int width, int height, int planes) {
   return kImageHeaderWords + (ImageDataBytes(width, height, planes) + 1) / 2;
 }
 
-}  // namespace services
+}  // namespace base

@@ -1,6 +1,6 @@
 #include "base/glyph_bitmap.h"
 
-namespace services {
+namespace base {
 
 int DrawMonoBitmap(const MonoBitmap& bitmap, int left, int top, int cellWidth,
                    std::span<std::uint16_t> glyph) {
@@ -25,4 +25,4 @@ int DrawMonoBitmap(const MonoBitmap& bitmap, int left, int top, int cellWidth,
   return clipped;
 }
 
-}  // namespace services
+}  // namespace base

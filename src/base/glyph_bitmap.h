@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace services {
+namespace base {
 
 // Rows `pitch` bytes apart; the leftmost pixel of a row is the high bit of its first byte.
 struct MonoBitmap {
@@ -22,4 +22,4 @@ struct MonoBitmap {
 int DrawMonoBitmap(const MonoBitmap& bitmap, int left, int top, int cellWidth,
                    std::span<std::uint16_t> glyph);
 
-}  // namespace services
+}  // namespace base

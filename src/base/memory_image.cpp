@@ -7,7 +7,7 @@
 
 #include "base/basic_error.h"
 
-namespace services {
+namespace base {
 namespace {
 
 constexpr char kTextEnd = '\x1A';  // an older writer's end mark after the data
@@ -53,4 +53,4 @@ std::optional<BloadResult> ReadMemoryImage(std::string_view file, std::span<std:
   return ReadMemoryImage(file, file.size(), into);
 }
 
-}  // namespace services
+}  // namespace base

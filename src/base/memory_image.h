@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace base {
 
 inline constexpr std::uint8_t kImageMagic = 0xFD;
 inline constexpr std::size_t kImageHeaderBytes = 7;
@@ -39,4 +39,4 @@ std::optional<BloadResult> ReadMemoryImage(std::string_view file, std::span<std:
 std::optional<BloadResult> ReadMemoryImage(std::string_view head, std::uintmax_t fileSize,
                                            std::span<std::uint8_t> into);
 
-}  // namespace services
+}  // namespace base

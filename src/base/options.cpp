@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace services {
+namespace base {
 namespace {
 
 // getopt_long's answer for the long option at `index` of the table: above every letter.
@@ -90,4 +90,4 @@ std::string_view OptionName(std::span<const OptionEntry> table, int id) {
   return {};
 }
 
-}  // namespace services
+}  // namespace base

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services {
+namespace base {
 
 enum class OptionValue { None, Required };
 
@@ -49,4 +49,4 @@ OptionsRead ReadOptions(std::span<char* const> args, std::span<const OptionEntry
 // The first name in `table` of the option `id`.
 std::string_view OptionName(std::span<const OptionEntry> table, int id);
 
-}  // namespace services
+}  // namespace base

@@ -7,7 +7,7 @@
 
 #include <utf8.h>
 
-namespace services {
+namespace base {
 namespace {
 
 // The bytes of a malformed sequence at the start of `text`: the lead and the continuation
@@ -50,4 +50,4 @@ void AppendUtf8(std::string& out, char32_t c) {
   utf8::unchecked::append(static_cast<std::uint32_t>(c), std::back_inserter(out));
 }
 
-}  // namespace services
+}  // namespace base

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services {
+namespace base {
 
 // The first character of some text.
 struct Utf8Step {
@@ -28,4 +28,4 @@ std::vector<std::optional<char32_t>> DecodeUtf8(std::string_view text);
 // Appends the UTF-8 form of one Unicode character.
 void AppendUtf8(std::string& out, char32_t c);
 
-}  // namespace services
+}  // namespace base

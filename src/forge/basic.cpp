@@ -101,7 +101,7 @@ std::vector<std::string> ProgramLines(const std::string& name,
   if (images != nullptr) layout.charCount = static_cast<int>(images->values.size());
   const std::vector<imagefile::ValueRun> runs =
       images != nullptr ? RunsOf(images->values) : imagefile::ValueRuns(choice.ranges);
-  const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
+  const pc::ModeTraits& screen = *pc::FindScreenMode(mode.screen);
   const std::vector<int> colours = LayerColoursOf(choice);
   std::vector<std::string> lines;
   auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
@@ -290,15 +290,15 @@ BasicImages ImagesOf(const imagefile::NameContents& choice, std::span<const std:
     return images;
   }
   std::vector<bool> wanted(256, false);
-  for (const std::optional<char32_t>& c : services::DecodeUtf8(*only)) {
-    const std::optional<std::uint8_t> code = c ? services::UnicodeToCp437(*c) : std::nullopt;
+  for (const std::optional<char32_t>& c : base::DecodeUtf8(*only)) {
+    const std::optional<std::uint8_t> code = c ? base::UnicodeToCp437(*c) : std::nullopt;
     if (!code)
       throw Refusal(c ? fmt::format("--only: U+{:04X} has no code in code page 437",
                                     static_cast<std::uint32_t>(*c))
                       : std::string("--only: the characters are not UTF-8 text"));
     if (std::find(held.begin(), held.end(), *code) == held.end())
       throw Refusal(fmt::format("--only: the file holds no character {} ({}); it holds {}", *code,
-                                services::Cp437ToUtf8(std::string(1, static_cast<char>(*code))),
+                                base::Cp437ToUtf8(std::string(1, static_cast<char>(*code))),
                                 RunsText(choice.ranges)));
     wanted[*code] = true;
   }

@@ -155,9 +155,9 @@ enum OptionId {
   kOutput
 };
 
-using services::OptionValue;
+using base::OptionValue;
 constexpr auto kValue = OptionValue::Required;
-constexpr std::array<services::OptionEntry, 16> kOptions{{
+constexpr std::array<base::OptionEntry, 16> kOptions{{
     {"help", kHelp, OptionValue::None, 'h'},
     {"version", kVersionOption},
     {"verbose", kVerbose},
@@ -189,6 +189,28 @@ struct Parsed {
   std::optional<std::string> mode, ranges, colours, font, scale, directory, output, only;
 };
 
+// An option as the help names it: -o, -C, --mode.
+std::string OptionWords(int id) {
+  for (const base::OptionEntry& entry : kOptions)
+    if (entry.id == id && entry.letter != 0) return fmt::format("-{}", entry.letter);
+  return fmt::format("--{}", base::OptionName(kOptions, id));
+}
+
+// Where an option's value goes; nullptr for an option without a value.
+std::optional<std::string>* ValueOf(Parsed& p, int id) {
+  switch (id) {
+    case kMode: return &p.mode;
+    case kRanges: return &p.ranges;
+    case kColours: return &p.colours;
+    case kFont: return &p.font;
+    case kScale: return &p.scale;
+    case kOnly: return &p.only;
+    case kDirectory: return &p.directory;
+    case kOutput: return &p.output;
+    default: return nullptr;
+  }
+}
+
 struct CommandHelp {
   std::string_view command;
   std::string_view help;
@@ -211,7 +233,7 @@ const CommandHelp* FindCommand(std::string_view name) {
 }
 
 void Accept(const CommandHelp& command, int id) {
-  const std::string_view name = services::OptionName(kOptions, id);
+  const std::string_view name = base::OptionName(kOptions, id);
   const std::string_view canonical = name == "colors" ? "colours" : name;
   const std::string taken = " " + std::string(command.options) + " ";
   if (taken.find(" " + std::string(canonical) + " ") == std::string::npos)
@@ -234,11 +256,10 @@ Parsed Parse(int argc, char** argv) {
   // The options are read after the command word; they may follow the operands.
   std::vector<char*> args{argv[0]};
   for (int i = first; i < argc; ++i) args.push_back(argv[i]);
-  services::OptionsRead read =
-      services::ReadOptions(args, kOptions, services::OptionOrder::Anywhere);
+  base::OptionsRead read = base::ReadOptions(args, kOptions, base::OptionOrder::Anywhere);
   const std::string seeHelp = p.command.empty() ? "" : p.command + " ";
-  for (const services::OptionRead& option : read.options) {
-    using Kind = services::OptionRead::Kind;
+  for (const base::OptionRead& option : read.options) {
+    using Kind = base::OptionRead::Kind;
     if (option.kind == Kind::MissingValue)
       throw Refusal(fmt::format("{} needs a value (see glyforge {}--help)", Escaped(option.written),
                                 seeHelp));
@@ -258,20 +279,20 @@ Parsed Parse(int argc, char** argv) {
       throw Refusal("give a command first: make, info, sheet, basic or import");
     Accept(*command, id);
     const std::string& value = option.value;
+    // Which of two values was meant is not for us to guess (-o a.png -o b.png).
+    if (std::optional<std::string>* const slot = ValueOf(p, id); slot != nullptr) {
+      if (slot->has_value())
+        throw Refusal(fmt::format("{} is given twice: give it once (see glyforge {}--help)",
+                                  OptionWords(id), seeHelp));
+      *slot = value;
+      continue;
+    }
     switch (id) {
       case kVerbose: p.verbose = true; break;
       case kJson: p.json = true; break;
       case kStrict: p.strict = true; break;
-      case kMode: p.mode = value; break;
-      case kRanges: p.ranges = value; break;
-      case kColours: p.colours = value; break;
-      case kFont: p.font = value; break;
-      case kScale: p.scale = value; break;
       case kData: p.data = true; break;
-      case kOnly: p.only = value; break;
       case kNearest: p.nearest = true; break;
-      case kDirectory: p.directory = value; break;
-      case kOutput: p.output = value; break;
       default: break;
     }
   }

@@ -223,10 +223,22 @@ void CheckGlyphs(const std::filesystem::path& file, std::string_view b, const Sc
                           need, b.size()));
 }
 
+// The characters the 256 CP437 codes show, sorted.
+std::array<char32_t, 256> Cp437Characters() {
+  std::array<char32_t, 256> characters{};
+  for (int code = 0; code < 256; ++code)
+    characters[static_cast<std::size_t>(code)] =
+        base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+  std::sort(characters.begin(), characters.end());
+  return characters;
+}
+
 // The Unicode table after the glyphs: for each glyph its characters, then sequences (after
-// the start mark) that the capture does not use, then the end mark.
+// the start mark) that the capture does not use, then the end mark. Only the characters of
+// code page 437 are kept, so that a table of every character costs no more than one of those.
 template <typename Next>
 void ReadTable(const std::filesystem::path& file, std::string_view b, ScreenFont& f, Next next) {
+  const std::array<char32_t, 256> wanted = Cp437Characters();
   std::size_t at = f.firstGlyph + f.glyphs * f.glyphBytes;
   for (std::size_t glyph = 0; glyph < f.glyphs; ++glyph) {
     bool sequence = false;
@@ -238,7 +250,7 @@ void ReadTable(const std::filesystem::path& file, std::string_view b, ScreenFont
       if (!c) break;
       if (*c == 0xFFFE)
         sequence = true;
-      else if (!sequence)
+      else if (!sequence && std::binary_search(wanted.begin(), wanted.end(), *c))
         f.byCharacter.emplace(*c, glyph);
     }
   }
@@ -311,7 +323,7 @@ std::optional<ScreenFont> ReadPsf2(const std::filesystem::path& file, std::strin
         ++at;
         return 0xFFFE;
       }
-      const services::Utf8Step step = services::FirstUtf8(b.substr(at));
+      const base::Utf8Step step = base::FirstUtf8(b.substr(at));
       if (step.length == 0)
         Bad(file, fmt::format("is cut short inside its Unicode table, at byte {}", at));
       if (!step.character)
@@ -339,7 +351,7 @@ LoadedFont FromScreenFont(const std::filesystem::path& file, std::string_view b,
     if (!f.hasTable)
       glyph = static_cast<std::size_t>(code);
     else if (const auto it =
-                 f.byCharacter.find(services::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+                 f.byCharacter.find(base::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
              it != f.byCharacter.end())
       glyph = it->second;
     if (!glyph || *glyph >= f.glyphs) {
@@ -450,14 +462,17 @@ void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
 // layout); nullopt for other fonts. For a font that also has outlines FreeType's size metrics
 // are the outlines' ascender scaled to the strike, which need not be where the strike's glyphs
 // stand: placed by that, a whole strike can sit rows low and lose its bottom rows.
-std::optional<int> StrikeAscent(FT_Face face, int strike) {
+std::optional<int> StrikeAscent(FT_Face face, int strike, std::size_t fileBytes) {
   constexpr std::size_t kHeaderBytes = 8;
   constexpr std::size_t kStrikeBytes = 48;
   constexpr std::size_t kAscentAt = 16;  // hori.ascender, a signed byte
   constexpr std::size_t kPpemYAt = 45;
   for (const FT_ULong tag : {TTAG_EBLC, TTAG_CBLC, TTAG_bloc}) {
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length < kHeaderBytes) continue;
+    // A table no longer than the file that holds it: its length is not taken on trust.
+    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length < kHeaderBytes ||
+        length > fileBytes)
+      continue;
     std::vector<FT_Byte> table(length);
     if (FT_Load_Sfnt_Table(face, tag, 0, table.data(), &length) != 0) continue;
     const std::size_t count = std::uint32_t{table[4]} << 24 | std::uint32_t{table[5]} << 16 |
@@ -503,8 +518,8 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
   FT_Select_Size(f.face, *match);
   const bool unicode = FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) == 0;
   if (!unicode) SelectCodePage437(file, f.face);
-  const int ascender =
-      StrikeAscent(f.face, *match).value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
+  const int ascender = StrikeAscent(f.face, *match, bytes.size())
+                           .value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
   LoadedFont font{width,
                   height,
                   std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0),
@@ -512,8 +527,7 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
                   false};
   for (int code = 0; code < 256; ++code) {
     const auto cp437 = static_cast<std::uint8_t>(code);
-    const FT_ULong character =
-        unicode ? services::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
+    const FT_ULong character = unicode ? base::Cp437ToUnicode(cp437) : static_cast<FT_ULong>(code);
     const FT_UInt index = FT_Get_Char_Index(f.face, character);
     if (index == 0) {
       font.lacking[cp437] = true;
@@ -529,11 +543,11 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
       Bad(file, fmt::format("has a glyph for code {} that is not one bit a pixel", code));
     if (bitmap.pitch < static_cast<int>((bitmap.width + 7) / 8))
       Bad(file, fmt::format("has a glyph for code {} whose rows are shorter than its width", code));
-    const services::MonoBitmap mono{
+    const base::MonoBitmap mono{
         std::span(bitmap.buffer,
                   static_cast<std::size_t>(bitmap.rows) * static_cast<std::size_t>(bitmap.pitch)),
         static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch};
-    const int cut = services::DrawMonoBitmap(
+    const int cut = base::DrawMonoBitmap(
         mono, slot->bitmap_left, ascender - slot->bitmap_top, width,
         std::span(font.rows).subspan(RowIndex(code, height, 0), static_cast<std::size_t>(height)));
     font.cut[cp437] = cut > 0;

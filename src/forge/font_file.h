@@ -19,7 +19,7 @@ struct LoadedFont {
   std::array<bool, 256> lacking{};  // codes the font has no glyph for: drawn blank
   bool widened = false;             // 8 columns made 9, as the MDA and Hercules cards do
   std::array<bool, 256> cut{};      // codes whose glyph reaches past the cell: those pixels lost
-  services::Font View() const { return services::Font{width, height, rows}; }
+  pc::Font View() const { return pc::Font{width, height, rows}; }
 };
 
 // The font's glyphs in a width x height cell. A 9 x 14 cell also takes a font of 8 x 14,

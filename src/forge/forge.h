@@ -104,6 +104,13 @@ std::string RunsText(const imagefile::RangeSet& ranges);
 // file (or the one a link names) is replaced whole by way of a temporary file in its folder.
 // Throws Failure naming the target and why.
 void WriteResult(const std::filesystem::path& target, std::string_view contents, Streams io);
+// Replaces the file `target` whole by way of a temporary file beside it; a link at `target`
+// stays, and the file its links end at is replaced (or made, when it is missing). Throws
+// Failure naming `target` and why, in the words every command uses ("No space left on
+// device", "the file system is read-only").
+void ReplaceFile(const std::filesystem::path& target, std::string_view contents);
+// The file a write to `target` goes to: `target`, or where its chain of links ends.
+std::filesystem::path LinkedFile(const std::filesystem::path& target);
 // Refuses -o `target` when it is the file `source` the result is made from (by another name,
 // a link or a hard link too): writing it would replace the input with its own picture or
 // program.

@@ -15,10 +15,10 @@ namespace {
 
 // The PC the font's shapes are captured on: it shows nothing, takes no keys and sounds
 // nothing, since the capture does none of that.
-class CaptureHost : public services::Host {
+class CaptureHost : public pc::Host {
  public:
-  void Present(const services::Display& /*display*/) override {}
-  std::optional<services::Key> Poll(double /*maxWait*/) override { return std::nullopt; }
+  void Present(const pc::Display& /*display*/) override {}
+  std::optional<pc::Key> Poll(double /*maxWait*/) override { return std::nullopt; }
   double Now() override { return 0; }
   void Tone(double /*hz*/, double /*seconds*/) override {}
   void Suspend() override {}
@@ -26,21 +26,21 @@ class CaptureHost : public services::Host {
   bool Simulated() const override { return true; }
 };
 
-services::Display ModeScreen(const imagefile::ModeEntry& mode) {
-  services::Display screen;
-  services::InitDisplay(screen, services::Adapter::All);
-  services::SetScreen(screen, mode.screen);
+pc::Display ModeScreen(const imagefile::ModeEntry& mode) {
+  pc::Display screen;
+  pc::InitDisplay(screen, pc::Adapter::All);
+  pc::SetScreen(screen, mode.screen);
   return screen;
 }
 
 // The shape the slot starting at word `start` of `body` holds.
-Shape ShapeAt(services::Display& screen, std::span<const std::int16_t> body, std::size_t start,
-              int width, int height) {
-  services::PutImage(screen, 0, 0, body, start, services::Verb::Pset);
+Shape ShapeAt(pc::Display& screen, std::span<const std::int16_t> body, std::size_t start, int width,
+              int height) {
+  pc::PutImage(screen, 0, 0, body, start, pc::Verb::Pset);
   Shape shape;
   shape.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) shape.push_back(services::PixelAt(screen, x, y) != 0 ? 1 : 0);
+    for (int x = 0; x < width; ++x) shape.push_back(pc::PixelAt(screen, x, y) != 0 ? 1 : 0);
   return shape;
 }
 
@@ -102,8 +102,8 @@ void SetShape(EditedFile& file, int slot, std::span<const std::uint8_t> shape) {
     std::size_t pixel = 0;
     for (int y = 0; y < file.height; ++y)
       for (int x = 0; x < file.width; ++x)
-        services::SetPixel(file.screen, x, y, shape[pixel++] != 0 ? ink : 0);
-    services::GetImage(file.screen, 0, 0, file.width - 1, file.height - 1, file.body, start);
+        pc::SetPixel(file.screen, x, y, shape[pixel++] != 0 ? ink : 0);
+    pc::GetImage(file.screen, 0, 0, file.width - 1, file.height - 1, file.body, start);
   }
 }
 
@@ -123,11 +123,11 @@ std::vector<Shape> FontShapes(const imagefile::NameContents& choice) {
     oneLayer.colours[static_cast<std::size_t>(colours.front())] = true;
   }
   CaptureHost host;
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.program = "glyforge";
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   const std::vector<std::int16_t> body = maker::CaptureImageBody(pc, oneLayer);
-  services::Display screen = ModeScreen(mode);
+  pc::Display screen = ModeScreen(mode);
   std::vector<Shape> shapes;
   shapes.reserve(static_cast<std::size_t>(layout.charCount));
   for (int slot = 0; slot < layout.charCount; ++slot)

@@ -36,7 +36,7 @@ struct EditedFile {
   std::string original;                  // the file's bytes as opened
   std::vector<std::int16_t> openedBody;  // and its words
   std::vector<std::int16_t> body;        // the words as edited
-  services::Display screen;              // the mode's screen shapes are drawn on and taken from
+  pc::Display screen;                    // the mode's screen shapes are drawn on and taken from
 };
 
 // Opens a file's bytes under its name; Failure with the fault ("is damaged (...)", the

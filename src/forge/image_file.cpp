@@ -2,8 +2,8 @@
 // the file a memory image of exactly the body that name promises, every slot beginning with
 // the image header of the mode's capture box.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include <fmt/format.h>
 
@@ -11,6 +11,7 @@
 #include "forge/forge.h"
 #include "imagefile/file_check.h"
 #include "imagefile/ranges.h"
+#include "pc/disk/file_handles.h"
 #include "pc/display/adapters.h"
 
 namespace forge {
@@ -32,7 +33,7 @@ std::vector<std::int16_t> Words(std::span<const std::uint8_t> bytes) {
 
 // The fault of a file longer than any memory image, or "": such a file is not read.
 std::string LengthFault(std::uintmax_t size, const imagefile::FileLayout& layout) {
-  constexpr std::uintmax_t kLongest = services::kImageHeaderBytes + services::kMaxImageBytes + 1;
+  constexpr std::uintmax_t kLongest = base::kImageHeaderBytes + base::kMaxImageBytes + 1;
   if (size <= kLongest) return {};
   return FaultWords(imagefile::FileFault::Long,
                     fmt::format("{} bytes, the name promises {}", size, layout.FileBytes()));
@@ -43,7 +44,7 @@ std::string CheckBytes(LoadedFile& file, std::string_view bytes, const imagefile
   const imagefile::FileLayout& layout = *file.layout;
   if (std::string fault = LengthFault(bytes.size(), layout); !fault.empty()) return fault;
   std::vector<std::uint8_t> loaded(layout.BodyBytes(), 0);
-  const auto result = services::ReadMemoryImage(bytes, loaded);
+  const auto result = base::ReadMemoryImage(bytes, loaded);
   if (!result) return FaultWords(imagefile::FileFault::Foreign, "it has no memory-image header");
   file.body = Words(loaded);
   const imagefile::BodyCheck check = imagefile::CheckLoadedBody(*result, file.body, layout, mode);
@@ -68,9 +69,10 @@ std::string ReadAndCheck(LoadedFile& file, const std::filesystem::path& path,
     return FaultWords(imagefile::FileFault::Unreadable, "it is not a regular file");
   file.size = std::filesystem::file_size(path, ec);
   if (std::string fault = LengthFault(file.size, *file.layout); !fault.empty()) return fault;
-  std::ifstream in(path, std::ios::binary);
+  // C stdio, not a file stream: the browser build then carries no stream library.
+  const pc::StreamHandle in{std::fopen(path.c_str(), "rb")};
   std::string bytes(static_cast<std::size_t>(file.size), '\0');
-  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+  if (!in || std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size())
     return FaultWords(imagefile::FileFault::Unreadable, std::strerror(errno));
   return CheckBytes(file, bytes, mode);
 }
@@ -98,7 +100,7 @@ void ReadName(LoadedFile& file, const std::string& name) {
 
 int TextRows(const imagefile::ModeEntry& mode) {
   if (mode.textRows != 0) return mode.textRows;
-  const services::ModeTraits* traits = services::FindScreenMode(mode.screen);
+  const pc::ModeTraits* traits = pc::FindScreenMode(mode.screen);
   return traits != nullptr ? traits->grids[0].rows : 25;
 }
 
@@ -145,7 +147,7 @@ std::string ImageFileBytes(std::span<const std::int16_t> body) {
     bytes[2 * i] = static_cast<std::uint8_t>(body[i] & 0xFF);
     bytes[2 * i + 1] = static_cast<std::uint8_t>((body[i] >> 8) & 0xFF);
   }
-  return services::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
+  return base::MemoryImage(bytes, imagefile::kBodySegment, imagefile::kBodyOffset);
 }
 
 LoadedFile SoundImageFile(const std::filesystem::path& path) {

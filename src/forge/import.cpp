@@ -26,12 +26,17 @@ std::string ReadSheetFile(const std::filesystem::path& path) {
     throw Failure(fmt::format("{}: no such file", path.string()));
   if (!std::filesystem::is_regular_file(status))
     throw Failure(fmt::format("{}: is not a regular file", path.string()));
-  if (std::filesystem::file_size(path, ec) > kLongestSheet)
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (size > kLongestSheet)
     throw Failure(fmt::format("{}: is far larger than any sheet", path.string()));
+  // Read into a string of the file's size, not one grown as it reads (twice the file, at
+  // times); a file that grows meanwhile is read as far as that size.
   std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof())
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || (!in && !in.eof()))
     throw Failure(fmt::format("{}: cannot be read: {}", path.string(), std::strerror(errno)));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 

@@ -1,14 +1,17 @@
 // glyforge make: image files made by the maker's own capture on a headless PC, from their
 // names or from a mode, ranges and colours in words. Every choice is checked before anything
 // is written; each file is written as the maker writes it (a temporary file, then a rename).
-#include <sys/statvfs.h>
-
+// The cost is that of the files made: each folder's names are read once, and nothing else
+// of a folder is looked at.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -19,7 +22,9 @@
 #include "imagefile/file_layout.h"
 #include "imagefile/ranges.h"
 #include "maker/create/create.h"
+#include "pc/disk/disk.h"
 #include "pc/disk/ending_signals.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/machine.h"
 
 namespace forge {
@@ -52,6 +57,7 @@ std::vector<Job> JobsOf(const MakeRequest& request) {
     return jobs;
   }
   if (request.names.empty()) throw Refusal("no file to make: give NAME.AGI or --mode and --ranges");
+  std::set<std::pair<std::filesystem::path, std::string>> named;  // a name given twice is made once
   for (const std::string& argument : request.names) {
     const std::filesystem::path path(argument);
     Job job;
@@ -59,11 +65,8 @@ std::vector<Job> JobsOf(const MakeRequest& request) {
     job.folder =
         path.has_parent_path() ? request.directory / path.parent_path() : request.directory;
     job.asked = path.filename().string();
-    const std::string name = imagefile::BuildFileName(job.choice);
-    const bool again = std::any_of(jobs.begin(), jobs.end(), [&](const Job& other) {
-      return other.folder == job.folder && imagefile::BuildFileName(other.choice) == name;
-    });
-    if (!again) jobs.push_back(job);
+    if (named.emplace(job.folder, imagefile::BuildFileName(job.choice)).second)
+      jobs.push_back(std::move(job));
   }
   return jobs;
 }
@@ -72,10 +75,47 @@ std::filesystem::path Folder(const std::filesystem::path& folder) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-void CheckFolder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(Folder(folder), ec))
-    throw Failure(fmt::format("{}: no such folder", Folder(folder).string()));
+void CheckFolders(const std::vector<Job>& jobs) {
+  std::set<std::filesystem::path> checked;
+  for (const Job& job : jobs) {
+    if (!checked.insert(job.folder).second) continue;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Folder(job.folder), ec))
+      throw Failure(fmt::format("{}: no such folder", Folder(job.folder).string()));
+  }
+  // What a run of ours that was killed left in these folders goes first.
+  for (const std::filesystem::path& folder : checked) pc::RemoveStaleScratchFiles(Folder(folder));
+}
+
+// Where each file goes: the name the maker writes, or the spelling a file of that name
+// already has in its folder (DOS names match whatever their case, and the maker replaces
+// that file). The names of each folder are read once, none of its files looked at, so the
+// cost does not grow with what else the folders hold.
+std::vector<std::filesystem::path> TargetsOf(const std::vector<Job>& jobs) {
+  std::map<std::filesystem::path, std::map<std::string, std::string>> spellings;
+  for (const Job& job : jobs) spellings[job.folder][imagefile::BuildFileName(job.choice)];
+  for (auto& [folder, names] : spellings) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(Folder(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const auto wanted = names.find(pc::DosUpper(name));
+      if (wanted == names.end()) continue;
+      // As the PC's disk finds it: the maker's own spelling first, then the lowest.
+      std::string& spelling = wanted->second;
+      if (spelling.empty() ||
+          (spelling != wanted->first && (name == wanted->first || name < spelling)))
+        spelling = name;
+    }
+  }
+  std::vector<std::filesystem::path> targets;
+  targets.reserve(jobs.size());
+  for (const Job& job : jobs) {
+    const std::string name = imagefile::BuildFileName(job.choice);
+    const std::string& spelling = spellings[job.folder][name];
+    targets.push_back(job.folder / (spelling.empty() ? name : spelling));
+  }
+  return targets;
 }
 
 // The font of the request in the cell size of every mode asked for (one mode per font).
@@ -147,18 +187,42 @@ void ReportLacking(const MakeRequest& request, const std::vector<Job>& jobs, con
   }
 }
 
-// Makes one file on a PC of its own; the reason it could not be written, if it could not.
-std::optional<std::string> MakeOne(const Job& job, const std::optional<LoadedFont>& font) {
-  services::HeadlessHost host;
-  services::MachineOptions options;
-  options.directory = std::filesystem::absolute(Folder(job.folder));
+// Writes one made file as the maker would: never over a folder, a device or a read-only
+// file; a link stays, and the file it names is replaced (through a temporary beside it).
+void WriteMadeFile(const std::filesystem::path& target, std::string_view bytes) {
+  std::error_code ec;
+  const std::filesystem::path file = LinkedFile(target);
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  const auto inTheWay = [&target](std::string_view what) {
+    throw Failure(fmt::format("{}: cannot be written: {}", target.string(), what));
+  };
+  if (std::filesystem::is_directory(status)) inTheWay("a folder of that name is in the way");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    inTheWay("something that is not a regular file is in the way");
+  // DOS's read-only attribute of a file or folder, honoured as the maker honours it (root too).
+  const auto readOnly = [](const std::filesystem::file_status& of) {
+    return std::filesystem::exists(of) &&
+           (of.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+  };
+  if (readOnly(status)) inTheWay("it is read-only");
+  if (readOnly(std::filesystem::status(Folder(file.parent_path()), ec)))
+    inTheWay("its folder is read-only");
+  ReplaceFile(target, bytes);
+}
+
+// Makes one file on a PC of its own; why it could not be written, if it could not.
+std::optional<std::string> MakeOne(const Job& job, const std::filesystem::path& target,
+                                   const std::optional<LoadedFont>& font) {
+  hosts::headless::HeadlessHost host;
+  pc::MachineOptions options;
+  options.directory = Folder(job.folder);
   options.program = "glyforge";
   if (font) options.graphicsFont = font->View();
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   try {
-    maker::MakeImageFile(pc, job.choice);
-  } catch (const services::BasicError& e) {
-    return std::string(services::ErrorMessage(e.number()));
+    WriteMadeFile(target, ImageFileBytes(maker::CaptureImageBody(pc, job.choice)));
+  } catch (const Failure& e) {
+    return std::string(e.what());
   }
   return std::nullopt;
 }
@@ -173,13 +237,15 @@ struct Outcome {
 // a write is the wait until the disk holds it, and those waits overlap. The caller holds
 // SIGTERM, SIGHUP and SIGINT back (the writers started here hold them too): once one comes,
 // the files under way are finished, and no new one is begun.
-std::vector<Outcome> MakeAll(const std::vector<Job>& jobs, const std::optional<LoadedFont>& font) {
+std::vector<Outcome> MakeAll(const std::vector<Job>& jobs,
+                             const std::vector<std::filesystem::path>& targets,
+                             const std::optional<LoadedFont>& font) {
   std::vector<Outcome> outcomes(jobs.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size() && !services::EndingSignalPending(); i = next++) {
+    for (std::size_t i = next++; i < jobs.size() && !pc::EndingSignalPending(); i = next++) {
       outcomes[i].begun = true;
-      outcomes[i].failure = MakeOne(jobs[i], font);
+      outcomes[i].failure = MakeOne(jobs[i], targets[i], font);
     }
   };
   const std::size_t workers = std::min<std::size_t>(
@@ -201,37 +267,19 @@ std::string SignalName(int signal) {
   }
 }
 
-// What stands where the file should go, when that is why it could not be written: the
-// maker's error text alone ("Path/File access error") does not say.
-std::optional<std::string> InTheWay(const std::filesystem::path& target) {
-  // A read-only file system refuses every write with "Permission denied"; say what it is.
-  struct statvfs fs {};
-  if (::statvfs(Folder(target.parent_path()).c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0)
-    return "the file system is read-only";
-  std::error_code ec;
-  switch (std::filesystem::symlink_status(target, ec).type()) {
-    case std::filesystem::file_type::directory: return "a folder of that name is in the way";
-    case std::filesystem::file_type::symlink:
-      return "a symbolic link of that name is in the way (links are not followed)";
-    case std::filesystem::file_type::not_found:
-    case std::filesystem::file_type::regular:
-    case std::filesystem::file_type::none: return std::nullopt;
-    default: return "something that is not a regular file is in the way";
-  }
-}
-
 }  // namespace
 
 int RunMake(const MakeRequest& request, Streams io) {
   const std::vector<Job> jobs = JobsOf(request);
-  for (const Job& job : jobs) CheckFolder(job.folder);
+  CheckFolders(jobs);
   const std::optional<LoadedFont> font = FontOf(request, jobs);
   if (font) ReportLacking(request, jobs, *font, io);
 
   // Held back until every file is accounted for; a signal that came meanwhile then ends the
   // command as it would have (an ignored one is dropped).
-  const services::EndingSignalsHeld held;
-  const std::vector<Outcome> outcomes = MakeAll(jobs, font);
+  const pc::EndingSignalsHeld held;
+  const std::vector<std::filesystem::path> targets = TargetsOf(jobs);
+  const std::vector<Outcome> outcomes = MakeAll(jobs, targets, font);
   int status = kDone;
   std::vector<std::string> notBegun;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -242,8 +290,7 @@ int RunMake(const MakeRequest& request, Streams io) {
       continue;
     }
     if (outcomes[i].failure) {
-      io.err << fmt::format("glyforge: {}: cannot be written: {}\n", Escaped(shown.string()),
-                            InTheWay(shown).value_or(*outcomes[i].failure));
+      io.err << "glyforge: " << Escaped(*outcomes[i].failure) << '\n';
       status = kFailed;
       continue;
     }
@@ -257,7 +304,7 @@ int RunMake(const MakeRequest& request, Streams io) {
                             imagefile::LayoutOf(jobs[i].choice)->FileBytes());
   }
   if (!notBegun.empty()) {
-    const std::optional<int> signal = services::PendingEndingSignal();
+    const std::optional<int> signal = pc::PendingEndingSignal();
     io.err << fmt::format("glyforge: stopped by {} before making {} of {} files: {}\n",
                           signal ? SignalName(*signal) : std::string("a signal"), notBegun.size(),
                           jobs.size(), fmt::join(notBegun, ", "));

@@ -1,7 +1,8 @@
 // Where a command's result goes with -o: "-" is standard output; something that exists and is
 // not a regular file (a terminal, /dev/stdout, a FIFO, a socket) is written directly, never
 // replaced by a file; a regular file, or a new one, is replaced whole, by way of a temporary
-// file in its own folder, so that a write that fails leaves the earlier file as it was.
+// file in its own folder, so that a write that fails leaves the earlier file as it was. A
+// link stays a link: the file it names is replaced, beside itself.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "forge/forge.h"
 #include "pc/disk/file_handles.h"
 #include "pc/disk/safe_write.h"
+#include "pc/disk/scratch_files.h"
 
 namespace forge {
 namespace {
@@ -36,8 +38,7 @@ std::string_view KindOf(mode_t mode) {
 // Into something that is not a file: opened without waiting (a FIFO without a reader is an
 // error, not a hang), then written in full.
 void WriteDirectly(const fs::path& target, mode_t mode, std::string_view contents) {
-  const services::FileDescriptor fd(
-      ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const pc::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
     if (error == ENXIO)
@@ -56,7 +57,37 @@ void WriteDirectly(const fs::path& target, mode_t mode, std::string_view content
   }
 }
 
+// Links followed to the file they name at most this many times, as the kernel does.
+constexpr int kMostLinks = 40;
+
+// Why a file could not be put in place, in the words every command uses.
+std::string WhyNot(int error) {
+  return error == EROFS ? std::string("the file system is read-only") : std::strerror(error);
+}
+
 }  // namespace
+
+fs::path LinkedFile(const fs::path& target) {
+  fs::path file = target;
+  std::error_code ec;
+  for (int hop = 0; hop < kMostLinks && fs::is_symlink(file, ec); ++hop) {
+    const fs::path next = fs::read_symlink(file, ec);
+    if (ec) break;
+    file = next.is_absolute() ? next : file.parent_path() / next;
+  }
+  return file;
+}
+
+void ReplaceFile(const fs::path& target, std::string_view contents) {
+  const fs::path file = LinkedFile(target);
+  std::error_code ec;
+  if (fs::is_symlink(file, ec)) CannotWrite(target, std::strerror(ELOOP));
+  try {
+    pc::ReplaceWholeFile(file, contents);
+  } catch (const std::system_error& e) {
+    CannotWrite(target, WhyNot(e.code().value()));
+  }
+}
 
 void PrintResult(std::string_view contents, Streams io) {
   errno = 0;
@@ -82,19 +113,9 @@ void WriteResult(const fs::path& target, std::string_view contents, Streams io) 
     if (S_ISDIR(st.st_mode)) CannotWrite(target, "it is a folder");
     if (!S_ISREG(st.st_mode)) return WriteDirectly(target, st.st_mode, contents);
   }
-  // A link to a regular file stays a link: the file it names is replaced, in its own folder.
-  std::error_code ec;
-  fs::path file = target;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) file = resolved;
-  }
-  try {
-    services::ReplaceWholeFile(file, contents);
-  } catch (const std::system_error& e) {
-    CannotWrite(target, e.code().value() == EROFS ? std::string("the file system is read-only")
-                                                  : std::strerror(e.code().value()));
-  }
+  // What a run of ours that was killed left beside the file goes first.
+  pc::RemoveStaleScratchFiles(LinkedFile(target).parent_path());
+  ReplaceFile(target, contents);
 }
 
 }  // namespace forge

@@ -12,13 +12,13 @@ namespace forge {
 int RunSheet(const SheetRequest& request, Streams io) {
   RefuseOverSource(request.output, request.file);
   const LoadedFile file = SoundImageFile(request.file);
-  const services::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
+  const pc::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
   WriteResult(request.output,
               EncodeSheetPng(frame, SheetNoteText(SheetNote{*file.choice, request.scale})), io);
   if (io.verbose) {
     // The pixel's shape as drawn, beside the 4:3 shape it stands for.
     const imagefile::ModeEntry& mode = *imagefile::FindMode(file.choice->modeCode);
-    const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
+    const pc::ModeTraits& screen = *pc::FindScreenMode(mode.screen);
     const SheetLayout s = LayoutSheet(mode, *imagefile::LayoutOf(*file.choice), request.scale);
     const double tall = s.pixelWidth * (3.0 * screen.width) / (4.0 * screen.height);
     io.err << fmt::format(

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "forge/forge.h"
 #include "forge/sheet_pixels.h"
 
@@ -56,6 +58,13 @@ bool HasHeader(std::string_view png) {
          BigEndianAt(png, at) >= 8 && BigEndianAt(png, at) <= png.size() - at - kChunkFrame;
 }
 
+// Four ASCII letters, as every chunk type is: so that a damaged one is not printed raw.
+bool IsChunkType(std::string_view type) {
+  for (const char c : type)
+    if ((c < 'A' || c > 'Z') && (c < 'a' || c > 'z')) return false;
+  return true;
+}
+
 std::string Chunk(std::string_view type, std::string_view data) {
   std::string chunk;
   PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
@@ -85,6 +94,38 @@ std::optional<PngSize> PngHeaderSize(std::string_view png) {
   if (!HasHeader(png)) return std::nullopt;
   const std::size_t data = kSignature.size() + 8;
   return PngSize{BigEndianAt(png, data), BigEndianAt(png, data + 4)};
+}
+
+std::optional<std::string> PngChunkFault(std::string_view png) {
+  if (!HasSignature(png)) return std::nullopt;
+  for (std::size_t at = kSignature.size(); at + kChunkFrame <= png.size();) {
+    const std::uint32_t length = BigEndianAt(png, at);
+    const std::size_t room = png.size() - at - kChunkFrame;
+    if (length > room)
+      return fmt::format("its {} chunk at byte {} claims {} bytes, but the file holds {} after it",
+                         IsChunkType(png.substr(at + 4, 4)) ? png.substr(at + 4, 4) : "?", at,
+                         length, room);
+    if (png.substr(at + 4, 4) == "IEND") break;
+    at += kChunkFrame + length;
+  }
+  return std::nullopt;
+}
+
+std::string PngForDecoder(std::string_view png) {
+  if (!HasSignature(png)) return std::string(png);
+  std::string out(png.substr(0, kSignature.size()));
+  std::size_t at = kSignature.size();
+  while (at + kChunkFrame <= png.size()) {
+    const std::uint32_t length = BigEndianAt(png, at);
+    if (length > png.size() - at - kChunkFrame) break;
+    const std::string_view type = png.substr(at + 4, 4);
+    if (type != "tEXt" && type != "zTXt" && type != "iTXt" && type != "iCCP")
+      out += png.substr(at, kChunkFrame + length);
+    at += kChunkFrame + length;
+    if (type == "IEND") break;
+  }
+  out += png.substr(at);  // what follows the chunks, for the decoder to judge
+  return out;
 }
 
 std::optional<std::string> FindSheetNote(std::string_view png) {

@@ -22,6 +22,18 @@ struct PngSize {
 };
 std::optional<PngSize> PngHeaderSize(std::string_view png);
 
+// What is wrong with the chunks' lengths: a chunk that claims more bytes than the file holds
+// after it (a damaged or hostile file, which a decoder would trust and allocate for);
+// nullopt when every chunk up to the image's end fits the file. A file cut between chunks
+// is left to the decoder to name.
+std::optional<std::string> PngChunkFault(std::string_view png);
+
+// The PNG without its text chunks (tEXt, zTXt, iTXt) and its colour profile (iCCP), which
+// a decoder would keep or inflate (a profile of kilobytes can claim megabytes) but which
+// change no pixel a sheet is read by: the decoder gets only what the pixels need. `png` is
+// one whose chunks fit it (PngChunkFault).
+std::string PngForDecoder(std::string_view png);
+
 // The text of the note, from a tEXt chunk or an uncompressed iTXt chunk (which some programs
 // write when they keep text chunks); nullopt when the file has none of that keyword.
 std::optional<std::string> FindSheetNote(std::string_view png);

@@ -23,7 +23,7 @@ constexpr std::uint32_t kLabelInk = kSheetLabelInk;
 constexpr int kLabelCellWidth = kSheetLabelCellWidth;
 constexpr int kLabelCellHeight = kSheetLabelCellHeight;
 
-void Fill(services::Frame& frame, int x, int y, int w, int h, std::uint32_t colour) {
+void Fill(pc::Frame& frame, int x, int y, int w, int h, std::uint32_t colour) {
   for (int row = std::max(y, 0); row < std::min(y + h, frame.height); ++row)
     for (int col = std::max(x, 0); col < std::min(x + w, frame.width); ++col)
       frame.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) +
@@ -31,8 +31,8 @@ void Fill(services::Frame& frame, int x, int y, int w, int h, std::uint32_t colo
 }
 
 // CP437 text in the 8 x 16 font, each font pixel scale x scale output pixels.
-void DrawText(services::Frame& frame, int x, int y, std::string_view text, int scale) {
-  const services::Font& font = services::FontFor(kLabelCellWidth, kLabelCellHeight);
+void DrawText(pc::Frame& frame, int x, int y, std::string_view text, int scale) {
+  const pc::Font& font = pc::FontFor(kLabelCellWidth, kLabelCellHeight);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto ch = static_cast<std::uint8_t>(text[i]);
     const int x0 = x + static_cast<int>(i) * kLabelCellWidth * scale;
@@ -46,7 +46,7 @@ void DrawText(services::Frame& frame, int x, int y, std::string_view text, int s
 }  // namespace
 
 double PixelAspect(const imagefile::ModeEntry& mode) {
-  const services::ModeTraits& screen = *services::FindScreenMode(mode.screen);
+  const pc::ModeTraits& screen = *pc::FindScreenMode(mode.screen);
   return (3.0 * screen.width) / (4.0 * screen.height);
 }
 
@@ -88,8 +88,8 @@ SheetLayout LayoutSheet(const imagefile::ModeEntry& mode, const imagefile::FileL
   return s;
 }
 
-services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s) {
-  services::Frame frame;
+pc::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s) {
+  pc::Frame frame;
   frame.width = s.width;
   frame.height = s.height;
   frame.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
@@ -103,25 +103,25 @@ services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLa
   return frame;
 }
 
-services::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
-                          int scale) {
+pc::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
+                    int scale) {
   const imagefile::ModeEntry& mode = *imagefile::FindMode(choice.modeCode);
   const imagefile::FileLayout layout = *imagefile::LayoutOf(choice);
   const SheetLayout s = LayoutSheet(mode, layout, scale);
-  services::Frame frame = SheetGround(choice, s);
+  pc::Frame frame = SheetGround(choice, s);
 
   // Each image is put on the mode's own screen and read back there, in its palette.
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
-  services::SetScreen(display, mode.screen);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, mode.screen);
   for (int layer = 0; layer < layout.layers; ++layer)
     for (int slot = 0; slot < layout.charCount; ++slot) {
-      services::PutImage(display, 0, 0, body, layout.SlotStart(layer, slot), services::Verb::Pset);
+      pc::PutImage(display, 0, 0, body, layout.SlotStart(layer, slot), pc::Verb::Pset);
       const int x0 = s.ImageX(slot);
       const int y0 = s.ImageY(layer, slot);
       for (int y = 0; y < mode.BoxHeight(); ++y)
         for (int x = 0; x < mode.BoxWidth(); ++x) {
-          const int attribute = services::PixelAt(display, x, y);
+          const int attribute = pc::PixelAt(display, x, y);
           Fill(frame, x0 + x * s.pixelWidth, y0 + y * s.pixelHeight, s.pixelWidth, s.pixelHeight,
                display.rgb[static_cast<std::size_t>(attribute & 15)]);
         }

@@ -33,7 +33,7 @@ struct Found {
 
 std::string Hex(std::uint32_t rgb) { return fmt::format("#{:06X}", rgb & 0xFFFFFF); }
 
-std::uint32_t PixelOf(const services::Frame& p, int x, int y) {
+std::uint32_t PixelOf(const pc::Frame& p, int x, int y) {
   return p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
                   static_cast<std::size_t>(x)];
 }
@@ -52,7 +52,7 @@ std::string CharacterWords(int value) {
       imagefile::ShownAs(value) == value && value != 0 && value != 32 && value != 255;
   if (!visible) return fmt::format("character {}", value);
   return fmt::format("character {} ({})", value,
-                     services::Cp437ToUtf8(std::string(1, static_cast<char>(value))));
+                     base::Cp437ToUtf8(std::string(1, static_cast<char>(value))));
 }
 
 // The glyphs of the labels' font by their pixels, so that a title can be read off a sheet.
@@ -60,7 +60,7 @@ std::string CharacterWords(int value) {
 // as the letter a name is written in.
 using GlyphRows = std::array<std::uint16_t, kSheetLabelCellHeight>;
 std::map<GlyphRows, std::uint8_t> GlyphCodes() {
-  const services::Font& font = services::FontFor(kSheetLabelCellWidth, kSheetLabelCellHeight);
+  const pc::Font& font = pc::FontFor(kSheetLabelCellWidth, kSheetLabelCellHeight);
   std::map<GlyphRows, std::uint8_t> codes;
   for (int order = 0; order < 256; ++order) {
     const int code = (order + 33) % 256;
@@ -76,7 +76,7 @@ std::map<GlyphRows, std::uint8_t> GlyphCodes() {
 
 // The text drawn at (x, y) in the labels' font at `textScale`, up to its first blank cell;
 // empty when what stands there is not such text.
-std::string ReadText(const services::Frame& p, int x, int y, int textScale) {
+std::string ReadText(const pc::Frame& p, int x, int y, int textScale) {
   const std::map<GlyphRows, std::uint8_t> codes = GlyphCodes();
   const int cellWidth = kSheetLabelCellWidth * textScale;
   const int cellHeight = kSheetLabelCellHeight * textScale;
@@ -113,7 +113,7 @@ SheetLayout LayoutFor(const Found& found) {
                      found.scale);
 }
 
-std::string SizeWords(const services::Frame& p, const Found& found, std::string_view how) {
+std::string SizeWords(const pc::Frame& p, const Found& found, std::string_view how) {
   const SheetLayout s = LayoutFor(found);
   return fmt::format(
       "is {} x {} pixels, but the sheet of {} at scale {} ({}) is {} x {}: was it "
@@ -122,14 +122,14 @@ std::string SizeWords(const services::Frame& p, const Found& found, std::string_
       s.height);
 }
 
-bool SizeFits(const services::Frame& p, const Found& found) {
+bool SizeFits(const pc::Frame& p, const Found& found) {
   const SheetLayout s = LayoutFor(found);
   return s.width == p.width && s.height == p.height;
 }
 
 // The sheet's file and scale from its title: tried at every scale, since the title's place
 // and letter size follow the scale.
-Found FindByTitle(const services::Frame& p, bool noteDamaged) {
+Found FindByTitle(const pc::Frame& p, bool noteDamaged) {
   std::optional<std::string> unreadName;  // a title that is no name the maker writes
   std::optional<Found> misfit;            // a title read, on a picture of another size
   const imagefile::FileLayout anyLayout{1, 1, 1, 1};
@@ -144,7 +144,7 @@ Found FindByTitle(const services::Frame& p, bool noteDamaged) {
     } catch (const Refusal& refusal) {
       if (!unreadName)
         unreadName =
-            fmt::format("its title reads \"{}\": {}", services::Cp437ToUtf8(title), refusal.what());
+            fmt::format("its title reads \"{}\": {}", base::Cp437ToUtf8(title), refusal.what());
       continue;
     }
     if (SizeFits(p, found)) return found;
@@ -166,7 +166,7 @@ Found FindByTitle(const services::Frame& p, bool noteDamaged) {
       Hex(kSheetLabelInk), Hex(kSheetGround), kMostScale));
 }
 
-Found FindSheet(const services::Frame& p, std::optional<std::string_view> note) {
+Found FindSheet(const pc::Frame& p, std::optional<std::string_view> note) {
   if (note) {
     if (const std::optional<SheetNote> read = ReadSheetNote(*note)) {
       const Found found{read->choice, read->scale, true};
@@ -188,7 +188,7 @@ std::string PlaceWords(const SheetLayout& s, int layers, int y) {
 
 // Everything but the images as `sheet` draws it: a change there would be lost, so it is an
 // error, and a sheet of another layout shows it at once.
-void CheckGround(const services::Frame& p, const Found& found, const SheetLayout& s,
+void CheckGround(const pc::Frame& p, const Found& found, const SheetLayout& s,
                  const imagefile::FileLayout& layout) {
   const imagefile::ModeEntry& mode = *imagefile::FindMode(found.choice.modeCode);
   std::vector<bool> image(p.pixels.size(), false);
@@ -199,7 +199,7 @@ void CheckGround(const services::Frame& p, const Found& found, const SheetLayout
       for (int y = s.ImageY(layer, slot); y < s.ImageY(layer, slot) + h; ++y)
         std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(y) * p.width + s.ImageX(slot), w,
                     true);
-  const services::Frame ground = SheetGround(found.choice, s);
+  const pc::Frame ground = SheetGround(found.choice, s);
   for (std::size_t i = 0; i < p.pixels.size(); ++i)
     if (!image[i] && p.pixels[i] != ground.pixels[i]) {
       const int x = static_cast<int>(i % static_cast<std::size_t>(p.width));
@@ -278,7 +278,7 @@ std::optional<SheetNote> ReadSheetNote(std::string_view text) {
   return note;
 }
 
-ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::string_view> note,
+ImportedSheet ImportSheet(const pc::Frame& picture, std::optional<std::string_view> note,
                           const ImportChoices& choices) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() !=
@@ -292,9 +292,9 @@ ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::str
   const SheetLayout s = LayoutFor(found);
   CheckGround(picture, found, s, layout);
 
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
-  services::SetScreen(display, mode.screen);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, mode.screen);
   const std::vector<int> sheetColours = LayerColoursOf(found.choice);
   const std::vector<int> fileColours = LayerColoursOf(target);
   const std::vector<std::uint8_t> values = imagefile::SlotValues(found.choice.ranges);
@@ -349,10 +349,10 @@ ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::str
                             "({} takes the greater part)",
                             where(slot, x, y), Hex(ink), Hex(clear), found.scale, s.pixelWidth,
                             s.pixelHeight, choices.nearestName));
-          services::SetPixel(display, x, y, 2 * set > blockPixels ? fileInk : 0);
+          pc::SetPixel(display, x, y, 2 * set > blockPixels ? fileInk : 0);
         }
-      services::GetImage(display, 0, 0, mode.BoxWidth() - 1, mode.BoxHeight() - 1, result.body,
-                         layout.SlotStart(layer, slot));
+      pc::GetImage(display, 0, 0, mode.BoxWidth() - 1, mode.BoxHeight() - 1, result.body,
+                   layout.SlotStart(layer, slot));
     }
   }
   result.bytes = ImageFileBytes(result.body);

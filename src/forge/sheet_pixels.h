@@ -41,11 +41,11 @@ std::string SheetNoteText(const SheetNote& note);
 std::optional<SheetNote> ReadSheetNote(std::string_view text);
 
 // The sheet of a file's images: `body` holds the words of the file the choice names.
-services::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
-                          int scale);
+pc::Frame DrawSheet(const imagefile::NameContents& choice, std::span<const std::int16_t> body,
+                    int scale);
 // The same sheet without its images: the ground, the title and the layers' labels, with the
 // place of every image left black.
-services::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s);
+pc::Frame SheetGround(const imagefile::NameContents& choice, const SheetLayout& s);
 // How much taller than wide a screen pixel of the mode is on a 4:3 screen.
 double PixelAspect(const imagefile::ModeEntry& mode);
 // The attribute a layer's set pixels carry: its colour, or 1 in the modes of one colour.
@@ -75,7 +75,7 @@ struct ImportChoices {
 // if any. Throws Failure saying what is wrong and what was expected: a picture of another
 // size or layout, a change outside the images, a pixel of another colour, a pixel only partly
 // painted. Throws Refusal when `as` is not a choice the sheet's images can be written as.
-ImportedSheet ImportSheet(const services::Frame& picture, std::optional<std::string_view> note,
+ImportedSheet ImportSheet(const pc::Frame& picture, std::optional<std::string_view> note,
                           const ImportChoices& choices);
 
 }  // namespace forge

@@ -4,6 +4,8 @@
 
 #include <png.h>
 
+#include <bit>
+
 #include <fmt/format.h>
 
 #include "forge/forge.h"
@@ -12,10 +14,10 @@
 #include "snapshot/snapshot.h"
 
 namespace forge {
-std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) {
+std::string EncodeSheetPng(const pc::Frame& frame, std::string_view note) {
   std::string png;
   try {
-    png = services::EncodePng(frame);
+    png = snapshot::EncodePng(frame);
   } catch (const std::runtime_error& e) {
     throw Failure(fmt::format("the picture cannot be encoded: {}", e.what()));
   }
@@ -23,9 +25,15 @@ std::string EncodeSheetPng(const services::Frame& frame, std::string_view note) 
 }
 
 DecodedSheet DecodeSheetPng(std::string_view bytes) {
+  // No chunk's length is taken on trust: libpng would allocate what a text chunk claims
+  // before it finds the file too short. The text and profile chunks change no pixel, and
+  // the note is read from the file itself, so the decoder gets the file without them.
+  if (const std::optional<std::string> fault = PngChunkFault(bytes))
+    throw Failure(fmt::format("is not a PNG picture that can be read ({})", *fault));
+  const std::string picture = PngForDecoder(bytes);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+  if (png_image_begin_read_from_memory(&image, picture.data(), picture.size()) == 0)
     throw Failure(fmt::format("is not a PNG picture that can be read ({})", image.message));
   const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
   if (pixels > kMostSheetPixels) {
@@ -33,17 +41,16 @@ DecodedSheet DecodeSheetPng(std::string_view bytes) {
     throw Failure(
         fmt::format("is {} x {} pixels, far larger than any sheet", image.width, image.height));
   }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0)
-    throw Failure(fmt::format("is not a PNG picture that can be read ({})", image.message));
+  // Decoded straight into the frame's 0xAARRGGBB words: the byte order of B, G, R, A in
+  // memory on a little-endian machine, of A, R, G, B on a big-endian one.
+  image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
   DecodedSheet sheet;
   sheet.frame.width = static_cast<int>(image.width);
   sheet.frame.height = static_cast<int>(image.height);
   sheet.frame.pixels.resize(static_cast<std::size_t>(pixels));
-  for (std::size_t i = 0; i < sheet.frame.pixels.size(); ++i)
-    sheet.frame.pixels[i] =
-        static_cast<std::uint32_t>(rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]);
+  if (png_image_finish_read(&image, nullptr, sheet.frame.pixels.data(), 0, nullptr) == 0)
+    throw Failure(fmt::format("is not a PNG picture that can be read ({})", image.message));
+  for (std::uint32_t& pixel : sheet.frame.pixels) pixel &= 0xFFFFFFU;
   sheet.note = FindSheetNote(bytes);
   return sheet;
 }

@@ -12,10 +12,10 @@ namespace forge {
 
 // An 8-bit RGB PNG of the frame, with `note` (unless empty) in a tEXt chunk under
 // kSheetNoteKeyword.
-std::string EncodeSheetPng(const services::Frame& frame, std::string_view note);
+std::string EncodeSheetPng(const pc::Frame& frame, std::string_view note);
 
 struct DecodedSheet {
-  services::Frame frame;            // 0xRRGGBB; an alpha channel is left out
+  pc::Frame frame;                  // 0xRRGGBB; an alpha channel is left out
   std::optional<std::string> note;  // the sheet's note, when the file still carries it
 };
 // Throws Failure with libpng's reason when the bytes are not a PNG it can read, and for a

@@ -36,13 +36,13 @@ std::string_view FaultText(FileFault fault) {
 
 FileFault FaultOfError(int errorNumber) {
   switch (errorNumber) {
-    case services::err::kFileNotFound: return FileFault::Missing;
-    case services::err::kBadFileMode: return FileFault::Foreign;
+    case base::err::kFileNotFound: return FileFault::Missing;
+    case base::err::kBadFileMode: return FileFault::Foreign;
     default: return FileFault::Unreadable;
   }
 }
 
-BodyCheck CheckLoadedBody(const services::BloadResult& loaded, std::span<const std::int16_t> body,
+BodyCheck CheckLoadedBody(const base::BloadResult& loaded, std::span<const std::int16_t> body,
                           const FileLayout& layout, const ModeEntry& mode) {
   const std::size_t bytes = layout.BodyBytes();
   if (loaded.dataLength < bytes)

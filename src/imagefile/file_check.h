@@ -31,7 +31,7 @@ struct BodyCheck {
 };
 
 // Checks what BLOAD found against the layout the name records; `body` holds the words loaded.
-BodyCheck CheckLoadedBody(const services::BloadResult& loaded, std::span<const std::int16_t> body,
+BodyCheck CheckLoadedBody(const base::BloadResult& loaded, std::span<const std::int16_t> body,
                           const FileLayout& layout, const ModeEntry& mode);
 
 // The first place where a body holds what the maker's capture cannot write: a set pixel of

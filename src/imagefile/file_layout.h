@@ -32,7 +32,7 @@ struct FileLayout {
            static_cast<std::size_t>(layers);
   }
   std::size_t BodyBytes() const { return BodyWords() * 2; }
-  std::size_t FileBytes() const { return BodyBytes() + services::kImageHeaderBytes; }
+  std::size_t FileBytes() const { return BodyBytes() + base::kImageHeaderBytes; }
   // The first word of slot `slot` of layer `layer` (both from 0).
   std::size_t SlotStart(int layer, int slot) const {
     return (static_cast<std::size_t>(layer) * static_cast<std::size_t>(charCount) +

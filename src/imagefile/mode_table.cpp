@@ -25,7 +25,7 @@ int RowOfMode(char code) {
 }
 
 int ImageWords(const ModeEntry& mode) {
-  return static_cast<int>(services::ImageWords(mode.BoxWidth(), mode.BoxHeight(), mode.planes));
+  return static_cast<int>(base::ImageWords(mode.BoxWidth(), mode.BoxHeight(), mode.planes));
 }
 
 }  // namespace imagefile

@@ -6,7 +6,7 @@
 namespace imagefile {
 
 bool IsSubstituted(int value) {
-  return value >= 0 && value <= 255 && services::StandsAsSpace(static_cast<std::uint8_t>(value));
+  return value >= 0 && value <= 255 && base::StandsAsSpace(static_cast<std::uint8_t>(value));
 }
 
 std::uint8_t ShownAs(int value) {

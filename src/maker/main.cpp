@@ -3,6 +3,6 @@
 #include "maker/maker.h"
 
 int main(int argc, char** argv) {
-  return services::RunProgram(argc, argv, maker::MakerInfo(),
-                              [](services::Machine& pc) { maker::RunMaker(pc); });
+  return app::RunProgram(argc, argv, maker::MakerInfo(),
+                         [](pc::Machine& pc) { maker::RunMaker(pc); });
 }

@@ -9,18 +9,16 @@
 namespace maker {
 
 struct Maker {
-  services::Machine& pc;
+  pc::Machine& pc;
   Shell shell;
   Create create;
   Manage manage;
 };
 
 // The whole program: start-up, then the main menu until the user quits.
-void RunMaker(services::Machine& pc);
+void RunMaker(pc::Machine& pc);
 
 // Its name, version and title, for the command line and the web page.
-inline services::ProgramInfo MakerInfo() {
-  return {"glystart", "1.00", "Program GLYFORGE, ver 1.00"};
-}
+inline pc::ProgramInfo MakerInfo() { return {"glystart", "1.00", "Program GLYFORGE, ver 1.00"}; }
 
 }  // namespace maker

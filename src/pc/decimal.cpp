@@ -1,12 +1,15 @@
-// Decimal numbers: the extent is found by hand, the value converted by a stream in the
-// classic locale, so that a locale with a decimal comma changes nothing.
+// Decimal numbers: the extent is found by hand, the value converted by strtod in the "C"
+// locale, so that a locale with a decimal comma changes nothing (and the browser build
+// carries no stream library).
 #include "pc/decimal.h"
 
-#include <locale>
-#include <sstream>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
-namespace services {
+namespace pc {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -43,11 +46,14 @@ std::size_t DecimalLength(std::string_view text) {
 std::optional<Decimal> ReadDecimal(std::string_view text) {
   const std::size_t length = DecimalLength(text);
   if (length == 0) return std::nullopt;
-  std::istringstream in{std::string(text.substr(0, length))};
-  in.imbue(std::locale::classic());
-  double value = 0;
-  in >> value;
-  if (in.fail()) return std::nullopt;
+  const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> classic{
+      newlocale(LC_ALL_MASK, "C", nullptr), &freelocale};
+  if (!classic) return std::nullopt;
+  const std::string digits(text.substr(0, length));
+  char* end = nullptr;
+  const double value = strtod_l(digits.c_str(), &end, classic.get());
+  // Too large for a double is no number (a number too small to tell from 0 is 0).
+  if (end != digits.c_str() + digits.size() || std::isinf(value)) return std::nullopt;
   return Decimal{value, length};
 }
 
@@ -57,4 +63,4 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return number->value;
 }
 
-}  // namespace services
+}  // namespace pc

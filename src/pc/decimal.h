@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace services {
+namespace pc {
 
 struct Decimal {
   double value = 0;
@@ -21,4 +21,4 @@ std::optional<Decimal> ReadDecimal(std::string_view text);
 // The whole text as one decimal number, or nothing.
 std::optional<double> ParseDecimal(std::string_view text);
 
-}  // namespace services
+}  // namespace pc

@@ -10,7 +10,7 @@
 #include "pc/display/display.h"
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace pc {
 
 class Host {
  public:
@@ -64,4 +64,4 @@ struct OpenedHost {
   std::string reason;  // set when host is null
 };
 
-}  // namespace services
+}  // namespace pc

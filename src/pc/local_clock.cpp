@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace services {
+namespace pc {
 
 double SecondsSinceLocalMidnight() {
   timespec now{};
@@ -22,4 +22,4 @@ double Monotonic() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace services
+}  // namespace pc

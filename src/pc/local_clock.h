@@ -2,11 +2,11 @@
 // midnight), and the steady clock the hosts time their waits by.
 #pragma once
 
-namespace services {
+namespace pc {
 
 // Seconds since the last local midnight, with the fraction, in [0, 86400).
 double SecondsSinceLocalMidnight();
 // Seconds on a clock that only goes forward, from an unspecified start.
 double Monotonic();
 
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr double kDay = 86400;
@@ -17,7 +17,7 @@ constexpr double kDay = 86400;
 Machine::Machine(Host& host, MachineOptions options) : host_(host), options_(std::move(options)) {
   InitDisplay(display_, options_.adapter);
   display_.graphicsFont = options_.graphicsFont;
-  keyboard_.script = options_.keys;
+  keyboard_.script = std::move(options_.keys);  // the keyboard alone reads the script
   disk_.directory =
       options_.directory.empty() ? std::filesystem::current_path() : options_.directory;
   if (options_.soundLog) speaker_.log = OpenSoundLog(*options_.soundLog);
@@ -39,4 +39,4 @@ void Machine::Snapshot(std::string_view name) {
   options_.snapshots(name, display_, info);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -24,7 +24,7 @@
 #include "pc/keyboard/private/keyboard.h"
 #include "pc/sound/private/sound.h"
 
-namespace services {
+namespace pc {
 
 // Who wants a SHELL command run: the user (a menu letter, a function key), or the program on
 // its own at start-up.
@@ -52,7 +52,7 @@ struct MachineOptions {
   Adapter adapter = Adapter::All;
   std::filesystem::path directory;   // the DOS current directory; empty = the process's
   std::string program = "glystart";  // named in snapshots
-  std::vector<KeyToken> keys;        // the key script, already parsed
+  std::vector<KeyToken> keys;        // the key script, already parsed (the Machine takes it)
   SnapshotWriter snapshots;          // empty: snap: tokens write nothing
   std::optional<std::filesystem::path> soundLog;  // every tone, one line each
   std::optional<std::string> date;                // "YYYY-MM-DD"; empty = today's
@@ -134,8 +134,12 @@ class Machine {
   void Kill(std::string_view pattern);  // KILL, with ? and *; 53 when nothing matches
   bool FileExists(std::string_view name) const;
   // A name for a scratch file that nothing in the folder uses (FreeScratchName). A file
-  // created under it is the program's own: readable and writable by it whatever the umask.
+  // created under it is the program's own: readable and writable by it whatever the umask,
+  // kept on the host as a hidden file named for this process (scratch_files.h), which only
+  // this PC sees, under that name.
   std::string ScratchName(std::string_view preferred);
+  // The name is an ordinary file name again once its scratch file is gone.
+  void ForgetScratch(std::string_view name);
   // The line DIR pattern would list for one file ("QB2V3CGA AGI      5639 12-22-26  10:50a");
   // nothing when no regular file of that name is there or the pattern does not match it.
   std::optional<std::string> DirEntryOf(std::string_view pattern, std::string_view name) const;
@@ -153,8 +157,8 @@ class Machine {
              std::uint16_t segment, std::uint16_t offset);
   // BLOAD name into the caller's buffer (from its first byte). Raises 53 (missing), 54 (not a
   // memory image); never writes past the buffer.
-  BloadResult Bload(std::string_view name, std::span<std::uint8_t> into);
-  BloadResult Bload(std::string_view name, std::span<std::int16_t> into);
+  base::BloadResult Bload(std::string_view name, std::span<std::uint8_t> into);
+  base::BloadResult Bload(std::string_view name, std::span<std::int16_t> into);
 
   // ---- the command interpreter ----
   // SHELL commandLine; a program's own start-up passes ShellStart::Automatic, which never
@@ -207,4 +211,4 @@ class Machine {
   std::optional<std::tm> EmulatedDay(double now) const;
 };
 
-}  // namespace services
+}  // namespace pc

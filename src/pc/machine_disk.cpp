@@ -9,11 +9,12 @@
 #include "pc/disk/disk.h"
 #include "pc/disk/private/disk_entries.h"
 #include "pc/disk/private/disk_names.h"
+#include "pc/disk/scratch_files.h"
 #include "pc/dos/private/dir_listing.h"
 #include "pc/dos/private/interpreter.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 
 // Before a statement that may keep the program from the keyboard for a while (a slow disk, a
 // child program), the host shows any change of the screen at once: a notice such as "One
@@ -90,9 +91,11 @@ bool Machine::FileExists(std::string_view name) const { return FileExistsOnDisk(
 
 std::string Machine::ScratchName(std::string_view preferred) {
   std::string name = FreeScratchName(disk_, preferred);
-  disk_.scratchNames.insert(DosUpper(name));
+  disk_.scratch[DosUpper(name)] = NewScratchPath(disk_.directory);
   return name;
 }
+
+void Machine::ForgetScratch(std::string_view name) { disk_.scratch.erase(DosUpper(name)); }
 
 std::optional<std::string> Machine::DirEntryOf(std::string_view pattern,
                                                std::string_view name) const {
@@ -101,7 +104,7 @@ std::optional<std::string> Machine::DirEntryOf(std::string_view pattern,
   std::optional<DirEntry> entry;
   try {
     entry = FindEntry(disk_, name);
-  } catch (const BasicError&) {
+  } catch (const base::BasicError&) {
     return std::nullopt;
   }
   if (!entry || entry->directory) return std::nullopt;
@@ -125,7 +128,7 @@ std::optional<std::time_t> Machine::FileTime() {
 
 void Machine::Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
                     std::uint16_t segment, std::uint16_t offset) {
-  const std::string image = MemoryImage(bytes, segment, offset);
+  const std::string image = base::MemoryImage(bytes, segment, offset);
   BeginNewDiskWork();
   WriteWholeFile(disk_, name, image, FileTime());
 }
@@ -133,7 +136,7 @@ void Machine::Bsave(std::string_view name, std::span<const std::uint8_t> bytes,
 void Machine::Bsave(std::string_view name, std::span<const std::int16_t> words,
                     std::size_t byteLength, std::uint16_t segment, std::uint16_t offset) {
   if (byteLength > words.size() * 2)
-    throw BasicError(err::kIllegalFunctionCall, "BSAVE past the end of the array");
+    throw base::BasicError(base::err::kIllegalFunctionCall, "BSAVE past the end of the array");
   std::vector<std::uint8_t> bytes(byteLength);
   for (std::size_t i = 0; i < byteLength; ++i) {
     const auto word = static_cast<std::uint16_t>(words[i / 2]);
@@ -142,15 +145,15 @@ void Machine::Bsave(std::string_view name, std::span<const std::int16_t> words,
   Bsave(name, bytes, segment, offset);
 }
 
-BloadResult Machine::Bload(std::string_view name, std::span<std::uint8_t> into) {
+base::BloadResult Machine::Bload(std::string_view name, std::span<std::uint8_t> into) {
   BeginNewDiskWork();
   return LoadMemoryImage(disk_, name, into);
 }
 
-BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) {
+base::BloadResult Machine::Bload(std::string_view name, std::span<std::int16_t> into) {
   std::vector<std::uint8_t> bytes(into.size() * 2);
   BeginNewDiskWork();
-  const BloadResult result = LoadMemoryImage(disk_, name, bytes);
+  const base::BloadResult result = LoadMemoryImage(disk_, name, bytes);
   // Only the bytes loaded change: an odd count leaves the last word's high byte alone.
   for (std::size_t i = 0; i < result.bytesLoaded; ++i) {
     auto word = static_cast<std::uint16_t>(into[i / 2]);
@@ -166,4 +169,4 @@ void Machine::Shell(std::string_view commandLine, ShellStart start) {
   RunCommandLine(*this, commandLine, start);
 }
 
-}  // namespace services
+}  // namespace pc

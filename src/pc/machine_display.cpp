@@ -2,7 +2,7 @@
 // which raise BasicError where the mode or the adapter refuses.
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 
 void Machine::Screen(int mode) { SetScreen(display_, mode); }
 
@@ -57,4 +57,4 @@ void Machine::Put(int x, int y, std::span<const std::int16_t> array, std::size_t
   PutImage(display_, x, y, array, index, verb);
 }
 
-}  // namespace services
+}  // namespace pc

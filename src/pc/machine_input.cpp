@@ -14,7 +14,7 @@
 
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr double kDay = 86400;
@@ -104,7 +104,7 @@ bool Machine::LookAtKeyboard(Look look) {
   RunDueTimerEvent();
   if (keyboard_.buffer.empty() && keyboard_.emptyLooks > 0) {
     // Looking again at an empty keyboard: the program waits for a key.
-    if (host_.Simulated() && ScriptSpent(keyboard_)) throw ScriptExhausted{};
+    if (host_.Simulated() && ScriptSpent(keyboard_)) throw base::ScriptExhausted{};
     Idle(SpinWait(look));
   } else {
     // The first look never waits, so a drain neither blocks nor eats a key typed during it.
@@ -203,7 +203,7 @@ void Machine::RunDueTimerEvent() {
 
 void Machine::OnTimer(double seconds, std::function<void()> handler) {
   if (!(seconds >= kMinTimerInterval && seconds <= kMaxTimerInterval)) {
-    throw BasicError(err::kIllegalFunctionCall, fmt::format("ON TIMER({})", seconds));
+    throw base::BasicError(base::err::kIllegalFunctionCall, fmt::format("ON TIMER({})", seconds));
   }
   timerEvent_.interval = seconds;
   timerEvent_.handler = std::move(handler);
@@ -293,4 +293,4 @@ void Machine::Play(std::string_view music) {
   if (!sound_.background) WaitForSpeaker();
 }
 
-}  // namespace services
+}  // namespace pc

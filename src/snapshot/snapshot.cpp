@@ -19,46 +19,46 @@
 #include "base/cp437.h"
 #include "pc/disk/regular_file.h"
 
-namespace services {
+namespace snapshot {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 // A cell of the text grid; a grid shorter than its rows and columns reads as blanks.
-Cell CellAt(const Display& display, int row, int column) {
+pc::Cell CellAt(const pc::Display& display, int row, int column) {
   const std::int64_t index = std::int64_t{row - 1} * display.columns + (column - 1);
   return index >= 0 && index < std::ssize(display.text)
              ? display.text[static_cast<std::size_t>(index)]
-             : Cell{};
+             : pc::Cell{};
 }
 
 // Each cell's attribute, as the monitor shows it, of one row as a string of hex digits.
 template <typename Attribute>
-nlohmann::json AttributeRows(const Display& display, Attribute attribute) {
+nlohmann::json AttributeRows(const pc::Display& display, Attribute attribute) {
   nlohmann::json rows = nlohmann::json::array();
   for (int row = 1; row <= display.rows; ++row) {
     std::string digits;
     for (int column = 1; column <= display.columns; ++column) {
-      digits += kHexDigits[attribute(LookOf(display, CellAt(display, row, column))) & 0x0F];
+      digits += kHexDigits[attribute(pc::LookOf(display, CellAt(display, row, column))) & 0x0F];
     }
     rows.push_back(digits);
   }
   return rows;
 }
 
-nlohmann::json TextRows(const Display& display) {
+nlohmann::json TextRows(const pc::Display& display) {
   nlohmann::json rows = nlohmann::json::array();
   for (int row = 1; row <= display.rows; ++row) {
     std::string bytes;
     for (int column = 1; column <= display.columns; ++column) {
       bytes += static_cast<char>(CellAt(display, row, column).ch);
     }
-    rows.push_back(Cp437ToUtf8(bytes));
+    rows.push_back(base::Cp437ToUtf8(bytes));
   }
   return rows;
 }
 
-nlohmann::json PaletteColours(const Display& display) {
+nlohmann::json PaletteColours(const pc::Display& display) {
   nlohmann::json colours = nlohmann::json::array();
   for (std::uint32_t rgb : display.rgb) colours.push_back(fmt::format("#{:06x}", rgb & 0xFFFFFF));
   return colours;
@@ -70,7 +70,7 @@ nlohmann::json PaletteColours(const Display& display) {
 
 }  // namespace
 
-std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
+std::string SnapshotJson(const pc::Display& display, const pc::SnapshotInfo& info) {
   const nlohmann::json json = {
       {"program", info.program},
       {"screen", display.mode},
@@ -82,14 +82,14 @@ std::string SnapshotJson(const Display& display, const SnapshotInfo& info) {
         {"column", display.cursorColumn},
         {"visible", display.cursorVisible}}},
       {"text", TextRows(display)},
-      {"foreground", AttributeRows(display, [](const CellLook& c) { return c.fg; })},
-      {"background", AttributeRows(display, [](const CellLook& c) { return c.bg; })},
+      {"foreground", AttributeRows(display, [](const pc::CellLook& c) { return c.fg; })},
+      {"background", AttributeRows(display, [](const pc::CellLook& c) { return c.bg; })},
       {"palette", PaletteColours(display)},
   };
   return json.dump(2) + "\n";
 }
 
-std::string EncodePng(const Frame& frame) {
+std::string EncodePng(const pc::Frame& frame) {
   // Row by row, three bytes a pixel; a frame short of pixels ends in black.
   const std::size_t count =
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
@@ -115,14 +115,14 @@ std::string EncodePng(const Frame& frame) {
   return png;
 }
 
-void WritePng(const Frame& frame, const std::filesystem::path& file) {
+void WritePng(const pc::Frame& frame, const std::filesystem::path& file) {
   std::string png;
   try {
     png = EncodePng(frame);
   } catch (const std::runtime_error& e) {
     CannotWrite(file, e.what());
   }
-  const StreamHandle out = CreateRegularFile(file, "the snapshot");
+  const pc::StreamHandle out = pc::CreateRegularFile(file, "the snapshot");
   if (std::fwrite(png.data(), 1, png.size(), out.get()) != png.size() ||
       std::fflush(out.get()) != 0 || std::ferror(out.get())) {
     CannotWrite(file, std::strerror(errno));
@@ -153,26 +153,26 @@ std::error_code MakeOwnFolder(const std::filesystem::path& wanted) {
 }
 
 void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
-                   const Display& display, const SnapshotInfo& info) {
+                   const pc::Display& display, const pc::SnapshotInfo& info) {
   if (const std::error_code ec = MakeOwnFolder(folder)) CannotWrite(folder, ec.message());
 
-  Frame frame;
-  RenderFrame(display, frame, /*cursorOn=*/false);
+  pc::Frame frame;
+  pc::RenderFrame(display, frame, /*cursorOn=*/false);
   const std::string base(name);
   WritePng(frame, folder / (base + ".png"));
 
   const std::filesystem::path jsonFile = folder / (base + ".json");
-  const StreamHandle json = CreateRegularFile(jsonFile, "the snapshot");
+  const pc::StreamHandle json = pc::CreateRegularFile(jsonFile, "the snapshot");
   const std::string text = SnapshotJson(display, info);
   if (std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() ||
       std::fflush(json.get()) != 0)
     CannotWrite(jsonFile, std::strerror(errno));
 }
 
-SnapshotWriter SnapshotsInto(const std::filesystem::path& folder) {
-  return [folder](std::string_view name, const Display& display, const SnapshotInfo& info) {
+pc::SnapshotWriter SnapshotsInto(const std::filesystem::path& folder) {
+  return [folder](std::string_view name, const pc::Display& display, const pc::SnapshotInfo& info) {
     WriteSnapshot(folder, name, display, info);
   };
 }
 
-}  // namespace services
+}  // namespace snapshot

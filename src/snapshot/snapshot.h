@@ -10,18 +10,18 @@
 #include "pc/display/render.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace snapshot {
 
 // The JSON form: program, screen, rows, columns, time, cursor {row, column, visible}, text
 // (one UTF-8 string per row), foreground and background (one hex digit per cell, a string
 // per row) and palette (16 "#rrggbb").
-std::string SnapshotJson(const Display& display, const SnapshotInfo& info);
+std::string SnapshotJson(const pc::Display& display, const pc::SnapshotInfo& info);
 
 // A frame as the bytes of an 8-bit RGB PNG. Throws std::runtime_error when libpng cannot.
-std::string EncodePng(const Frame& frame);
+std::string EncodePng(const pc::Frame& frame);
 
 // Write a frame as an 8-bit RGB PNG. Throws std::runtime_error naming the file on failure.
-void WritePng(const Frame& frame, const std::filesystem::path& file);
+void WritePng(const pc::Frame& frame, const std::filesystem::path& file);
 
 // Makes `folder` and its missing parents. Each folder made here is readable, writable and
 // searchable by its owner whatever the umask (0277 would make it read-only, and then no
@@ -31,9 +31,9 @@ std::error_code MakeOwnFolder(const std::filesystem::path& folder);
 // NAME.png and NAME.json into the folder (created when missing). Throws std::runtime_error
 // with a message naming the file when it cannot be written.
 void WriteSnapshot(const std::filesystem::path& folder, std::string_view name,
-                   const Display& display, const SnapshotInfo& info);
+                   const pc::Display& display, const pc::SnapshotInfo& info);
 
 // The Machine's snapshot writer for a folder: every snapshot becomes NAME.png and NAME.json.
-SnapshotWriter SnapshotsInto(const std::filesystem::path& folder);
+pc::SnapshotWriter SnapshotsInto(const std::filesystem::path& folder);
 
-}  // namespace services
+}  // namespace snapshot

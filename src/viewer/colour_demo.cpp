@@ -45,7 +45,7 @@ bool Attempt(const std::function<void()>& action) {
   try {
     action();
     return true;
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     return false;
   }
 }
@@ -58,7 +58,7 @@ void LoadColourFile(Viewer& v) {
   LoadFit fit{};
   try {
     fit = LoadDemoStore(v, d.colourFile);
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     m.demoComplete = true;  // no colour file: the first pass stands alone
     return;
   }
@@ -71,7 +71,7 @@ void LoadColourFile(Viewer& v) {
 }  // namespace
 
 void ApplyColourSettings(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   const int mode = v.menu.currentMode;
   if (mode == 2) {
     v.colour.paletteWorks = Attempt([&] { pc.Palette(0, kCgaBackdrop); });
@@ -101,7 +101,7 @@ void RunColourStep(Viewer& v) {
     d.textX = 40;
     d.penY = d.yScale * 8;
     d.workText = kPaletteForegroundNote;
-    PutImageText(v, services::Verb::Pset);
+    PutImageText(v, pc::Verb::Pset);
     return;
   }
   if ((mode == 9 || mode == 12) && !d.colourFile.empty()) LoadColourFile(v);

@@ -69,15 +69,15 @@ void DrawDemo(Viewer& v);
 void DrawDemoScreen(Viewer& v);
 
 // The image of character code at the pen, with PRESET (reverse video) or PSET.
-void PutImageCode(Viewer& v, std::uint8_t code, services::Verb verb);
+void PutImageCode(Viewer& v, std::uint8_t code, pc::Verb verb);
 // The image of workText[charIndex] at the pen.
-void PutImageChar(Viewer& v, services::Verb verb);
+void PutImageChar(Viewer& v, pc::Verb verb);
 // workText, 8 logical pixels per character from textX, on the pen's line.
-void PutImageText(Viewer& v, services::Verb verb);
+void PutImageText(Viewer& v, pc::Verb verb);
 
 // How a load filled the store.
 enum class LoadFit { Complete, Short, Long };
-LoadFit ClassifyLoad(const services::BloadResult& result, std::size_t storeBytes);
+LoadFit ClassifyLoad(const base::BloadResult& result, std::size_t storeBytes);
 // Load a file into the store, never past its end. Raises what BLOAD raises.
 LoadFit LoadDemoStore(Viewer& v, std::string_view file);
 // A file shorter or longer than the store is said on row 24 until a key.

@@ -11,7 +11,7 @@ constexpr int kNoticeRow = 24;
 
 }  // namespace
 
-LoadFit ClassifyLoad(const services::BloadResult& result, std::size_t storeBytes) {
+LoadFit ClassifyLoad(const base::BloadResult& result, std::size_t storeBytes) {
   if (result.bytesLoaded < storeBytes) return LoadFit::Short;
   if (result.recordedLength > storeBytes || result.dataLength > storeBytes) return LoadFit::Long;
   return LoadFit::Complete;
@@ -35,7 +35,7 @@ LoadFit LoadDemoStore(Viewer& v, std::string_view file) {
 }
 
 void ReportLoadFit(Viewer& v, LoadFit fit, std::string_view file) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   const std::string notice = LoadFitNotice(fit, file);
   if (notice.empty()) return;
   // Said on row 24 until a key, then erased: the drawing goes on with what was loaded.

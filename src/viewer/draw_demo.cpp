@@ -7,7 +7,7 @@
 namespace viewer {
 namespace {
 
-using services::Verb;
+using pc::Verb;
 
 constexpr std::uint8_t kDoubleVertical = 186;  // the table title's and frame's side bar
 constexpr std::uint8_t kDivision = 247;        // the almost-equal sign of the divider line

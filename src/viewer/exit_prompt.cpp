@@ -48,9 +48,9 @@ void SweepPrompt(Viewer& v) {
     d.penX = x;
     const int drop = x / 3;  // the slope in whole pixels: one down for every three across
     d.penY = (drop + e.promptBaseY) * d.yScale;
-    PutImageChar(v, services::Verb::Preset);
+    PutImageChar(v, pc::Verb::Preset);
     PauseWithEcho(v, 0, 0, "", kSweepStepSeconds);
-    if (e.promptCountdown > 0) PutImageChar(v, services::Verb::Pset);
+    if (e.promptCountdown > 0) PutImageChar(v, pc::Verb::Pset);
   }
   d.penX = savedX;
   d.penY = savedY;
@@ -65,7 +65,7 @@ void ArmExitPromptTimer(Viewer& v, double seconds) {
 }
 
 void ExitWait(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   ExitPrompt& e = v.exitPrompt;
   pc.TimerOn();
   e.promptFirstTick = true;

@@ -20,7 +20,7 @@ constexpr std::string_view kQuitQuestion = "QUIT? (y/N): ";
 constexpr int kQuitEraseLength = 15;
 
 struct Companion {
-  services::Scan scan;
+  pc::Scan scan;
   bool Menu::*found;
   std::string_view program;
   std::string_view line;
@@ -28,14 +28,11 @@ struct Companion {
 
 // In the order of their menu lines.
 constexpr std::array<Companion, 4> kCompanions{{
-    {services::Scan::F1, &Menu::hasPutTutor, "PUTTUTR",
-     "<F1> How to use the graphic image ASCII files."},
-    {services::Scan::F2, &Menu::hasGetTutor, "GETTUTR",
-     "<F2> How to create graphic image ASCII files."},
-    {services::Scan::F3, &Menu::hasColourTutor, "COLRTUTR",
+    {pc::Scan::F1, &Menu::hasPutTutor, "PUTTUTR", "<F1> How to use the graphic image ASCII files."},
+    {pc::Scan::F2, &Menu::hasGetTutor, "GETTUTR", "<F2> How to create graphic image ASCII files."},
+    {pc::Scan::F3, &Menu::hasColourTutor, "COLRTUTR",
      "<F3> How to create color graphic image ASCII files."},
-    {services::Scan::F4, &Menu::hasTour, "GLYTOUR",
-     "<F4> Review the purpose, packing list and credits."},
+    {pc::Scan::F4, &Menu::hasTour, "GLYTOUR", "<F4> Review the purpose, packing list and credits."},
 }};
 
 struct Choice {
@@ -54,7 +51,7 @@ constexpr std::array<Choice, 5> kChoices{{
 }};
 constexpr int kHerculesMode = 3;
 
-const Companion* CompanionFor(services::Scan scan) {
+const Companion* CompanionFor(pc::Scan scan) {
   const auto it = std::find_if(kCompanions.begin(), kCompanions.end(),
                                [&](const Companion& c) { return c.scan == scan; });
   return it == kCompanions.end() ? nullptr : &*it;
@@ -65,7 +62,7 @@ char Upper(const std::string& key) {
 }
 
 void DrawMenu(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Menu& m = v.menu;
   pc.Color(7, 1);
   if (m.menuShown) pc.Cls();
@@ -102,7 +99,7 @@ void EraseQuitQuestion(Viewer& v, int row) {
 
 // Esc's question. A function key closes it and is handed back in `key`.
 Answer AskToQuit(Viewer& v, std::string& key) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Menu& m = v.menu;
   const int row = m.promptRow + 2;
   pc.Locate(row, kQuitColumn);
@@ -111,7 +108,7 @@ Answer AskToQuit(Viewer& v, std::string& key) {
   for (;;) {
     pc.Locate(row, answerColumn, 1);
     key = pc.WaitKey();
-    if (const auto scan = services::ScanOf(key)) {
+    if (const auto scan = pc::ScanOf(key)) {
       if (CompanionFor(*scan) != nullptr) {
         EraseQuitQuestion(v, row);
         return Answer::FunctionKey;
@@ -123,7 +120,7 @@ Answer AskToQuit(Viewer& v, std::string& key) {
         m.quitRequested = true;
         return Answer::Quit;
       }
-      if (key[0] == services::keycode::kEnter || key[0] == services::keycode::kEsc || c == 'N') {
+      if (key[0] == pc::keycode::kEnter || key[0] == pc::keycode::kEsc || c == 'N') {
         EraseQuitQuestion(v, row);
         return Answer::Withdrawn;
       }
@@ -133,7 +130,7 @@ Answer AskToQuit(Viewer& v, std::string& key) {
 }
 
 // A function key: its program if it was found, then the whole menu again.
-void RunFunctionKey(Viewer& v, services::Scan scan) {
+void RunFunctionKey(Viewer& v, pc::Scan scan) {
   const Companion* c = CompanionFor(scan);
   if (v.menu.*(c->found)) RunCompanion(v, c->program);
   DrawMenu(v);
@@ -142,7 +139,7 @@ void RunFunctionKey(Viewer& v, services::Scan scan) {
 // One menu key; true when the menu ends. `pending` receives a key to handle at once.
 bool HandleMenuKey(Viewer& v, const std::string& key, std::optional<std::string>& pending) {
   Menu& m = v.menu;
-  if (const auto scan = services::ScanOf(key)) {
+  if (const auto scan = pc::ScanOf(key)) {
     if (CompanionFor(*scan) != nullptr) {
       RunFunctionKey(v, *scan);
       return false;
@@ -165,7 +162,7 @@ bool HandleMenuKey(Viewer& v, const std::string& key, std::optional<std::string>
       m.quitRequested = true;
       return true;
     }
-    if (key[0] == services::keycode::kEsc) {
+    if (key[0] == pc::keycode::kEsc) {
       std::string answer;
       switch (AskToQuit(v, answer)) {
         case Answer::Quit: return true;
@@ -181,7 +178,7 @@ bool HandleMenuKey(Viewer& v, const std::string& key, std::optional<std::string>
 }  // namespace
 
 void HelpMenu(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Menu& m = v.menu;
   m.demoComplete = true;
   DrawMenu(v);

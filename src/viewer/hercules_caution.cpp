@@ -18,10 +18,10 @@ Reply ReplyTo(char c, bool afterExtendedPrefix) {
     case 'h': return Reply::Hercules;
     case 'W':
     case 'w':
-    case static_cast<char>(services::keycode::kEsc): return Reply::Withdraw;
+    case static_cast<char>(pc::keycode::kEsc): return Reply::Withdraw;
     case 'Q':
     case 'q': return Reply::Quit;
-    case static_cast<char>(services::keycode::kEnter): return Reply::Ignored;
+    case static_cast<char>(pc::keycode::kEnter): return Reply::Ignored;
     default: return Reply::Unwanted;
   }
 }
@@ -29,7 +29,7 @@ Reply ReplyTo(char c, bool afterExtendedPrefix) {
 }  // namespace
 
 void HerculesCaution(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Caution& c = v.caution;
   pc.Color(15);
   pc.Cls();

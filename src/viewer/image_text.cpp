@@ -18,7 +18,7 @@ int ImageWords(int width, int height, bool planar) {
 
 // A slot can be put when it holds an image that fits in the slot and on the screen at (x, y).
 // An empty slot (a file shorter than the store) or a damaged one draws nothing.
-bool SlotFits(const Demo& d, const services::Display& display, std::size_t base, int x, int y) {
+bool SlotFits(const Demo& d, const pc::Display& display, std::size_t base, int x, int y) {
   const int width = d.demoImages[base];
   const int height = d.demoImages[base + 1];
   if (width <= 0 || height <= 0) return false;
@@ -28,7 +28,7 @@ bool SlotFits(const Demo& d, const services::Display& display, std::size_t base,
 
 }  // namespace
 
-void PutImageCode(Viewer& v, std::uint8_t code, services::Verb verb) {
+void PutImageCode(Viewer& v, std::uint8_t code, pc::Verb verb) {
   Demo& d = v.demo;
   const std::size_t base = static_cast<std::size_t>(code) * static_cast<std::size_t>(d.imageWords);
   if (d.imageWords < 2 || base + static_cast<std::size_t>(d.imageWords) > d.demoImages.size())
@@ -38,13 +38,13 @@ void PutImageCode(Viewer& v, std::uint8_t code, services::Verb verb) {
   v.pc.Put(x, y, d.demoImages, base, verb);
 }
 
-void PutImageChar(Viewer& v, services::Verb verb) {
+void PutImageChar(Viewer& v, pc::Verb verb) {
   const Demo& d = v.demo;
   PutImageCode(v, static_cast<std::uint8_t>(d.workText[static_cast<std::size_t>(d.charIndex - 1)]),
                verb);
 }
 
-void PutImageText(Viewer& v, services::Verb verb) {
+void PutImageText(Viewer& v, pc::Verb verb) {
   Demo& d = v.demo;
   for (d.charIndex = 1; d.charIndex <= static_cast<int>(d.workText.size()); ++d.charIndex) {
     d.penX = (8 * d.charIndex + d.textX - 8) * d.xScale;

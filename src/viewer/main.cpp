@@ -3,6 +3,6 @@
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
-  return services::RunProgram(argc, argv, viewer::ViewerInfo(),
-                              [](services::Machine& pc) { viewer::RunViewer(pc); });
+  return app::RunProgram(argc, argv, viewer::ViewerInfo(),
+                         [](pc::Machine& pc) { viewer::RunViewer(pc); });
 }

@@ -37,6 +37,6 @@ void HelpMenu(Viewer& v);
 // Run a program through the command interpreter; a failure to start it is shown on row 25.
 // At start-up (`start` Automatic) a native program of that name is not run.
 void RunCompanion(Viewer& v, std::string_view program,
-                  services::ShellStart start = services::ShellStart::Asked);
+                  pc::ShellStart start = pc::ShellStart::Asked);
 
 }  // namespace viewer

@@ -25,12 +25,12 @@ constexpr int kBright = 15, kNormal = 7;
 
 // The number after a tab or row item's code character, rounded; 0 when there is none.
 int ItemNumber(std::string_view item) {
-  const auto number = services::ReadDecimal(item.substr(1));
+  const auto number = pc::ReadDecimal(item.substr(1));
   return number ? static_cast<int>(std::lrint(number->value)) : 0;
 }
 
 // At or before the tab column: blanks up to it. Past it: the tab column of the next row.
-void MoveToTabColumn(services::Machine& pc, int tab) {
+void MoveToTabColumn(pc::Machine& pc, int tab) {
   tab = std::max(tab, 1);
   const int column = pc.Pos();
   if (column <= tab) {
@@ -41,7 +41,7 @@ void MoveToTabColumn(services::Machine& pc, int tab) {
   }
 }
 
-void MoveRows(services::Machine& pc, int by) {
+void MoveRows(pc::Machine& pc, int by) {
   const int row = std::clamp(pc.Csrlin() + by, 1, pc.display().rows);
   pc.Locate(row, pc.Pos());
 }
@@ -65,7 +65,7 @@ ItemKind ClassifyItem(std::string_view item) {
 }
 
 void PaintScript(Viewer& v, int& rowOut, int& colOut) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   int tab = 0;
   for (;;) {
     const std::string item = ReadText(v);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services {
+namespace pc {
 class Machine;
 }
 
@@ -57,7 +57,7 @@ struct Deadline {
   bool pastMidnight = false;  // the clock must first pass midnight
   double from = 0;            // the clock when the wait began
 };
-Deadline DeadlineAfter(services::Machine& pc, double seconds);
-void WaitUntil(services::Machine& pc, const Deadline& deadline);
+Deadline DeadlineAfter(pc::Machine& pc, double seconds);
+void WaitUntil(pc::Machine& pc, const Deadline& deadline);
 
 }  // namespace viewer

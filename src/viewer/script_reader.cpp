@@ -13,7 +13,7 @@ constexpr int kOutOfData = 4;
 
 std::string_view NextItem(Script& s) {
   if (s.position >= s.table->items.size())
-    throw services::BasicError(kOutOfData, "the script table was read past its end");
+    throw base::BasicError(kOutOfData, "the script table was read past its end");
   return s.table->items[s.position++];
 }
 
@@ -30,8 +30,8 @@ int ReadNumber(Viewer& v) {
   int value = 0;
   const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
   if (ec != std::errc{} || end != item.data() + item.size())
-    throw services::BasicError(services::err::kIllegalFunctionCall,
-                               "a number of the script table is not a number");
+    throw base::BasicError(base::err::kIllegalFunctionCall,
+                           "a number of the script table is not a number");
   return value;
 }
 

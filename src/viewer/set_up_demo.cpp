@@ -28,7 +28,7 @@ void TakeModeValues(Demo& d, const DemoMode& row) {
 }
 
 void ReportModeFailure(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   pc.Cls();
   pc.Locate(kMessageRow, 1);
   pc.Color(15);
@@ -62,21 +62,21 @@ void SetUpMode(Viewer& v) {
   TakeModeValues(d, *row);
   try {
     v.pc.Screen(row->mode);
-  } catch (const services::BasicError&) {
+  } catch (const base::BasicError&) {
     ReportModeFailure(v);
   }
 }
 
 // Load the image file; while it cannot be read, offer to retry.
 void LoadImageFile(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Demo& d = v.demo;
   for (;;) {
     LoadFit fit{};
     try {
       fit = LoadDemoStore(v, d.imageFile);
-    } catch (const services::BasicError& e) {
-      const std::string_view verb = e.number() == services::err::kFileNotFound ? "find" : "read";
+    } catch (const base::BasicError& e) {
+      const std::string_view verb = e.number() == base::err::kFileNotFound ? "find" : "read";
       pc.Locate(kMessageRow, 1);
       pc.Beep();
       pc.Print(fmt::format("Unable to {} file {}.  Press <R> TO RETRY, any other key to exit.",

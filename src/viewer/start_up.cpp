@@ -37,11 +37,11 @@ void MenuAndDemonstration(Viewer& v) {
 
 }  // namespace
 
-bool CanOpen(services::Machine& pc, std::string_view name) {
+bool CanOpen(pc::Machine& pc, std::string_view name) {
   const int number = pc.FreeFile();
   try {
-    pc.Open(name, services::FileMode::Input, number);
-  } catch (const services::BasicError&) {
+    pc.Open(name, pc::FileMode::Input, number);
+  } catch (const base::BasicError&) {
     return false;
   }
   pc.Close(number);
@@ -54,25 +54,25 @@ void CheckCompanions(Viewer& v) {
   }
 }
 
-void RunCompanion(Viewer& v, std::string_view program, services::ShellStart start) {
-  services::Machine& pc = v.pc;
+void RunCompanion(Viewer& v, std::string_view program, pc::ShellStart start) {
+  pc::Machine& pc = v.pc;
   try {
     pc.Shell(program, start);
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     pc.Locate(25, 1, 0);
     pc.Beep();
     pc.Print(fmt::format("Unable to run {}: {}.  Press any key.", program,
-                         services::ErrorMessage(e.number())));
+                         base::ErrorMessage(e.number())));
     pc.Drain();
     pc.WaitKey();
   }
 }
 
-void RunViewer(services::Machine& pc) {
+void RunViewer(pc::Machine& pc) {
   Viewer v{pc};
   CheckCompanions(v);
   ShowViewerLogo(v);
-  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR", services::ShellStart::Automatic);
+  if (v.menu.hasTour) RunCompanion(v, "GLYTOUR", pc::ShellStart::Automatic);
 
   pc.Color(7, 1);
   pc.Cls();

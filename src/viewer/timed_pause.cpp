@@ -13,11 +13,11 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kMinimumIdle = 1e-3;
 constexpr std::string_view kEchoEraser = "  ";
 
-void IdleFor(services::Machine& pc, double seconds) { pc.Idle(std::max(seconds, kMinimumIdle)); }
+void IdleFor(pc::Machine& pc, double seconds) { pc.Idle(std::max(seconds, kMinimumIdle)); }
 
 }  // namespace
 
-Deadline DeadlineAfter(services::Machine& pc, double seconds) {
+Deadline DeadlineAfter(pc::Machine& pc, double seconds) {
   const double now = pc.Timer();
   Deadline d{now + seconds, false, now};
   if (d.time >= kSecondsPerDay) {
@@ -27,7 +27,7 @@ Deadline DeadlineAfter(services::Machine& pc, double seconds) {
   return d;
 }
 
-void WaitUntil(services::Machine& pc, const Deadline& deadline) {
+void WaitUntil(pc::Machine& pc, const Deadline& deadline) {
   if (deadline.pastMidnight) {
     // first the rest of the day, until the clock has gone round
     for (double now = pc.Timer(); now > deadline.time; now = pc.Timer())
@@ -41,10 +41,10 @@ void WaitUntil(services::Machine& pc, const Deadline& deadline) {
 }
 
 void PauseWithEcho(Viewer& v, int row, int col, std::string_view text, double seconds) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   if (row > 0) {
     pc.Locate(row, col, 0);
-    pc.Print(services::Printable(text));  // a control key is echoed as a blank, not obeyed
+    pc.Print(base::Printable(text));  // a control key is echoed as a blank, not obeyed
   }
   WaitUntil(pc, DeadlineAfter(pc, seconds));
   if (row > 0) {

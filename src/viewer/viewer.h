@@ -15,7 +15,7 @@
 namespace viewer {
 
 struct Viewer {
-  services::Machine& pc;
+  pc::Machine& pc;
   Script script{};
   Menu menu{};
   Demo demo{};
@@ -26,12 +26,12 @@ struct Viewer {
 };
 
 // The whole program: companion check, logo, tour, then the help menu until the user quits.
-void RunViewer(services::Machine& pc);
+void RunViewer(pc::Machine& pc);
 
 // Its name, version and title, for the command line and the web page.
-inline services::ProgramInfo ViewerInfo() { return {"glyviewr", "2.00", "GLYVUE, ver 2.00"}; }
+inline pc::ProgramInfo ViewerInfo() { return {"glyviewr", "2.00", "GLYVUE, ver 2.00"}; }
 
 // The viewer's test for a file: it can be opened for input in the current folder.
-bool CanOpen(services::Machine& pc, std::string_view name);
+bool CanOpen(pc::Machine& pc, std::string_view name);
 
 }  // namespace viewer

@@ -23,17 +23,17 @@ constexpr int kShortNoticeRow = 24;
 
 // One record, padded with blanks when the file ends early. A byte that would act when
 // printed (a bell, a line end, a cursor move) is kept as a blank.
-std::string ReadRecord(services::Machine& pc, int number, int length) {
-  std::string record = services::Printable(pc.GetBytes(number, static_cast<std::size_t>(length)));
+std::string ReadRecord(pc::Machine& pc, int number, int length) {
+  std::string record = base::Printable(pc.GetBytes(number, static_cast<std::size_t>(length)));
   record.resize(static_cast<std::size_t>(length), ' ');
   return record;
 }
 
 void ReadLogoFile(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   Logo& l = v.logo;
   const int number = pc.FreeFile();
-  pc.Open(imagefile::kLogoFileName, services::FileMode::Binary, number);
+  pc.Open(imagefile::kLogoFileName, pc::FileMode::Binary, number);
   for (int r = 0; r < kLogoTopRecords; ++r)
     l.viewerLogoTop[kTopFirstRow + static_cast<std::size_t>(r)] =
         ReadRecord(pc, number, kLogoTopLength);
@@ -92,7 +92,7 @@ void PrepareClosingTexts(Logo& l) {
 }
 
 void ShowAnimatedLogo(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   pc.Locate(1, 1, 0);
   pc.Color(11, 1);
   pc.Cls();
@@ -112,7 +112,7 @@ void ShowAnimatedLogo(Viewer& v) {
 }
 
 void ShowNoticeOnly(Viewer& v) {
-  services::Machine& pc = v.pc;
+  pc::Machine& pc = v.pc;
   pc.Locate(1, 1, 0);
   pc.Cls();
   const std::string notice = std::string(kLogoNotice1) + "  " + std::string(kLogoNotice2);

@@ -13,12 +13,12 @@
 #include "app/cli.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace app {
 namespace {
 
 namespace fs = std::filesystem;
 
-const ProgramInfo kInfo{"glytest", "9.99", "Test program, ver 9.99"};
+const pc::ProgramInfo kInfo{"glytest", "9.99", "Test program, ver 9.99"};
 
 struct CliRun {
   int status = -1;
@@ -26,7 +26,8 @@ struct CliRun {
 };
 
 CliRun RunCli(
-    std::vector<std::string> args, const std::function<void(Machine&)>& program = [](Machine&) {}) {
+    std::vector<std::string> args,
+    const std::function<void(pc::Machine&)>& program = [](pc::Machine&) {}) {
   args.insert(args.begin(), kInfo.name);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -72,7 +73,7 @@ class BadCommandLineTest : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLineTest, ExitsTwoNamingTheProblem) {
   bool ran = false;
-  const CliRun run = RunCli(GetParam().args, [&](Machine&) { ran = true; });
+  const CliRun run = RunCli(GetParam().args, [&](pc::Machine&) { ran = true; });
   EXPECT_EQ(run.status, 2);
   EXPECT_FALSE(ran);
   EXPECT_NE(run.err.find(GetParam().named), std::string::npos) << run.err;
@@ -125,7 +126,8 @@ TEST(CommandLine, OutputFilesAreNeverLinksOrFifos) {
   for (const char* name : {"link.txt", "fifo.txt"}) {
     bool ran = false;
     const auto log = (dir.path() / name).string();
-    const CliRun run = RunCli({"--headless", "--sound-log", log}, [&](Machine&) { ran = true; });
+    const CliRun run =
+        RunCli({"--headless", "--sound-log", log}, [&](pc::Machine&) { ran = true; });
     EXPECT_EQ(run.status, 2) << name;
     EXPECT_FALSE(ran) << name;
     EXPECT_NE(run.err.find(log), std::string::npos) << run.err;
@@ -135,13 +137,13 @@ TEST(CommandLine, OutputFilesAreNeverLinksOrFifos) {
   fs::create_symlink(precious, shots / "end.png");
   ASSERT_EQ(::mkfifo((shots / "end.json").c_str(), 0666), 0);
   const CliRun run =
-      RunCli({"--headless", "--snapshots", shots.string()}, [](Machine& pc) { pc.WaitKey(); });
+      RunCli({"--headless", "--snapshots", shots.string()}, [](pc::Machine& pc) { pc.WaitKey(); });
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("end.png"), std::string::npos) << run.err;
   EXPECT_EQ(support::ReadFile(precious), "keep me");
   fs::remove(shots / "end.png");
   const CliRun fifo =
-      RunCli({"--headless", "--snapshots", shots.string()}, [](Machine& pc) { pc.WaitKey(); });
+      RunCli({"--headless", "--snapshots", shots.string()}, [](pc::Machine& pc) { pc.WaitKey(); });
   EXPECT_EQ(fifo.status, 1);
   EXPECT_NE(fifo.err.find("end.json: not a regular file"), std::string::npos) << fifo.err;
 }
@@ -163,7 +165,7 @@ TEST(CommandLine, UnwritableSnapshotsFolderIsABadCommandLine) {
 
 struct Ending {
   std::string what;
-  std::function<void(Machine&)> program;
+  std::function<void(pc::Machine&)> program;
   int status;
   std::string message;  // a line of stderr, or empty
 };
@@ -182,16 +184,20 @@ TEST_P(EndingTest, MapsToItsExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOut, EndingTest,
-    testing::Values(Ending{"ended", [](Machine&) {}, 0, ""},
+    testing::Values(Ending{"ended", [](pc::Machine&) {}, 0, ""},
                     Ending{"basic_error",
-                           [](Machine&) { throw BasicError(err::kFileNotFound, "QB0DUMMY.AGI"); },
+                           [](pc::Machine&) {
+                             throw base::BasicError(base::err::kFileNotFound, "QB0DUMMY.AGI");
+                           },
                            1, "glytest: File not found (error 53): QB0DUMMY.AGI"},
-                    Ending{"basic_error_plain", [](Machine&) { throw BasicError(err::kDiskFull); },
-                           1, "glytest: Disk full (error 61)"},
-                    Ending{"other_error", [](Machine&) { throw std::runtime_error("cable cut"); },
-                           1, "glytest: cable cut"},
-                    Ending{"window_closed", [](Machine&) { throw HostClosed{}; }, 0, ""},
-                    Ending{"script_ran_out", [](Machine& pc) { pc.WaitKey(); }, 3, ""}),
+                    Ending{"basic_error_plain",
+                           [](pc::Machine&) { throw base::BasicError(base::err::kDiskFull); }, 1,
+                           "glytest: Disk full (error 61)"},
+                    Ending{"other_error",
+                           [](pc::Machine&) { throw std::runtime_error("cable cut"); }, 1,
+                           "glytest: cable cut"},
+                    Ending{"window_closed", [](pc::Machine&) { throw base::HostClosed{}; }, 0, ""},
+                    Ending{"script_ran_out", [](pc::Machine& pc) { pc.WaitKey(); }, 3, ""}),
     [](const testing::TestParamInfo<Ending>& info) { return info.param.what; });
 
 TEST(CommandLine, KeysReachTheProgramAndTheEndSnapshotIsWritten) {
@@ -199,7 +205,7 @@ TEST(CommandLine, KeysReachTheProgramAndTheEndSnapshotIsWritten) {
   std::string typed;
   const CliRun run = RunCli(
       {"--headless", "--keys", "\"hi\" Enter", "--snapshots", (dir.path() / "shots").string()},
-      [&](Machine& pc) {
+      [&](pc::Machine& pc) {
         for (;;) typed += pc.WaitKey();
       });
   EXPECT_EQ(run.status, 3);
@@ -213,11 +219,11 @@ TEST(CommandLine, KeysFileStartTimeDateAndDisplay) {
   std::ofstream(dir.path() / "keys.txt") << "\"ok\"\nEsc\n";
   std::string typed, date;
   double timer = -1;
-  Adapter adapter = Adapter::All;
+  pc::Adapter adapter = pc::Adapter::All;
   const CliRun run =
       RunCli({"--headless", "--keys-file", (dir.path() / "keys.txt").string(), "--start-time",
               "23:59:50", "--date", "2026-12-22", "--display", "cga"},
-             [&](Machine& pc) {
+             [&](pc::Machine& pc) {
                timer = pc.Timer();
                date = pc.Date();
                adapter = pc.display().adapter;
@@ -227,7 +233,7 @@ TEST(CommandLine, KeysFileStartTimeDateAndDisplay) {
   EXPECT_EQ(typed, "ok\x1b");
   EXPECT_NEAR(timer, 86390, 0.01);
   EXPECT_EQ(date, "12-22-2026");
-  EXPECT_EQ(adapter, Adapter::Cga);
+  EXPECT_EQ(adapter, pc::Adapter::Cga);
 }
 
 TEST(CommandLine, NativeProgramsOnlyWithTheOption) {
@@ -235,7 +241,7 @@ TEST(CommandLine, NativeProgramsOnlyWithTheOption) {
     std::vector<std::string> args{"--headless"};
     if (allowed) args.emplace_back("--allow-native-programs");
     bool seen = !allowed;
-    const CliRun run = RunCli(args, [&](Machine& pc) { seen = pc.options().nativePrograms; });
+    const CliRun run = RunCli(args, [&](pc::Machine& pc) { seen = pc.options().nativePrograms; });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(seen, allowed);
   }
@@ -245,7 +251,7 @@ TEST(CommandLine, SoundLogRecordsEveryTone) {
   support::TempDir dir;
   const auto log = dir.path() / "tones.txt";
   const CliRun run = RunCli({"--headless", "--start-time", "08:00:00", "--sound-log", log.string()},
-                            [](Machine& pc) { pc.Beep(); });
+                            [](pc::Machine& pc) { pc.Beep(); });
   EXPECT_EQ(run.status, 0);
   std::ifstream in(log);
   std::string line;
@@ -256,11 +262,11 @@ TEST(CommandLine, SoundLogRecordsEveryTone) {
 TEST(CommandLine, UnwritableSoundLogIsABadCommandLine) {
   bool ran = false;
   const CliRun run = RunCli({"--headless", "--sound-log", "/nonexistent/folder/tones.txt"},
-                            [&](Machine&) { ran = true; });
+                            [&](pc::Machine&) { ran = true; });
   EXPECT_EQ(run.status, 2);
   EXPECT_FALSE(ran);
   EXPECT_NE(run.err.find("/nonexistent/folder/tones.txt"), std::string::npos) << run.err;
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace app

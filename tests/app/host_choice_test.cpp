@@ -8,7 +8,7 @@
 #include "app/private/host_choice.h"
 #include "hosts/headless/headless.h"
 
-namespace services {
+namespace app {
 namespace {
 
 // A candidate that is absent, fails when tried, or serves.
@@ -22,8 +22,8 @@ HostCandidate FakeCandidate(const std::string& name, Fake fake, std::vector<std:
           },
           [name, fake, &tried] {
             tried.push_back(name);
-            if (fake == Fake::Fails) return OpenedHost{nullptr, "it broke"};
-            return OpenedHost{std::make_unique<HeadlessHost>(), {}};
+            if (fake == Fake::Fails) return pc::OpenedHost{nullptr, "it broke"};
+            return pc::OpenedHost{std::make_unique<hosts::headless::HeadlessHost>(), {}};
           }};
 }
 
@@ -71,4 +71,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace services
+}  // namespace app

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace services {
+namespace base {
 namespace {
 
 TEST(Cp437, SymbolsOfTheControlCodesAndTheUpperHalf) {
@@ -52,4 +52,4 @@ TEST(Cp437, Utf8Output) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace base

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace services {
+namespace base {
 namespace {
 
 enum Id { kHelp, kVerbose, kVersion, kKeys, kKeysFile, kColours, kOutput };
@@ -117,4 +117,4 @@ TEST(ReadOptions, ASecondSpellingSharesTheNameOfTheFirst) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace base

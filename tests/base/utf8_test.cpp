@@ -11,7 +11,7 @@
 #include "hosts/window/private/window_keys.h"
 #include "pc/keyboard/keyscript.h"
 
-namespace services {
+namespace base {
 namespace {
 
 using Decoded = std::vector<std::optional<char32_t>>;
@@ -79,13 +79,13 @@ TEST(Utf8, EncodesEveryLength) {
 TEST(Utf8, EveryReaderRefusesTheSameMalformedBytes) {
   for (const std::string bytes : {"\xC1\xA9", "\xE0\x81\xA9", "\xED\xA0\x80", "\xC0\xA2"}) {
     EXPECT_EQ(Utf8ToCp437(bytes), "?") << bytes;
-    EXPECT_TRUE(PcKeysForText(bytes).empty()) << bytes;
-    KeyDecoder decoder;
-    EXPECT_TRUE(DecodeKeys(decoder, bytes, 0).empty()) << bytes;
-    EXPECT_TRUE(ExpireKeys(decoder, 1).empty()) << bytes;
-    EXPECT_THROW(ParseKeyScript("\"" + bytes + "\""), KeyScriptError) << bytes;
+    EXPECT_TRUE(hosts::window::PcKeysForText(bytes).empty()) << bytes;
+    hosts::terminal::KeyDecoder decoder;
+    EXPECT_TRUE(hosts::terminal::DecodeKeys(decoder, bytes, 0).empty()) << bytes;
+    EXPECT_TRUE(hosts::terminal::ExpireKeys(decoder, 1).empty()) << bytes;
+    EXPECT_THROW(pc::ParseKeyScript("\"" + bytes + "\""), pc::KeyScriptError) << bytes;
   }
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace base

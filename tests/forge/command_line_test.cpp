@@ -49,6 +49,22 @@ const LineCase kLineCases[] = {
      kRefused,
      "glyforge: QB\\x1B[2J\\x0D.AGI: not an image file name"},
     {"ControlCharactersInACommand", {"ma\x07ke"}, kRefused, "glyforge: no command \"ma\\x07ke\""},
+    {"RepeatedOutput",
+     {"sheet", "QB9V30G0.AGI", "-o", "a.png", "-o", "b.png"},
+     kRefused,
+     "glyforge: -o is given twice: give it once (see glyforge sheet --help)\n"},
+    {"RepeatedOutputLongAndShort",
+     {"basic", "QB9V30G0.AGI", "--output", "a.bas", "-o", "-"},
+     kRefused,
+     "glyforge: -o is given twice: give it once (see glyforge basic --help)\n"},
+    {"RepeatedFolderOfMake",
+     {"make", "-C", "a", "QB9V30G0.AGI", "--directory", "b"},
+     kRefused,
+     "glyforge: -C is given twice: give it once (see glyforge make --help)\n"},
+    {"ColoursByBothSpellings",
+     {"make", "--mode", "9", "--ranges", "2", "--colours", "1", "--colors", "2"},
+     kRefused,
+     "glyforge: --colours is given twice: give it once (see glyforge make --help)\n"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<LineCase> {};

@@ -643,10 +643,115 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
   return cases;
 }
 
-class DamagedFontTest : public ::testing::TestWithParam<std::size_t> {};
+// ---- lengths a font gives that its file does not hold ----
+
+constexpr std::uint32_t kHostile = 0x7FFFFFFF;
+
+std::uint32_t Get32(const std::string& in, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i)
+    v = v << 8 | static_cast<std::uint8_t>(in[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// Pcf(8, 8) with the word at byte `at` of its table of type `type` (0: the table of
+// contents itself) set to `value`; `bytes` 2 for a 16-bit field.
+std::string PcfWith(std::uint32_t type, std::size_t at, std::uint32_t value, int bytes = 4) {
+  std::string f = Pcf(8, 8);
+  std::size_t table = 0;
+  for (std::size_t entry = 8; type != 0 && entry < 8 + 16 * 5; entry += 16)
+    if (Get32(f, entry) == type) table = Get32(f, entry + 12);
+  std::string word;
+  Put32(word, value);
+  f.replace(table + at, static_cast<std::size_t>(bytes),
+            word.substr(0, static_cast<std::size_t>(bytes)));
+  return f;
+}
+
+// TrueTypeBitmapFont(3, 1) with the word at byte `at` of the table `tag` (or, for "", of
+// the file) set to `value`, big-endian.
+std::string TrueTypeWith(std::string_view tag, std::size_t at, std::uint32_t value) {
+  std::string f = TrueTypeBitmapFont(3, 1);
+  std::size_t table = 0;
+  for (std::size_t entry = 12; !tag.empty() && entry < 12 + 16 * 7; entry += 16)
+    if (f.substr(entry, 4) == tag) {
+      std::uint32_t offset = 0;
+      for (std::size_t i = 0; i < 4; ++i)
+        offset = offset << 8 | static_cast<std::uint8_t>(f[entry + 8 + i]);
+      table = offset;
+    }
+  std::string word;
+  Put32Big(word, value);
+  f.replace(table + at, 4, word);
+  return f;
+}
+
+// Fonts whose counts and sizes claim far more than their files hold: each is refused at
+// once, costing no more memory than a small multiple of its size.
+const std::vector<WrongSizeCase>& HostileFonts() {
+  static const std::vector<WrongSizeCase> cases = {
+      {"PcfTableCount", "f.pcf", [] { return PcfWith(0, 4, kHostile); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"PcfTableSize", "f.pcf", [] { return PcfWith(0, 8 + 2 * 16 + 8, kHostile); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"PcfPropertyCount", "f.pcf", [] { return PcfWith(1, 4, kHostile); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"PcfMetricsCount", "f.pcf", [] { return PcfWith(4, 4, kHostile); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"PcfBitmapCount", "f.pcf", [] { return PcfWith(8, 4, kHostile); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"PcfEncodingRange", "f.pcf", [] { return PcfWith(32, 6, 0xFFFF, 2); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"PcfEncodingRows", "f.pcf", [] { return PcfWith(32, 10, 0xFFFF, 2); }, "QB2V3CGA.AGI",
+       "is not a font FreeType or the console can read"},
+      {"TrueTypeTableLength", "f.ttf", [] { return TrueTypeWith("", 12 + 16 + 12, kHostile); },
+       "QB2V3CGA.AGI", "is not a font FreeType or the console can read"},
+      {"TrueTypeStrikeCount", "f.ttf", [] { return TrueTypeWith("EBLC", 4, kHostile); },
+       "QB2V3CGA.AGI", "is not a font FreeType or the console can read"},
+      {"TrueTypeIndexTables", "f.ttf", [] { return TrueTypeWith("EBLC", 16, kHostile); },
+       "QB2V3CGA.AGI", "has a glyph for code 33 that FreeType cannot draw"},
+      {"BdfPropertyCount", "f.bdf",
+       [] {
+         std::string f = Bdf(8, 8);
+         return f.replace(f.find("STARTPROPERTIES 4"), 17, "STARTPROPERTIES 2000000000");
+       },
+       "QB2V3CGA.AGI", "is not a font FreeType or the console can read"},
+      {"BdfCharsCount", "f.bdf",
+       [] {
+         std::string f = Bdf(8, 8);
+         return f.replace(f.find("CHARS 94"), 8, "CHARS 2000000000");
+       },
+       "QB2V3CGA.AGI", "says CHARS 2000000000 but holds 94 glyphs"},
+      {"BdfBlankGlyphBoxes", "f.bdf",
+       [] {
+         std::string f = Bdf(8, 8);
+         const std::string blank =
+             "STARTCHAR b\nENCODING -1\nBBX 30000 30000 0 0\nBITMAP\nENDCHAR\n";
+         std::string many;
+         for (int i = 0; i < 1000; ++i) many += blank;
+         f.replace(f.find("CHARS 94"), 8, "CHARS 1094");
+         return f.insert(f.find("ENDFONT"), many);
+       },
+       "QB2V3CGA.AGI",
+       "has blank glyphs whose boxes claim more than the file's 68884 bytes, at STARTCHAR b (line "
+       "1426)"},
+      {"Psf2GlyphCount", "f.psf", [] { return Psf2With(4, kHostile); }, "QB9V30G0.AGI",
+       "is a console font of 2147483647 glyphs, too many"},
+      {"Psf2GlyphBytes", "f.psf", [] { return Psf2With(5, kHostile); }, "QB9V30G0.AGI",
+       "is a console font whose glyphs of 8 x 14 take 2147483647 bytes each, not 14"},
+      {"Psf2HeaderBytes", "f.psf", [] { return Psf2With(2, kHostile); }, "QB9V30G0.AGI",
+       "is a console font whose header claims 2147483647 bytes (at least 32, at most the file's "
+       "3616)"},
+      {"GzipOfMoreThanAnyFont", "f.psf.gz", [] { return Gzipped(std::string(17 << 20, '\0')); },
+       "QB9V30G0.AGI", "is too large for a font"},
+  };
+  return cases;
+}
+
+class DamagedFontTest : public ::testing::TestWithParam<WrongSizeCase> {};
 
 TEST_P(DamagedFontTest, IsAnErrorNamingTheFileAndWritesNothing) {
-  const WrongSizeCase& c = DamagedFonts()[GetParam()];
+  const WrongSizeCase& c = GetParam();
   TempDir dir;
   fs::create_directory(dir.path() / "out");
   support::WriteFile(dir.path() / c.fontName, c.font());
@@ -659,11 +764,10 @@ TEST_P(DamagedFontTest, IsAnErrorNamingTheFileAndWritesNothing) {
   EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest,
-                         ::testing::Range<std::size_t>(0, DamagedFonts().size()),
-                         [](const auto& info) {
-                           return std::string(DamagedFonts()[info.param].label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFontTest, ::testing::ValuesIn(DamagedFonts()),
+                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(HostileLengths, DamagedFontTest, ::testing::ValuesIn(HostileFonts()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MakeWithFont, AFolderIsNamedAsOne) {
   TempDir dir;

@@ -21,8 +21,8 @@ const fs::path kDisk = fs::path(GLYFORGE_BINARY_DIR) / "disk";
 
 // The file of this name as the maker makes it.
 std::string MadeBytes(const std::string& name) {
-  services::HeadlessHost host;
-  services::Machine pc(host, services::MachineOptions{});
+  hosts::headless::HeadlessHost host;
+  pc::Machine pc(host, pc::MachineOptions{});
   return ImageFileBytes(maker::CaptureImageBody(pc, ChoiceOfName(name)));
 }
 
@@ -38,15 +38,14 @@ Shape LayerShape(const std::string& name, const std::string& bytes, int layer, i
   const LoadedFile loaded = LoadImageBytes(name, bytes);
   EXPECT_EQ(loaded.fault, "") << name;
   const imagefile::ModeEntry& mode = *imagefile::FindMode(loaded.choice->modeCode);
-  services::Display screen;
-  services::InitDisplay(screen, services::Adapter::All);
-  services::SetScreen(screen, mode.screen);
-  services::PutImage(screen, 0, 0, loaded.body, loaded.layout->SlotStart(layer, slot),
-                     services::Verb::Pset);
+  pc::Display screen;
+  pc::InitDisplay(screen, pc::Adapter::All);
+  pc::SetScreen(screen, mode.screen);
+  pc::PutImage(screen, 0, 0, loaded.body, loaded.layout->SlotStart(layer, slot), pc::Verb::Pset);
   Shape shape;
   for (int y = 0; y < mode.BoxHeight(); ++y)
     for (int x = 0; x < mode.BoxWidth(); ++x)
-      shape.push_back(services::PixelAt(screen, x, y) != 0 ? 1 : 0);
+      shape.push_back(pc::PixelAt(screen, x, y) != 0 ? 1 : 0);
   return shape;
 }
 
@@ -56,11 +55,11 @@ std::string ImportOfPainted(const std::string& name, const std::string& bytes, i
                             int y, bool set) {
   const LoadedFile loaded = LoadImageBytes(name, bytes);
   const imagefile::ModeEntry& mode = *imagefile::FindMode(loaded.choice->modeCode);
-  services::Frame sheet = DrawSheet(*loaded.choice, loaded.body, 2);
+  pc::Frame sheet = DrawSheet(*loaded.choice, loaded.body, 2);
   const SheetLayout s = LayoutSheet(mode, *loaded.layout, 2);
-  services::Display screen;
-  services::InitDisplay(screen, services::Adapter::All);
-  services::SetScreen(screen, mode.screen);
+  pc::Display screen;
+  pc::InitDisplay(screen, pc::Adapter::All);
+  pc::SetScreen(screen, mode.screen);
   const std::vector<int> colours = LayerColoursOf(*loaded.choice);
   for (int layer = 0; layer < loaded.layout->layers; ++layer) {
     const std::uint32_t ink =
@@ -167,7 +166,7 @@ TEST(GlyphEditLayers, LayersThatDifferComeBackWhenTheShapeDoes) {
   const std::string made = MadeBytes(name);
   const LoadedFile loaded = LoadImageBytes(name, made);
   const imagefile::ModeEntry& mode = *imagefile::FindMode('C');
-  services::Frame sheet = DrawSheet(*loaded.choice, loaded.body, 2);
+  pc::Frame sheet = DrawSheet(*loaded.choice, loaded.body, 2);
   const SheetLayout s = LayoutSheet(mode, *loaded.layout, 2);
   const int slot = 'A';  // all characters: slot and value agree
   // Pixel (0, 0) of A set in the second layer alone, in its colour.

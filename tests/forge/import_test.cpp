@@ -6,6 +6,9 @@
 #include <zlib.h>
 
 #include <functional>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "forge/forge.h"
 #include "forge/sheet_chunks.h"
@@ -96,7 +99,7 @@ TEST_P(RoundTrip, EveryScaleWithoutTheNoteGivesTheSameBytes) {
   TempDir dir;
   const Made made = MakeFile(dir, GetParam());
   for (const int scale : {1, 2, 3, 5, 8}) {
-    const services::Frame sheet = DrawSheet(made.choice, made.body, scale);
+    const pc::Frame sheet = DrawSheet(made.choice, made.body, scale);
     const ImportedSheet imported = ImportSheet(sheet, std::nullopt, {});
     EXPECT_EQ(imported.name, GetParam()) << scale;
     EXPECT_EQ(imported.scale, scale);
@@ -141,7 +144,7 @@ std::string ChunkBytes(const std::string& type, const std::string& data) {
 // them: put in right after the header with its CRC, found in a tEXt chunk or an uncompressed
 // iTXt one (as some paint programs rewrite it), and in nothing else.
 TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
-  services::Frame frame;
+  pc::Frame frame;
   frame.width = 3;
   frame.height = 2;
   frame.pixels.assign(6, 0x123456);
@@ -187,6 +190,91 @@ TEST(Import, TheNoteIsPutInAndFoundAmongThePngsChunks) {
   }
 }
 
+// ---- lengths a sheet gives ----
+
+// A chunk's length in its first four bytes, whatever the chunk holds.
+std::string ClaimingChunk(const std::string& type, std::uint32_t length, std::size_t holds) {
+  std::string chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((length >> shift) & 0xFF);
+  return chunk + type + std::string(holds, 'x');
+}
+
+// A chunk that claims more than the file holds is refused before anything is decoded or
+// allocated for it (libpng would allocate what a text chunk claims), by import as by the web
+// page's look at a chosen file; text and profile chunks that fit, however long or
+// compressed, change no pixel and cost the decoder nothing: the file is imported as without
+// them.
+TEST(Import, AChunkClaimingMoreThanTheFileHoldsIsRefusedAtOnce) {
+  TempDir dir;
+  const Made made = MakeFile(dir, "QB9V30G0.AGI");
+  const fs::path png = dir.path() / "sheet.png";
+  ASSERT_EQ(RunForge({"sheet", made.path.string(), "-o", png.string()}).status, kDone);
+  const std::string sheet = support::ReadFile(png);
+  const auto with = [&](const std::string& chunk) {
+    return sheet.substr(0, 33) + chunk + sheet.substr(33);
+  };
+  const std::size_t idat = sheet.find("IDAT") - 4;
+  // What the check says of a chunk at `at` claiming `length` bytes.
+  const auto says = [](const std::string& png, std::string_view type, std::size_t at) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      length = length << 8 | static_cast<std::uint8_t>(png[at + i]);
+    return fmt::format("its {} chunk at byte {} claims {} bytes, but the file holds {} after it",
+                       type, at, length, png.size() - at - 12);
+  };
+  std::string zeros(1 << 20, '\0');
+  std::string packed(compressBound(static_cast<uLong>(zeros.size())), '\0');
+  uLongf packedSize = packed.size();
+  ASSERT_EQ(
+      compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+               reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uLong>(zeros.size())),
+      Z_OK);
+  packed.resize(packedSize);
+  struct Case {
+    const char* what;
+    std::string png;
+    std::string fault;  // "" when the file is read
+  };
+  std::vector<Case> cases = {
+      {"a tEXt of 989,855,815 bytes", with(ClaimingChunk("tEXt", 989'855'815, 100)), "tEXt"},
+      {"a tEXt of 2 GB", with(ClaimingChunk("tEXt", 0x7FFFFFFF, 0)), "tEXt"},
+      {"an unknown chunk of 4 GB", with(ClaimingChunk("quUx", 0xFFFFFFFF, 0)), "quUx"},
+      {"a type that is no chunk's",
+       with(ClaimingChunk(std::string("\x01\x02\x03\x04", 4), 0x10000, 0)), "?"},
+      {"the image data cut short", sheet.substr(0, idat + 20), "IDAT"},
+      {"a long text",
+       with(ChunkBytes("tEXt", std::string("Comment\0", 8) + std::string(1 << 20, 'y'))), ""},
+      {"a compressed text of a megabyte of zeros",
+       with(ChunkBytes("zTXt", std::string("Comment\0\0", 9) + packed)), ""},
+      {"a compressed colour profile of a megabyte of zeros",
+       with(ChunkBytes("iCCP", std::string("icc\0\0", 5) + packed)), ""},
+  };
+  for (Case& c : cases)
+    if (!c.fault.empty()) c.fault = says(c.png, c.fault, c.fault == "IDAT" ? idat : 33);
+  // Without its text and profile chunks the sheet is its header, sRGB and image chunks.
+  std::string plain = sheet;
+  plain.erase(33, sheet.find("sRGB") - 4 - 33);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PngChunkFault(c.png).value_or(""), c.fault);
+    support::WriteFile(dir.path() / "in.png", c.png);
+    fs::remove_all(dir.path() / "out");
+    fs::create_directory(dir.path() / "out");
+    const ForgeResult result =
+        RunForge({"import", (dir.path() / "in.png").string(), "-o", (dir.path() / "out").string()});
+    if (c.fault.empty()) {
+      EXPECT_EQ(result.status, kDone) << result.err;
+      EXPECT_EQ(support::ReadFile(dir.path() / "out" / "QB9V30G0.AGI"), made.bytes);
+      EXPECT_EQ(PngForDecoder(c.png), plain);
+    } else {
+      EXPECT_EQ(result.status, kFailed);
+      EXPECT_EQ(result.err, "glyforge: " + (dir.path() / "in.png").string() +
+                                ": is not a PNG picture that can be read (" + c.fault + ")\n");
+      EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
+    }
+  }
+}
+
 // ---- edited sheets ----
 
 struct Edit {
@@ -194,7 +282,7 @@ struct Edit {
 };
 
 // Paints screen pixel (x, y) of an image on the sheet, every sheet pixel of it.
-void Paint(services::Frame& sheet, const SheetLayout& s, const Edit& e, std::uint32_t rgb) {
+void Paint(pc::Frame& sheet, const SheetLayout& s, const Edit& e, std::uint32_t rgb) {
   for (int dy = 0; dy < s.pixelHeight; ++dy)
     for (int dx = 0; dx < s.pixelWidth; ++dx)
       sheet.pixels[static_cast<std::size_t>(s.ImageY(e.layer, e.slot) + e.y * s.pixelHeight + dy) *
@@ -206,14 +294,14 @@ void Paint(services::Frame& sheet, const SheetLayout& s, const Edit& e, std::uin
 std::vector<std::int16_t> WithPixel(const Made& made, const Edit& e, int attribute) {
   const imagefile::ModeEntry& mode = *imagefile::FindMode(made.choice.modeCode);
   const imagefile::FileLayout layout = *imagefile::LayoutOf(made.choice);
-  services::Display display;
-  services::InitDisplay(display, services::Adapter::All);
-  services::SetScreen(display, mode.screen);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, mode.screen);
   std::vector<std::int16_t> body = made.body;
-  services::PutImage(display, 0, 0, body, layout.SlotStart(e.layer, e.slot), services::Verb::Pset);
-  services::SetPixel(display, e.x, e.y, attribute);
-  services::GetImage(display, 0, 0, mode.BoxWidth() - 1, mode.BoxHeight() - 1, body,
-                     layout.SlotStart(e.layer, e.slot));
+  pc::PutImage(display, 0, 0, body, layout.SlotStart(e.layer, e.slot), pc::Verb::Pset);
+  pc::SetPixel(display, e.x, e.y, attribute);
+  pc::GetImage(display, 0, 0, mode.BoxWidth() - 1, mode.BoxHeight() - 1, body,
+               layout.SlotStart(e.layer, e.slot));
   return body;
 }
 
@@ -224,7 +312,7 @@ SheetLayout LayoutOfSheet(const imagefile::NameContents& choice, int scale) {
 // The first set pixel of a character in the font of a cell size, in slot `character` of a file
 // of every character.
 Edit SetPixelOf(char character, int width, int height) {
-  const services::Font& font = services::FontFor(width, height);
+  const pc::Font& font = pc::FontFor(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (font.Pixel(static_cast<std::uint8_t>(character), x, y)) return {0, character, x, y};
@@ -248,7 +336,7 @@ TEST(Import, OnePixelPaintedInOneImageIsExactlyThatPixelInTheFile) {
   };
   for (const Case& c : cases) {
     const Made made = MakeFile(dir, c.file);
-    services::Frame sheet = DrawSheet(made.choice, made.body, 2);
+    pc::Frame sheet = DrawSheet(made.choice, made.body, 2);
     Paint(sheet, LayoutOfSheet(made.choice, 2), c.edit, c.rgb);
     const std::vector<std::int16_t> expected = WithPixel(made, c.edit, c.attribute);
     EXPECT_NE(expected, made.body) << c.file << ": the edit changes the image";
@@ -261,7 +349,7 @@ TEST(Import, NearestTakesTheNearerColourAndTheGreaterPartOfAPixel) {
   TempDir dir;
   const Made made = MakeFile(dir, "QB9V30G0.AGI");  // bright green, #55FF55
   const SheetLayout s = LayoutOfSheet(made.choice, 2);
-  services::Frame sheet = DrawSheet(made.choice, made.body, 2);
+  pc::Frame sheet = DrawSheet(made.choice, made.body, 2);
   const Edit nearGreen{0, 32, 1, 1};
   Paint(sheet, s, nearGreen, 0x40E040);
   const Edit nearBlack = SetPixelOf('A', 8, 14);  // painted dark grey
@@ -339,7 +427,7 @@ enum class Note { Kept, Damaged, None };
 
 struct BadSheet {
   const char* what;
-  std::function<void(services::Frame&, const SheetLayout&)> edit;
+  std::function<void(pc::Frame&, const SheetLayout&)> edit;
   Note note;            // what became of the sheet's note
   std::string message;  // after "glyforge: PATH: "
 };
@@ -349,7 +437,7 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
   const Made made = MakeFile(dir, "QBS80700.AGI");  // 9 characters in 3 layers, 8 x 8
   const BadSheet cases[] = {
       {"another colour in an image",
-       [](services::Frame& f, const SheetLayout& s) {
+       [](pc::Frame& f, const SheetLayout& s) {
          Paint(f, s, {1, 5, 2, 3}, 0xFF0000);
        },
        Note::Kept,
@@ -357,7 +445,7 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "106) on the sheet, is #FF0000; in this layer a pixel is #00AA00 (set) or #000000 (clear), "
        "and --nearest takes the nearer of the two"},
       {"a screen pixel partly painted",
-       [](services::Frame& f, const SheetLayout& s) {
+       [](pc::Frame& f, const SheetLayout& s) {
          f.pixels[static_cast<std::size_t>(s.ImageY(0, 0)) * static_cast<std::size_t>(f.width) +
                   static_cast<std::size_t>(s.ImageX(0))] = 0x0000AA;
        },
@@ -366,7 +454,7 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "the sheet, is partly #0000AA and partly #000000: at scale 2 a screen pixel is 2 x 2 "
        "pixels of the sheet, set or clear as a whole (--nearest takes the greater part)"},
       {"a change between the images",
-       [](services::Frame& f, const SheetLayout& s) {
+       [](pc::Frame& f, const SheetLayout& s) {
          f.pixels[static_cast<std::size_t>(s.ImageY(2, 0)) * static_cast<std::size_t>(f.width) +
                   static_cast<std::size_t>(s.ImageX(1) - 1)] = 0xFFFFFF;
        },
@@ -374,7 +462,7 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "pixel (27, 148), between the images of layer 3, is #FFFFFF where the sheet of "
        "QBS80700.AGI has #202020: only the images are read back, so nothing else may change"},
       {"a label drawn over",
-       [](services::Frame& f, const SheetLayout& s) {
+       [](pc::Frame& f, const SheetLayout& s) {
          f.pixels[static_cast<std::size_t>(s.LabelY(1) + 5) * static_cast<std::size_t>(f.width) +
                   9] = 0;
        },
@@ -382,7 +470,7 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "pixel (9, 85), in the label of layer 2, is #000000 where the sheet of QBS80700.AGI has "
        "#C0C0C0: only the images are read back, so nothing else may change"},
       {"cropped, without its note",
-       [](services::Frame& f, const SheetLayout&) {
+       [](pc::Frame& f, const SheetLayout&) {
          f.height -= 4;
          f.pixels.resize(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height));
        },
@@ -391,7 +479,7 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "glyforge is damaged) is 332 x 176: "
        "was it resized, cropped or extended?"},
       {"cropped, with its note",
-       [](services::Frame& f, const SheetLayout&) {
+       [](pc::Frame& f, const SheetLayout&) {
          f.height -= 4;
          f.pixels.resize(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height));
        },
@@ -399,14 +487,14 @@ TEST(Import, EveryKindOfBadSheetIsRefusedWithWhatWasExpected) {
        "is 332 x 172 pixels, but the sheet of QBS80700.AGI at scale 2 (by its note) is 332 x 176: "
        "was it resized, cropped or extended?"},
       {"no title and no note",
-       [](services::Frame& f, const SheetLayout&) { f.pixels.assign(f.pixels.size(), 0x202020); },
+       [](pc::Frame& f, const SheetLayout&) { f.pixels.assign(f.pixels.size(), 0x202020); },
        Note::None,
        "is not a sheet glyforge can read: it carries no note from glyforge and no title stands in "
        "its top-left corner (the file's name in light grey #C0C0C0 on dark grey #202020, as "
        "glyforge sheet draws it, at any scale from 1 to 8)"},
   };
   for (const BadSheet& c : cases) {
-    services::Frame sheet = DrawSheet(made.choice, made.body, 2);
+    pc::Frame sheet = DrawSheet(made.choice, made.body, 2);
     c.edit(sheet, LayoutOfSheet(made.choice, 2));
     const fs::path png = dir.path() / "bad.png";
     // A damaged note is as good as none: the title is read.

@@ -4,11 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 
 #include <set>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "forge/forge.h"
 #include "maker/maker.h"
@@ -16,6 +19,7 @@
 #include "support/choice_keys.h"
 #include "support/forge_run.h"
 #include "support/scenario.h"
+#include "support/small_file_system.h"
 
 namespace forge {
 namespace {
@@ -57,7 +61,7 @@ std::string MakerFile(const MakeCase& c) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = support::ChoiceKeys(c.mode, c.ranges, c.colours) + "\"Y\" \"N\"";
-  support::RunScenario(o, [](services::Machine& pc) {
+  support::RunScenario(o, [](pc::Machine& pc) {
     maker::Maker m{pc, {}, {}, {}};
     maker::CreateCommand(m);
   });
@@ -200,15 +204,106 @@ TEST(MakeFiles, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
       << blocked.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "QB9V30G0.AGI"));
 
-  // A link where the file should go is not followed, and says so.
-  std::filesystem::create_symlink(dir.path() / "elsewhere.AGI", dir.path() / "QB2V3CGA.AGI");
-  const ForgeResult linked = RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI"});
-  EXPECT_EQ(linked.status, kFailed);
-  EXPECT_NE(linked.err.find("QB2V3CGA.AGI: cannot be written: a symbolic link of that name is in "
-                            "the way (links are not followed)"),
+  // A file or a folder marked read-only is not written, as the maker honours DOS's
+  // read-only attribute (for root too).
+  support::WriteFile(dir.path() / "QB2V3CGA.AGI", "mine");
+  std::filesystem::permissions(dir.path() / "QB2V3CGA.AGI", std::filesystem::perms::owner_read);
+  const ForgeResult readOnly = RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI"});
+  EXPECT_EQ(readOnly.status, kFailed);
+  EXPECT_NE(readOnly.err.find("QB2V3CGA.AGI: cannot be written: it is read-only"),
             std::string::npos)
-      << linked.err;
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere.AGI"));
+      << readOnly.err;
+  EXPECT_EQ(support::ReadFile(dir.path() / "QB2V3CGA.AGI"), "mine");
+  std::filesystem::create_directory(dir.path() / "locked");
+  std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+  const ForgeResult locked =
+      RunForge({"make", "-C", (dir.path() / "locked").string(), "QB2V3CGA.AGI"});
+  EXPECT_EQ(locked.status, kFailed);
+  EXPECT_NE(locked.err.find("QB2V3CGA.AGI: cannot be written: its folder is read-only"),
+            std::string::npos)
+      << locked.err;
+  EXPECT_TRUE(support::FolderNames(dir.path() / "locked").empty());
+}
+
+// A file of the same DOS name in another case is the one the maker replaces: it keeps its
+// spelling, and no second file of that name appears beside it.
+TEST(MakeFiles, AFileOfTheNameInAnotherCaseIsReplacedUnderItsOwnSpelling) {
+  TempDir dir, fresh;
+  ASSERT_EQ(RunForge({"make", "-C", fresh.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  support::WriteFile(dir.path() / "qb9v30g0.agi", "old");
+  support::WriteFile(dir.path() / "other.txt", "kept");
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"});
+  EXPECT_EQ(made.status, kDone) << made.err;
+  EXPECT_EQ(support::FolderNames(dir.path()),
+            (std::vector<std::string>{"other.txt", "qb9v30g0.agi"}));
+  EXPECT_TRUE(support::ReadFile(dir.path() / "qb9v30g0.agi") ==
+              support::ReadFile(fresh.path() / "QB9V30G0.AGI"))
+      << "qb9v30g0.agi is not the file made";
+}
+
+struct LinkCase {
+  const char* label;
+  std::vector<std::pair<const char*, const char*>> links;  // name in the folder -> its text
+  const char* file;                                        // where the links end, from the folder
+  bool fileThere;  // the file exists before (holding other bytes)
+};
+
+const LinkCase kLinkCases[] = {
+    {"ToAFileBeside", {{"QB2V3CGA.AGI", "real.AGI"}}, "real.AGI", true},
+    {"ToAFileInAnotherFolder", {{"QB2V3CGA.AGI", "other/real.AGI"}}, "other/real.AGI", true},
+    {"Dangling", {{"QB2V3CGA.AGI", "other/real.AGI"}}, "other/real.AGI", false},
+    {"ThroughTwoLinks",
+     {{"QB2V3CGA.AGI", "hop.AGI"}, {"hop.AGI", "other/real.AGI"}},
+     "other/real.AGI",
+     true},
+};
+
+class MakeLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+// As sheet and import do: a link where the file goes stays a link, and the file it names is
+// written (or made), through a temporary file beside it that does not stay.
+TEST_P(MakeLinkTest, ALinkStaysALinkAndTheFileItNamesIsWritten) {
+  const LinkCase& c = GetParam();
+  TempDir dir, fresh;
+  ASSERT_EQ(RunForge({"make", "-C", fresh.path().string(), "QB2V3CGA.AGI"}).status, kDone);
+  std::filesystem::create_directory(dir.path() / "other");
+  if (c.fileThere) support::WriteFile(dir.path() / c.file, "old");
+  for (const auto& [name, text] : c.links) std::filesystem::create_symlink(text, dir.path() / name);
+  const ForgeResult made = RunForge({"make", "-C", dir.path().string(), "QB2V3CGA.AGI"});
+  EXPECT_EQ(made.status, kDone) << made.err;
+  for (const auto& [name, text] : c.links) {
+    ASSERT_TRUE(std::filesystem::is_symlink(dir.path() / name)) << name;
+    EXPECT_EQ(std::filesystem::read_symlink(dir.path() / name), text);
+  }
+  EXPECT_TRUE(support::ReadFile(dir.path() / c.file) ==
+              support::ReadFile(fresh.path() / "QB2V3CGA.AGI"))
+      << c.file << " is not the file made";
+  for (const char* folder : {".", "other"})
+    for (const std::string& name : support::FolderNames(dir.path() / folder))
+      EXPECT_FALSE(name.starts_with(".")) << folder << "/" << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, MakeLinkTest, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A full disk is worded as every other command words it.
+TEST(MakeFiles, AFullDiskIsNamedInTheWordsOfEveryCommand) {
+  support::SmallFileSystem disk("size=64k");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  TempDir dir;
+  ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  disk.Fill();
+  const ForgeResult made = RunForge({"make", "-C", disk.path().string(), "QB9V30G0.AGI"});
+  const ForgeResult sheet = RunForge({"sheet", (dir.path() / "QB9V30G0.AGI").string(), "-o",
+                                      (disk.path() / "sheet.png").string()});
+  for (const ForgeResult& result : {made, sheet}) {
+    EXPECT_EQ(result.status, kFailed);
+    EXPECT_NE(result.err.find(": cannot be written: No space left on device\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("Disk full"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(support::FolderNames(disk.path()), std::vector<std::string>{"FILLER.BIN"});
 }
 
 // Several files are written at once; each still gets the permissions the umask leaves.
@@ -323,6 +418,71 @@ TEST(MakeFiles, AnIgnoredInterruptLeavesEveryFileMadeAndStatusZero) {
   std::vector<std::string> info{"info"};
   for (const std::string& name : names) info.push_back((dir.path() / name).string());
   EXPECT_EQ(RunForge(info).status, kDone);
+}
+
+// Two scripts making the same files at the same time: each replaces what the other wrote, and
+// both succeed.
+TEST(MakeFiles, TwoCommandsMakingTheSameFilesAtOnceBothSucceed) {
+  TempDir dir;
+  const std::vector<std::string> names = ManyNames(40);
+  const std::filesystem::path folder = dir.path() / "out";
+  std::filesystem::create_directory(folder);
+  std::string make = "'" + (std::filesystem::path(GLYFORGE_BINARY_DIR) / "glyforge").string() +
+                     "' make -C '" + folder.string() + "'";
+  for (const std::string& name : names) make += " " + name;
+  std::string line = "cd '" + dir.path().string() + "' && for round in 1 2 3; do ";
+  for (const char* which : {"a", "b"})
+    line += fmt::format("({} 2>> err.{}; echo $? >> status.{}) & ", make, which, which);
+  line += "wait; done";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  for (const char* which : {"a", "b"}) {
+    EXPECT_EQ(support::ReadFile(dir.path() / fmt::format("status.{}", which)), "0\n0\n0\n");
+    EXPECT_EQ(support::ReadFile(dir.path() / fmt::format("err.{}", which)), "");
+  }
+  EXPECT_EQ(support::FolderNames(folder).size(), names.size());
+  std::vector<std::string> info{"info"};
+  for (const std::string& name : names) info.push_back((folder / name).string());
+  EXPECT_EQ(RunForge(info).status, kDone);
+}
+
+// In a folder whose path is longer than PATH_MAX, make works as the other commands do: every
+// path it uses is relative to where it runs.
+TEST(MakeFiles, AFolderDeeperThanPathMaxIsMadeInAsTheOtherCommandsWork) {
+  TempDir dir;
+  const std::filesystem::path report = dir.path() / "report.txt";
+  const std::string level(200, 'd');
+  support::EndingSignalOf([&] {
+    if (::chdir(dir.path().c_str()) != 0) return;
+    std::size_t depth = 0;
+    for (std::size_t length = dir.path().string().size(); length <= PATH_MAX + 200;
+         length += level.size() + 1, ++depth)
+      if (::mkdir(level.c_str(), 0755) != 0 || ::chdir(level.c_str()) != 0) return;
+    std::string text;
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"make", "QB9V30G0.AGI"},
+          std::vector<std::string>{"make", "-C", ".", "--mode", "2", "--ranges", "2"},
+          std::vector<std::string>{"info", "QB9V30G0.AGI"},
+          std::vector<std::string>{"sheet", "QB9V30G0.AGI", "-o", "sheet.png"}}) {
+      args.insert(args.begin(), "glyforge");
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      std::ostringstream out, err;
+      const int status =
+          RunCommandLine(static_cast<int>(args.size()), argv.data(), Streams{out, err});
+      text += fmt::format("{} {} {}", args[1], status, err.str());
+    }
+    std::error_code ec;
+    for (const char* made : {"QB9V30G0.AGI", "QB220CGA.AGI", "sheet.png"})
+      text += std::filesystem::exists(made, ec) ? fmt::format(" {}", made) : "";
+    for (const auto& entry : std::filesystem::directory_iterator(".", ec))
+      ::unlink(entry.path().c_str());
+    for (; depth > 0; --depth)
+      if (::chdir("..") != 0 || ::rmdir(level.c_str()) != 0) break;
+    support::WriteFile(report, text);
+  });
+  EXPECT_EQ(support::ReadFile(report),
+            "make 0 make 0 info 0 sheet 0  QB9V30G0.AGI QB220CGA.AGI sheet.png");
+  EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"report.txt"});
 }
 
 }  // namespace

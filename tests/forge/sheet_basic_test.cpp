@@ -91,7 +91,7 @@ TEST_P(SheetTest, EveryImagePixelIsItsGlyphInItsLayersColour) {
   ASSERT_EQ(picture.width, s.width);
   ASSERT_EQ(picture.height, s.height);
 
-  const services::Font& font = services::FontFor(c.boxWidth, c.boxHeight);
+  const pc::Font& font = pc::FontFor(c.boxWidth, c.boxHeight);
   const std::vector<std::uint8_t> values = imagefile::SlotValues(choice->ranges);
   int wrong = 0;
   for (int layer = 0; layer < layout.layers; ++layer)
@@ -158,7 +158,7 @@ TEST(SheetAndBasic, AnOutputThatCannotBeWrittenIsNamedAndNothingIsLeftBehind) {
 TEST(SheetAndBasic, AnOutputInterruptedBySignalIsFinishedFirst) {
   TempDir dir;
   const std::optional<int> ended = support::EndingSignalOf([&dir] {
-    services::ReplaceWholeFile(dir.path() / "sheet.png", [](int fd) {
+    pc::ReplaceWholeFile(dir.path() / "sheet.png", [](int fd) {
       const std::string_view half = "half a picture", rest = ", then the rest";
       ASSERT_EQ(::write(fd, half.data(), half.size()), static_cast<ssize_t>(half.size()));
       ::raise(SIGTERM);

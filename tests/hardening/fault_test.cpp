@@ -21,7 +21,7 @@ namespace {
 
 // ---- running a program on a key script, watching every screen it shows ----
 
-std::string ScreenText(const services::Display& d) {
+std::string ScreenText(const pc::Display& d) {
   std::string text;
   for (int row = 1; row <= d.rows; ++row) text += support::RowText(d, row) + "\n";
   return text;
@@ -29,9 +29,9 @@ std::string ScreenText(const services::Display& d) {
 
 // The headless host, keeping the text of every screen handed to it; `act` runs once, the
 // first time a screen shows `actWhen`: a test's way to change the world at that moment.
-class WatchingHost : public services::HeadlessHost {
+class WatchingHost : public hosts::headless::HeadlessHost {
  public:
-  void Present(const services::Display& display) override {
+  void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);
     if (display.version == seen_) return;
     seen_ = display.version;
@@ -53,9 +53,9 @@ struct FaultRun {
   bool waiting = false;
 };
 
-using Program = std::function<void(services::Machine&)>;
-const Program kMaker = [](services::Machine& pc) { maker::RunMaker(pc); };
-const Program kViewer = [](services::Machine& pc) { viewer::RunViewer(pc); };
+using Program = std::function<void(pc::Machine&)>;
+const Program kMaker = [](pc::Machine& pc) { maker::RunMaker(pc); };
+const Program kViewer = [](pc::Machine& pc) { viewer::RunViewer(pc); };
 
 FaultRun RunWithFaults(const fs::path& dir, const Program& program, std::string_view script,
                        std::optional<int> failWrites = {}, std::string actWhen = {},
@@ -63,16 +63,16 @@ FaultRun RunWithFaults(const fs::path& dir, const Program& program, std::string_
   WatchingHost host;
   host.actWhen = std::move(actWhen);
   host.act = std::move(act);
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.directory = dir;
   options.date = "2026-12-22";
-  options.keys = services::ParseKeyScript(script);
-  services::Machine pc(host, std::move(options));
+  options.keys = pc::ParseKeyScript(script);
+  pc::Machine pc(host, std::move(options));
   pc.disk().failWrites = failWrites;
   FaultRun run;
   try {
     program(pc);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     run.waiting = true;
   }
   run.screens = std::move(host.screens);
@@ -126,7 +126,7 @@ TEST(FullDisk, TheSeamRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {
   MakerImages images;
   const support::TempDir dir;
   FillFaultFolder(dir.path(), images);
-  ExpectRefusedCreation(dir.path(), services::err::kDiskFull);
+  ExpectRefusedCreation(dir.path(), base::err::kDiskFull);
 }
 
 TEST(FullDisk, ARealFullFileSystemRefusesTheListingAndTheNewFileAndTheMakerGoesOn) {

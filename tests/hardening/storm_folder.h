@@ -42,8 +42,8 @@ class MakerImages {
     if (const auto contents = imagefile::ReadFileName(name)) {
       support::ScenarioOptions o;
       o.directory = dir.path();
-      support::RunScenario(
-          o, [&](services::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
+      support::RunScenario(o,
+                           [&](pc::Machine& pc) { written = maker::MakeImageFile(pc, *contents); });
     }
     return made_
         .emplace(std::string(name), written.empty() ? std::string() : ReadAll(dir.path() / written))

@@ -19,7 +19,7 @@
 namespace hardening {
 
 struct StormKey {
-  services::Key key;
+  pc::Key key;
   double pauseBefore = 0;   // seconds of simulated time the user waits before this key
   bool typedAhead = false;  // may arrive while the program is not waiting for a key
 };
@@ -51,27 +51,24 @@ inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
   auto randomKey = [&] {
     const double kind = unit(random);
     if (kind < 0.35)
-      return services::Key::Char(
+      return pc::Key::Char(
           static_cast<std::uint8_t>(kMeaningfulText[pick(kMeaningfulText.size())]));
-    if (kind < 0.60)
-      return services::Key::Extended(kMeaningfulScans[pick(kMeaningfulScans.size())]);
-    if (kind < 0.80) return services::Key::Char(kMeaningfulChars[pick(kMeaningfulChars.size())]);
-    if (kind < 0.92) return services::Key::Char(static_cast<std::uint8_t>(1 + pick(255)));
-    return services::Key::Extended(static_cast<std::uint8_t>(1 + pick(255)));
+    if (kind < 0.60) return pc::Key::Extended(kMeaningfulScans[pick(kMeaningfulScans.size())]);
+    if (kind < 0.80) return pc::Key::Char(kMeaningfulChars[pick(kMeaningfulChars.size())]);
+    if (kind < 0.92) return pc::Key::Char(static_cast<std::uint8_t>(1 + pick(255)));
+    return pc::Key::Extended(static_cast<std::uint8_t>(1 + pick(255)));
   };
   auto burstKey = [&](char c) {
     switch (static_cast<unsigned char>(c)) {
-      case 0xFF: return services::Key::Extended(kMeaningfulScans[pick(8)]);  // a cursor key
-      case 0xFE: return services::Key::Char(static_cast<std::uint8_t>("abcdefynYN"[pick(10)]));
-      case 0x01:
-        return unit(random) < 0.5 ? services::Key::Extended(services::Scan::Del)
-                                  : services::Key::Char('n');
-      default: return services::Key::Char(static_cast<std::uint8_t>(c));
+      case 0xFF: return pc::Key::Extended(kMeaningfulScans[pick(8)]);  // a cursor key
+      case 0xFE: return pc::Key::Char(static_cast<std::uint8_t>("abcdefynYN"[pick(10)]));
+      case 0x01: return unit(random) < 0.5 ? pc::Key::Extended(pc::Scan::Del) : pc::Key::Char('n');
+      default: return pc::Key::Char(static_cast<std::uint8_t>(c));
     }
   };
   std::vector<StormKey> keys;
   keys.reserve(count);
-  auto add = [&](services::Key key) {
+  auto add = [&](pc::Key key) {
     StormKey k;
     k.key = key;
     const double timing = unit(random);
@@ -93,14 +90,14 @@ inline std::vector<StormKey> StormKeys(std::uint32_t seed, std::size_t count) {
 // The headless host with the storm's keys: its clock is simulated and, like a PC's, goes
 // back to 0 at midnight; once the keys are spent a program that waits for one ends the run
 // (as an exhausted key script does).
-class StormHost : public services::HeadlessHost {
+class StormHost : public hosts::headless::HeadlessHost {
  public:
   explicit StormHost(std::span<const StormKey> keys, double startTime = 12 * 3600.0)
       : HeadlessHost(startTime), keys_(keys) {}
 
   double Now() override { return std::fmod(HeadlessHost::Now(), kSecondsPerDay); }
 
-  std::optional<services::Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     HeadlessHost::Poll(maxWait);
     if (next_ >= keys_.size()) return std::nullopt;
     const StormKey& k = keys_[next_];
@@ -113,7 +110,7 @@ class StormHost : public services::HeadlessHost {
     return k.key;
   }
   bool Simulated() const override { return next_ >= keys_.size(); }
-  void Present(const services::Display& display) override {
+  void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);
     modesShown.insert(display.mode);
   }

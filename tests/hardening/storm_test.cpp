@@ -41,29 +41,29 @@ struct StormOutcome {
 constexpr int kMostErrorsKept = 10;
 constexpr int kMostIdleStarts = 3;
 
-StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::Adapter adapter,
+StormOutcome RunStorm(const fs::path& dir, std::string_view program, pc::Adapter adapter,
                       double startTime, std::optional<int> failWrites,
                       std::span<const StormKey> keys,
-                      const std::function<void(services::Machine&)>& run) {
+                      const std::function<void(pc::Machine&)>& run) {
   StormOutcome outcome;
   StormHost host(keys, startTime);
   int idleStarts = 0;  // starts in a row that took no key: a program that ends on its own
   while (host.used() < keys.size() && outcome.errors.size() < kMostErrorsKept) {
     const std::size_t before = host.used();
-    services::MachineOptions options;
+    pc::MachineOptions options;
     options.directory = dir;
     options.program = std::string(program);
     options.adapter = adapter;
     options.date = "2026-12-22";
-    services::Machine pc(host, std::move(options));
+    pc::Machine pc(host, std::move(options));
     pc.disk().failWrites = failWrites;
     ++outcome.starts;
     try {
       run(pc);
       ++outcome.ends;
-    } catch (const services::ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       break;
-    } catch (const services::BasicError& e) {
+    } catch (const base::BasicError& e) {
       outcome.errors.push_back(fmt::format("after key {}: error {} {} {}", host.used(), e.number(),
                                            e.what(), e.detail()));
     } catch (const std::exception& e) {
@@ -83,18 +83,18 @@ StormOutcome RunStorm(const fs::path& dir, std::string_view program, services::A
 struct Storm {
   std::string_view name;
   std::string_view program;
-  services::Adapter adapter;      // a smaller adapter sends the programs down their failure paths
+  pc::Adapter adapter;            // a smaller adapter sends the programs down their failure paths
   double startTime;               // a minute before midnight: the clock goes back to 0 meanwhile
   std::optional<int> failWrites;  // every write of the disk refused with this error
   std::uint32_t seed;
-  std::function<void(services::Machine&)> run;
+  std::function<void(pc::Machine&)> run;
 };
 
 constexpr double kNoon = 12 * 3600.0;
 constexpr double kToMidnight = kSecondsPerDay - 60;
 
-const auto kMaker = [](services::Machine& pc) { maker::RunMaker(pc); };
-const auto kViewer = [](services::Machine& pc) { viewer::RunViewer(pc); };
+const auto kMaker = [](pc::Machine& pc) { maker::RunMaker(pc); };
+const auto kViewer = [](pc::Machine& pc) { viewer::RunViewer(pc); };
 
 class ProgramStorm : public ::testing::TestWithParam<Storm> {};
 
@@ -131,15 +131,14 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Storm, ProgramStorm,
-    ::testing::Values(
-        Storm{"all", "glystart", services::Adapter::All, kNoon, {}, 1, kMaker},
-        Storm{"all", "glyviewr", services::Adapter::All, kNoon, {}, 2, kViewer},
-        Storm{"hercules", "glystart", services::Adapter::Hercules, kNoon, {}, 3, kMaker},
-        Storm{"cga", "glyviewr", services::Adapter::Cga, kNoon, {}, 4, kViewer},
-        Storm{"midnight", "glystart", services::Adapter::All, kToMidnight, {}, 5, kMaker},
-        Storm{"midnight", "glyviewr", services::Adapter::All, kToMidnight, {}, 6, kViewer},
-        Storm{"full_disk", "glystart", services::Adapter::All, kNoon, services::err::kDiskFull, 7,
-              kMaker}),
+    ::testing::Values(Storm{"all", "glystart", pc::Adapter::All, kNoon, {}, 1, kMaker},
+                      Storm{"all", "glyviewr", pc::Adapter::All, kNoon, {}, 2, kViewer},
+                      Storm{"hercules", "glystart", pc::Adapter::Hercules, kNoon, {}, 3, kMaker},
+                      Storm{"cga", "glyviewr", pc::Adapter::Cga, kNoon, {}, 4, kViewer},
+                      Storm{"midnight", "glystart", pc::Adapter::All, kToMidnight, {}, 5, kMaker},
+                      Storm{"midnight", "glyviewr", pc::Adapter::All, kToMidnight, {}, 6, kViewer},
+                      Storm{"full_disk", "glystart", pc::Adapter::All, kNoon, base::err::kDiskFull,
+                            7, kMaker}),
     [](const auto& info) {
       return std::string(info.param.program) + "_" + std::string(info.param.name);
     });

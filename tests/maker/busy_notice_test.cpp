@@ -20,17 +20,17 @@ struct ShownScreen {
 };
 
 // A headless host that remembers what a user would have seen: every screen handed to it.
-class WatchingHost : public services::HeadlessHost {
+class WatchingHost : public hosts::headless::HeadlessHost {
  public:
-  void Present(const services::Display& display) override {
+  void Present(const pc::Display& display) override {
     HeadlessHost::Present(display);
     Record(display);
   }
-  void PresentNow(const services::Display& display) override { Record(display); }
+  void PresentNow(const pc::Display& display) override { Record(display); }
   std::vector<ShownScreen> shown;
 
  private:
-  void Record(const services::Display& display) {
+  void Record(const pc::Display& display) {
     if (display.version == lastVersion_) return;
     lastVersion_ = display.version;
     ShownScreen s{Clock::now(), {}};
@@ -69,21 +69,21 @@ class NoticeBeforeSlowWork : public ::testing::TestWithParam<BusyNotice> {};
 TEST_P(NoticeBeforeSlowWork, IsOnTheScreenWhileTheDiskWorks) {
   const BusyNotice& p = GetParam();
   support::TempDir dir;
-  testing::RunManage({dir.path(), "", services::Adapter::All, false, {"QB9V30G0.AGI"}, {}},
+  testing::RunManage({dir.path(), "", pc::Adapter::All, false, {"QB9V30G0.AGI"}, {}},
                      [](Maker&) {});
   WatchingHost host;
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.directory = dir.path();
-  options.keys = services::ParseKeyScript(p.keys);
+  options.keys = pc::ParseKeyScript(p.keys);
   options.date = "2026-12-22";
-  services::Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   pc.disk().delaySeconds = kDiskDelay;
   try {
     Maker m{pc, {}, {}, {}};
     testing::SetFileList(m.manage, {testing::Listed("9V30G0", 5639)});
     m.manage.selectedEntry = 1;
     p.routine(m);
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
   }
   EXPECT_GE(SecondsShown(host, p.row, p.text, Clock::now()), kDiskDelay) << p.text;
 }

@@ -32,7 +32,7 @@ TEST(SetDrawColour, ReviewTitlesAndGrounds) {
     support::TempDir dir;
     support::ScenarioOptions o;
     o.directory = dir.path();
-    const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+    const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
       Maker m{pc, {}, {}, {}};
       m.create.currentFileName = l.name;
       EnterImageMode(m);
@@ -54,7 +54,7 @@ TEST(SetDrawColour, CaptureDrawsInTheLayersColourOnBlack) {
     support::TempDir dir;
     support::ScenarioOptions o;
     o.directory = dir.path();
-    const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+    const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
       Maker m{pc, {}, {}, {}};
       m.create.currentFileName = name;
       EnterImageMode(m);

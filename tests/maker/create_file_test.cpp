@@ -26,7 +26,7 @@ using support::HasTextAt;
 struct CreateRun {
   std::unique_ptr<support::Scenario> scenario;
   std::unique_ptr<Maker> maker;
-  const services::Display& display() const { return scenario->display(); }
+  const pc::Display& display() const { return scenario->display(); }
 };
 
 CreateRun RunCreate(const std::filesystem::path& dir, const std::string& keys,
@@ -37,7 +37,7 @@ CreateRun RunCreate(const std::filesystem::path& dir, const std::string& keys,
   o.directory = dir;
   o.keys = keys;
   o.date = std::move(date);
-  run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
+  run.scenario = support::RunScenario(o, [&](pc::Machine& pc) {
     run.maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
     run.maker->shell.arrowSymbols = "\x19 \x1A \x1B \x18";
     run.maker->shell.enterSymbol = "\x11\xC4\xD9";
@@ -139,7 +139,7 @@ TEST(CreateImageFile, FilesReadBackAsTheDisplayDrawsEachCharacter) {
     EXPECT_EQ(bytes[0], 0xFD);
     EXPECT_EQ(static_cast<std::size_t>(Word(bytes, 5)), body);
 
-    const services::Font& font = services::FontFor(facts.cellWidth, facts.cellHeight);
+    const pc::Font& font = pc::FontFor(facts.cellWidth, facts.cellHeight);
     std::size_t at = 7;
     int wrong = 0, lit = 0;
     for (const int colour : c.layerColours) {
@@ -177,7 +177,7 @@ TEST(CreateImageFile, TheSameChoiceMakesTheSameBytes) {
   support::TempDir third;
   support::ScenarioOptions o;
   o.directory = third.path();
-  support::RunScenario(o, [](services::Machine& pc) {
+  support::RunScenario(o, [](pc::Machine& pc) {
     imagefile::NameContents contents;
     contents.modeCode = 'C';
     contents.ranges[2] = true;
@@ -232,14 +232,14 @@ TEST(CreateImageFile, DecliningReturnsToTextModeWithoutAFile) {
 TEST(CreateImageFile, ModeTheAdapterCannotShowIsReportedAndAbandoned) {
   struct Refusal {
     char mode;
-    services::Adapter adapter;
+    pc::Adapter adapter;
     const char* notice;
     int notices;  // the mode statement, and the width statement when the mode has one
   };
   const Refusal refusals[] = {
-      {'C', services::Adapter::Ega, "SCREEN 12", 1}, {'9', services::Adapter::Cga, "SCREEN 9", 1},
-      {'3', services::Adapter::Vga, "SCREEN 3", 1},  {'S', services::Adapter::Ega, "SCREEN 12", 2},
-      {'P', services::Adapter::Cga, "SCREEN 9", 2},
+      {'C', pc::Adapter::Ega, "SCREEN 12", 1}, {'9', pc::Adapter::Cga, "SCREEN 9", 1},
+      {'3', pc::Adapter::Vga, "SCREEN 3", 1},  {'S', pc::Adapter::Ega, "SCREEN 12", 2},
+      {'P', pc::Adapter::Cga, "SCREEN 9", 2},
   };
   for (const Refusal& r : refusals) {
     for (int keys = r.notices - 1; keys <= r.notices; ++keys) {
@@ -250,7 +250,7 @@ TEST(CreateImageFile, ModeTheAdapterCannotShowIsReportedAndAbandoned) {
       o.adapter = r.adapter;
       o.keys = ChoiceKeys(r.mode, {4}, r.mode == '3' ? std::vector<int>{} : std::vector<int>{2});
       for (int k = 0; k < keys; ++k) o.keys += " Space";
-      const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+      const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
         maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
         CreateCommand(*maker);
       });
@@ -287,7 +287,7 @@ TEST(CreateImageFile, EntersEachModeWithItsTextGrid) {
     support::ScenarioOptions o;
     o.directory = dir.path();
     std::unique_ptr<Maker> maker;
-    const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+    const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
       maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
       maker->create.currentFileName = e.name;
       EnterImageMode(*maker);
@@ -428,7 +428,7 @@ TEST(CreateImageFile, AfterAFailedWriteTheProgramGoesOnAtTheMenu) {
   o.directory = dir.path();
   // The first key answers the missing general-information document.
   o.keys = "Space \"C\" " + ChoiceKeys('9', {4}, {2}) + "\"Y\" Space";
-  const auto s = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  const auto s = support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(s->waiting);
   EXPECT_EQ(s->display().mode, 0);
   EXPECT_TRUE(HasTextAt(s->display(), 1, 27, "A QuickBASIC GRAPHICS TOOL."));

@@ -8,7 +8,7 @@
 namespace maker {
 namespace {
 
-using services::Scan;
+using pc::Scan;
 constexpr Scan kHome = Scan::Home, kUp = Scan::Up, kPgUp = Scan::PgUp, kLeft = Scan::Left,
                kRight = Scan::Right, kEnd = Scan::End, kDown = Scan::Down, kPgDn = Scan::PgDn,
                kIns = Scan::Ins;

@@ -20,19 +20,18 @@ constexpr const char* kAllRanges =
 struct GridRun {
   std::unique_ptr<support::Scenario> scenario;
   std::unique_ptr<Maker> maker;
-  const services::Display& display() const { return scenario->display(); }
+  const pc::Display& display() const { return scenario->display(); }
 };
 
 // Runs `steps` on a fresh maker with the given keys, until the keys run out.
 GridRun RunSteps(const support::TempDir& dir, const std::string& keys,
-                 const std::function<void(Maker&)>& steps,
-                 services::Adapter adapter = services::Adapter::All) {
+                 const std::function<void(Maker&)>& steps, pc::Adapter adapter = pc::Adapter::All) {
   GridRun run;
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = keys;
   o.adapter = adapter;
-  run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
+  run.scenario = support::RunScenario(o, [&](pc::Machine& pc) {
     run.maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
     run.maker->shell.arrowSymbols = "\x19 \x1A \x1B \x18";
     run.maker->shell.enterSymbol = "\x11\xC4\xD9";
@@ -47,7 +46,7 @@ void BothGrids(Maker& m) {
   if (m.shell.proceed) SelectColours(m);
 }
 
-bool CellColours(const services::Display& d, int row, int column, int fg, int bg) {
+bool CellColours(const pc::Display& d, int row, int column, int fg, int bg) {
   return d.At(row, column).fg == fg && d.At(row, column).bg == bg;
 }
 

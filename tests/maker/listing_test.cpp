@@ -20,6 +20,7 @@
 
 #include "imagefile/file_name.h"
 #include "maker/maker.h"
+#include "pc/disk/scratch_files.h"
 #include "support/scenario.h"
 #include "support/small_file_system.h"
 
@@ -198,7 +199,7 @@ Manage StartUpList(const TempDir& dir, std::string keys = "Space") {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
-  support::RunScenario(o, [&](services::Machine& pc) {
+  support::RunScenario(o, [&](pc::Machine& pc) {
     Maker m{pc, {}, {}, {}};
     StartUp(m);
     list = m.manage;
@@ -211,15 +212,18 @@ std::unique_ptr<support::Scenario> RunMakerWith(const TempDir& dir, std::string 
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
-  return support::RunScenario(o, [&](services::Machine& pc) {
+  return support::RunScenario(o, [&](pc::Machine& pc) {
     pc.disk().failWrites = failWrites;
     RunMaker(pc);
   });
 }
 
+// Neither the probe nor the listing is left, under its DOS name or as a scratch file.
 bool NoTemporaryFiles(const TempDir& dir) {
-  return !std::filesystem::exists(dir.path() / "QB0DUMMY.AGI") &&
-         !std::filesystem::exists(dir.path() / "G$LY$LST.TMP");
+  const std::vector<std::string> names = support::FolderNames(dir.path());
+  return std::none_of(names.begin(), names.end(), [](const std::string& name) {
+    return name == "QB0DUMMY.AGI" || name == "G$LY$LST.TMP" || pc::IsScratchFileName(name);
+  });
 }
 
 TEST(ListingOnDisk, FindsTheImageFilesSortedWithSizesAndLeavesNoTemporaryFile) {
@@ -308,7 +312,7 @@ TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
   TempDir dir;
   Touch(dir, "QB900000.AGI");
   // Start-up's listing: the notice on row 25 over the subtitle, the row 13 message stays.
-  const auto s = RunMakerWith(dir, "Space", services::err::kDiskFull);
+  const auto s = RunMakerWith(dir, "Space", base::err::kDiskFull);
   ASSERT_TRUE(s->waiting);
   const auto& d = s->display();
   EXPECT_TRUE(HasTextAt(
@@ -319,10 +323,10 @@ TEST(DiskFullTrap, TheProbeFailsTheNoticeWaitsAndTheListingGivesUp) {
 
   // After the key the menu comes; Analyse lists again, fails again, and returns to row 10
   // with no second key wait.
-  const auto again = RunMakerWith(dir, "Space Space \"a\"", services::err::kDiskFull);
+  const auto again = RunMakerWith(dir, "Space Space \"a\"", base::err::kDiskFull);
   ASSERT_TRUE(again->waiting);
   EXPECT_TRUE(HasTextAt(again->display(), 25, 1, "Disk is full."));
-  const auto menu = RunMakerWith(dir, "Space Space \"a\" Space", services::err::kDiskFull);
+  const auto menu = RunMakerWith(dir, "Space Space \"a\" Space", base::err::kDiskFull);
   ASSERT_TRUE(menu->waiting);
   EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
   EXPECT_EQ(menu->display().At(10, 31).fg, 0);
@@ -358,10 +362,10 @@ TEST_P(DiskFullTrapNotice, SaysWhatRefusedTheProbe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, DiskFullTrapNotice,
-    ::testing::Values(TrapNoticeCase{services::err::kDiskFull, kFullNotice},
-                      TrapNoticeCase{services::err::kPermissionDenied, kWriteProtectedNotice},
-                      TrapNoticeCase{services::err::kDeviceIoError, kFullNotice},
-                      TrapNoticeCase{services::err::kPathFileAccess, kFullNotice}));
+    ::testing::Values(TrapNoticeCase{base::err::kDiskFull, kFullNotice},
+                      TrapNoticeCase{base::err::kPermissionDenied, kWriteProtectedNotice},
+                      TrapNoticeCase{base::err::kDeviceIoError, kFullNotice},
+                      TrapNoticeCase{base::err::kPathFileAccess, kFullNotice}));
 
 TEST(DiskFullTrap, AReadOnlyFolderIsCalledWriteProtected) {
   TempDir dir;
@@ -383,23 +387,27 @@ TEST(DiskFullTrap, AReadOnlyFolderIsCalledWriteProtected) {
   support::ScenarioOptions o;
   o.directory = folder;
   o.keys = "Space";
-  const auto s = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  const auto s = support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(s->waiting);
   EXPECT_TRUE(HasTextAt(s->display(), 25, 1, kWriteProtectedNotice))
       << support::RowText(s->display(), 25);
 }
 
-// The listing file's name is taken by a folder once it was chosen, as the probe is made:
-// the listing cannot be written.
-std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, std::string keys) {
-  std::filesystem::remove(dir.path() / "G$LY$LST.TMP");
+// The listing file's place is taken by a folder once it was chosen, as the probe is made:
+// the listing cannot be written. `blocker` is where that folder went.
+std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, std::string keys,
+                                                            std::filesystem::path& blocker) {
+  if (!blocker.empty()) std::filesystem::remove(blocker);
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
-  return support::RunScenario(o, [&](services::Machine& pc) {
-    pc.disk().beforeOpen = [&dir](const std::filesystem::path& path) {
-      if (path.filename() == "QB0DUMMY.AGI")
-        std::filesystem::create_directory(dir.path() / "G$LY$LST.TMP");
+  return support::RunScenario(o, [&](pc::Machine& pc) {
+    pc.disk().beforeOpen = [&pc, &blocker](const std::filesystem::path& path) {
+      const auto& scratch = pc.disk().scratch;
+      if (scratch.contains("QB0DUMMY.AGI") && path == scratch.at("QB0DUMMY.AGI")) {
+        blocker = scratch.at("G$LY$LST.TMP");
+        std::filesystem::create_directory(blocker);
+      }
     };
     RunMaker(pc);
   });
@@ -408,29 +416,31 @@ std::unique_ptr<support::Scenario> RunWithTheListingBlocked(const TempDir& dir, 
 TEST(DiskFullTrap, AListingThatCannotBeWrittenGivesTheNoticeAndRemovesTheProbe) {
   TempDir dir;
   Touch(dir, "QB900000.AGI");
-  const auto notice = RunWithTheListingBlocked(dir, "Space");
+  std::filesystem::path blocker;
+  const auto notice = RunWithTheListingBlocked(dir, "Space", blocker);
   ASSERT_TRUE(notice->waiting);
   EXPECT_TRUE(HasTextAt(notice->display(), 25, 1, "Disk is full."));
   // The run ended while the notice waited: its probe went all the same.
   EXPECT_EQ(support::FolderNames(dir.path()),
-            (std::vector<std::string>{"G$LY$LST.TMP", "QB900000.AGI"}));
-  const auto menu = RunWithTheListingBlocked(dir, "Space Space");
+            (std::vector<std::string>{blocker.filename().string(), "QB900000.AGI"}));
+  const auto menu = RunWithTheListingBlocked(dir, "Space Space", blocker);
   ASSERT_TRUE(menu->waiting);
   EXPECT_TRUE(HasTextAt(menu->display(), 2, 27, "Program GLYFORGE, ver 1.00"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "QB0DUMMY.AGI"));
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(NoTemporaryFiles(dir));
 }
 
 // A host on which the user asks the end (as a signal does to the terminal's) at a moment the
 // test chooses; the program takes it at its next statement that starts work or key look.
-class EndingHost : public services::HeadlessHost {
+class EndingHost : public hosts::headless::HeadlessHost {
  public:
   void EndIfAsked() override {
     if (asked) {
       asked = false;
-      throw services::HostClosed{};
+      throw base::HostClosed{};
     }
   }
-  std::optional<services::Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     EndIfAsked();
     return HeadlessHost::Poll(maxWait);
   }
@@ -445,14 +455,15 @@ TEST(ListingOnDisk, AnEndAskedDuringTheListingLeavesNoScratchFile) {
     TempDir dir;
     Touch(dir, "QB900000.AGI");
     EndingHost host;
-    services::MachineOptions options;
+    pc::MachineOptions options;
     options.directory = dir.path();
-    options.keys = services::ParseKeyScript("Space");
-    services::Machine pc(host, std::move(options));
+    options.keys = pc::ParseKeyScript("Space");
+    pc::Machine pc(host, std::move(options));
     pc.disk().beforeOpen = [&](const std::filesystem::path& path) {
-      if (path.filename() == when) host.asked = true;
+      const auto& scratch = pc.disk().scratch;
+      if (scratch.contains(when) && path == scratch.at(when)) host.asked = true;
     };
-    EXPECT_THROW(RunMaker(pc), services::HostClosed);
+    EXPECT_THROW(RunMaker(pc), base::HostClosed);
     EXPECT_EQ(support::FolderNames(dir.path()), std::vector<std::string>{"QB900000.AGI"});
   }
 }
@@ -523,16 +534,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScratchNames, TheFirstFreeVariantOfTheSameKind) {
   TempDir dir;
-  services::Disk disk;
+  pc::Disk disk;
   disk.directory = dir.path();
-  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMMY.AGI");
+  EXPECT_EQ(pc::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMMY.AGI");
   Touch(dir, "qb0dummy.agi");
-  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMM1.AGI");
+  EXPECT_EQ(pc::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUMM1.AGI");
   for (int n = 1; n <= 9; ++n) Touch(dir, fmt::format("QB0DUMM{}.AGI", n));
-  EXPECT_EQ(services::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUM10.AGI");
-  EXPECT_EQ(services::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LST.TMP");
+  EXPECT_EQ(pc::FreeScratchName(disk, "QB0DUMMY.AGI"), "QB0DUM10.AGI");
+  EXPECT_EQ(pc::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LST.TMP");
   Touch(dir, "G$LY$LST.TMP");
-  EXPECT_EQ(services::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LS1.TMP");
+  EXPECT_EQ(pc::FreeScratchName(disk, "G$LY$LST.TMP"), "G$LY$LS1.TMP");
 }
 
 TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
@@ -541,8 +552,8 @@ TEST(DiskFullTrap, TheNoticeIsErasedAfterTheKey) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = "Space";
-  const auto s = support::RunScenario(o, [&](services::Machine& pc) {
-    pc.disk().failWrites = services::err::kDiskFull;
+  const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
+    pc.disk().failWrites = base::err::kDiskFull;
     Maker m{pc, {}, {}, {}};
     ListPurpose purpose = ListPurpose::Delete;
     ListImageFiles(m, purpose);
@@ -576,7 +587,7 @@ TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
   o.directory = dir.path();
   o.date = "2027-03-05";
   o.startTime = 23 * 3600 + 59 * 60 + 30.0;
-  const auto s = support::RunScenario(o, [&](services::Machine& pc) {
+  const auto s = support::RunScenario(o, [&](pc::Machine& pc) {
     EXPECT_EQ(MakeImageFile(pc, *imagefile::ReadFileName("QB980200.AGI")), "QB980200.AGI");
     Maker m{pc, {}, {}, {}};
     ListPurpose purpose = ListPurpose::Delete;
@@ -600,10 +611,10 @@ TEST(ListingOnDisk, AFileWrittenUnderAnEmulatedDateIsListedWithThatDate) {
 // ---- files changed from outside the maker ----
 
 // A host that tells of files changed outside the program, as the web page does.
-class OutsideHost : public services::Host {
+class OutsideHost : public pc::Host {
  public:
-  void Present(const services::Display&) override {}
-  std::optional<services::Key> Poll(double) override { return std::nullopt; }
+  void Present(const pc::Display&) override {}
+  std::optional<pc::Key> Poll(double) override { return std::nullopt; }
   double Now() override { return 12 * 3600.0; }
   void Tone(double, double) override {}
   void Suspend() override {}
@@ -639,9 +650,9 @@ std::pair<Listing, Listing> AfterOutsideChanges(const TempDir& dir,
                                                 const std::function<void()>& change,
                                                 std::vector<std::string> told) {
   OutsideHost host;
-  services::MachineOptions options;
+  pc::MachineOptions options;
   options.directory = dir.path();
-  services::Machine pc(host, options);
+  pc::Machine pc(host, options);
   Maker m{pc, {}, {}, {}};
   ListPurpose purpose = ListPurpose::Refresh;
   ListImageFiles(m, purpose);

@@ -8,7 +8,7 @@
 namespace maker {
 namespace {
 
-using services::Scan;
+using pc::Scan;
 using support::HasTextAt;
 using support::TempDir;
 using testing::Listed;

@@ -168,7 +168,7 @@ testing::ManageRun RunMakerIn(const TempDir& dir, std::string keys) {
   o.directory = dir.path();
   o.keys = std::string(kPastNotice) + keys;
   testing::ManageRun run;
-  run.scenario = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  run.scenario = support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   return run;
 }
 
@@ -231,9 +231,9 @@ TEST(StrictUmask, ListingAnalysisAndDeletionWorkAndLeaveNoStrayFile) {
     support::ScenarioOptions o;
     o.directory = dir.path();
     o.keys = std::string(kPastNotice) + std::move(keys);
-    return support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+    return support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   };
-  const auto noDiskFullNotice = [](const services::Display& d) {
+  const auto noDiskFullNotice = [](const pc::Display& d) {
     return support::RowText(d, 25).find("Disk is full") == std::string::npos;
   };
   const std::vector<std::string> allThree = {std::string(kFirst), std::string(kSecond),

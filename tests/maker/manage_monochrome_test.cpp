@@ -12,10 +12,10 @@ namespace maker {
 namespace {
 
 // The cells of rows 1-24 that hold a visible glyph but show in one colour only.
-std::vector<std::string> UnreadableCells(const services::Display& d) {
-  services::Frame frame;
-  services::RenderFrame(d, frame, false);
-  const services::Font& font = services::FontFor(9, 16);
+std::vector<std::string> UnreadableCells(const pc::Display& d) {
+  pc::Frame frame;
+  pc::RenderFrame(d, frame, false);
+  const pc::Font& font = pc::FontFor(9, 16);
   std::vector<std::string> unreadable;
   for (int row = 1; row <= 24; ++row) {
     for (int column = 1; column <= d.columns; ++column) {
@@ -39,7 +39,7 @@ std::vector<std::string> UnreadableCells(const services::Display& d) {
 
 struct MonochromeScreen {
   const char* name;
-  services::Adapter adapter;
+  pc::Adapter adapter;
   std::string file, nameCode, keys;
   bool deleting;
   const char* seen;  // a text the screen shows below its heading
@@ -50,7 +50,7 @@ class MonochromeAnalysis : public ::testing::TestWithParam<MonochromeScreen> {};
 TEST_P(MonochromeAnalysis, EveryCharacterStandsOutFromItsBackground) {
   const MonochromeScreen& p = GetParam();
   support::TempDir dir;
-  testing::RunManage({dir.path(), "", services::Adapter::All, false, {p.file}, {}}, [](Maker&) {});
+  testing::RunManage({dir.path(), "", pc::Adapter::All, false, {p.file}, {}}, [](Maker&) {});
   testing::ManageSetup setup{dir.path(), p.keys, p.adapter,
                              true,       {},     {testing::Listed(p.nameCode, 0)}};
   const auto run = testing::RunManage(setup, [&p](Maker& m) {
@@ -74,11 +74,10 @@ TEST_P(MonochromeAnalysis, EveryCharacterStandsOutFromItsBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, MonochromeAnalysis,
-    ::testing::Values(MonochromeScreen{"DeleteOnMda", services::Adapter::Mda, "QBSV300G.AGI",
-                                       "SV300G", "\"n\"", true, "High-intensity White"},
-                      MonochromeScreen{"ReviewOnHercules", services::Adapter::Hercules,
-                                       "QB3V3HRC.AGI", "3V3HRC", "", false,
-                                       "must be installed BEFORE"}),
+    ::testing::Values(MonochromeScreen{"DeleteOnMda", pc::Adapter::Mda, "QBSV300G.AGI", "SV300G",
+                                       "\"n\"", true, "High-intensity White"},
+                      MonochromeScreen{"ReviewOnHercules", pc::Adapter::Hercules, "QB3V3HRC.AGI",
+                                       "3V3HRC", "", false, "must be installed BEFORE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

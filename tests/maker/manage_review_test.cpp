@@ -44,7 +44,7 @@ int ImagePixel(std::span<const std::uint8_t> image, int planes, int x, int y) {
 }
 
 // How many pixels of layer `layer` differ between the screen and the file's images.
-int MismatchedPixels(const services::Display& d, const std::vector<std::uint8_t>& file,
+int MismatchedPixels(const pc::Display& d, const std::vector<std::uint8_t>& file,
                      const imagefile::ModeEntry& mode, int charCount, int layer) {
   int wrong = 0;
   const std::size_t slotBytes = static_cast<std::size_t>(mode.SlotWords()) * 2;
@@ -63,7 +63,7 @@ int MismatchedPixels(const services::Display& d, const std::vector<std::uint8_t>
 
 // How many pixels of attribute `value` stand in the area of the images (rows of 32 from
 // (160, 32), eight rows at most).
-long ImagePixelsOf(const services::Display& d, int value) {
+long ImagePixelsOf(const pc::Display& d, int value) {
   long n = 0;
   for (int y = 32; y < 32 + 8 * 18; ++y)
     for (int x = 160; x < 160 + 32 * 10; ++x)
@@ -73,7 +73,7 @@ long ImagePixelsOf(const services::Display& d, int value) {
 
 // Reviews the one listed file, made by the maker's capture, with the given keys.
 testing::ManageRun Review(const TempDir& dir, const std::string& name, std::string keys,
-                          services::Adapter adapter = services::Adapter::All) {
+                          pc::Adapter adapter = pc::Adapter::All) {
   ManageSetup setup{dir.path(), std::move(keys), adapter,
                     false,      {name},          {Listed(name.substr(2, 6))}};
   return RunManage(setup, [](Maker& m) {
@@ -211,7 +211,7 @@ TEST(ReviewAfterCreation, FromTheMenuTheNewFileIsShownThenTheMenuReturns) {
   // 25-row mode in colour 15, created and reviewed.
   const std::string create = "Space \"C\" Space Enter Space Enter \"Y\" \"Y\"";
   o.keys = create;
-  const auto shown = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  const auto shown = support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(shown->waiting);
   const auto& d = shown->display();
   EXPECT_EQ(d.mode, 9);
@@ -226,7 +226,7 @@ TEST(ReviewAfterCreation, FromTheMenuTheNewFileIsShownThenTheMenuReturns) {
   TempDir dir2;
   o.directory = dir2.path();
   o.keys = create + " Space";
-  const auto back = support::RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  const auto back = support::RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(back->waiting);
   EXPECT_EQ(back->display().mode, 0);
   EXPECT_TRUE(HasTextAt(back->display(), 9, 30, "CREATE AN .AGI FILE"));
@@ -378,8 +378,7 @@ TEST(ReviewFaults, AModeTheDisplayCannotShowIsReportedAndNothingDrawn) {
   const std::string name = "QB9V30G0.AGI";
   RunManage({dir.path(), "", {}, false, {name}, {}}, [](Maker&) {});  // made on a VGA
   const auto review = [&dir](std::string keys) {
-    ManageSetup setup{dir.path(), std::move(keys),   services::Adapter::Cga, false,
-                      {},         {Listed("9V30G0")}};
+    ManageSetup setup{dir.path(), std::move(keys), pc::Adapter::Cga, false, {}, {Listed("9V30G0")}};
     return RunManage(setup, [](Maker& m) {
       m.manage.selectedEntry = 1;
       ReviewFile(m);

@@ -20,7 +20,7 @@ struct ManageRun {
   std::unique_ptr<support::Scenario> scenario;
   std::unique_ptr<Maker> maker;
 
-  const services::Display& display() const { return scenario->display(); }
+  const pc::Display& display() const { return scenario->display(); }
   bool waiting() const { return scenario->waiting; }
   bool ended() const { return scenario->ended; }
 };
@@ -28,7 +28,7 @@ struct ManageRun {
 struct ManageSetup {
   std::filesystem::path directory;
   std::string keys;
-  services::Adapter adapter = services::Adapter::All;
+  pc::Adapter adapter = pc::Adapter::All;
   bool noGraphics = false;
   std::vector<std::string> imageFiles;  // made by the capture before the routine runs
   std::vector<FileEntry> listed;        // the file list, in listing order
@@ -52,7 +52,7 @@ inline void SetFileList(Manage& g, const std::vector<FileEntry>& entries) {
 }
 
 // Writes the image file a name describes, as the maker writes it.
-inline void MakeFile(services::Machine& pc, const std::string& name) {
+inline void MakeFile(pc::Machine& pc, const std::string& name) {
   const auto contents = imagefile::ReadFileName(name);
   ASSERT_TRUE(contents.has_value()) << name;
   EXPECT_EQ(MakeImageFile(pc, *contents), name);
@@ -65,7 +65,7 @@ inline ManageRun RunManage(const ManageSetup& setup, const std::function<void(Ma
   o.keys = setup.keys;
   o.adapter = setup.adapter;
   std::unique_ptr<Maker> maker;
-  run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
+  run.scenario = support::RunScenario(o, [&](pc::Machine& pc) {
     maker = std::make_unique<Maker>(Maker{pc, {}, {}, {}});
     Shell& s = maker->shell;
     s.noGraphics = setup.noGraphics;

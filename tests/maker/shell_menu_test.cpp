@@ -20,17 +20,17 @@ using support::TempDir;
 // first key of every run.
 constexpr std::string_view kPastNotice = "Space ";
 
-std::unique_ptr<support::Scenario> RunMakerWith(
-    const TempDir& dir, std::string keys, services::Adapter adapter = services::Adapter::All) {
+std::unique_ptr<support::Scenario> RunMakerWith(const TempDir& dir, std::string keys,
+                                                pc::Adapter adapter = pc::Adapter::All) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
   o.adapter = adapter;
-  return RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  return RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
 }
 
 // The rows 9 to 15 on which the bar stands (black text on the normal text colour).
-std::vector<int> BarRows(const services::Display& d, int barBackground) {
+std::vector<int> BarRows(const pc::Display& d, int barBackground) {
   std::vector<int> rows;
   for (int row = 9; row <= 15; ++row)
     if (d.At(row, 31).fg == 0 && d.At(row, 31).bg == barBackground) rows.push_back(row);
@@ -76,7 +76,7 @@ TEST(MenuScreen, DrawnInFullInTheColourLook) {
   EXPECT_FALSE(d.cursorVisible);
 }
 
-class MonochromeLook : public ::testing::TestWithParam<services::Adapter> {};
+class MonochromeLook : public ::testing::TestWithParam<pc::Adapter> {};
 
 TEST_P(MonochromeLook, AMonochromeDisplayGetsWhiteOnBlackWithNoMessage) {
   TempDir dir;
@@ -92,7 +92,7 @@ TEST_P(MonochromeLook, AMonochromeDisplayGetsWhiteOnBlackWithNoMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, MonochromeLook,
-                         ::testing::Values(services::Adapter::Mda, services::Adapter::Hercules));
+                         ::testing::Values(pc::Adapter::Mda, pc::Adapter::Hercules));
 
 struct BarCase {
   std::string keys;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"Down Left Right F1 Del Ins PgDn Up", 14},
                       BarCase{"Down \"x\" \"9\" Space Tab Backspace chr:1", 10}));
 
-bool QuitQuestionShown(const services::Display& d) {
+bool QuitQuestionShown(const pc::Display& d) {
   return HasTextAt(d, 25, 1, "Quit for sure? (Y/N): ") && d.At(25, 1).fg == 15 &&
          d.At(25, 1).bg == 1 && d.At(25, 80).bg == 1;
 }
@@ -245,7 +245,7 @@ TEST(DocumentNotice, ShownAgainWithoutASecondLookAtTheDisk) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = "Space";
-  const auto s = RunScenario(o, [&](services::Machine& pc) {
+  const auto s = RunScenario(o, [&](pc::Machine& pc) {
     Maker m{pc, {}, {}, {}};
     ReadDocumentPrograms(m.shell);
     RunDocument(m, 1);
@@ -266,7 +266,7 @@ TEST(DocumentProgram, AFoundProgramRunsAndTheBarGoesToItsRow) {
   o.directory = dir.path();
   o.keys = std::string(kPastNotice) + "\"f\"";
   o.nativePrograms = true;
-  const auto s = RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  const auto s = RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(s->waiting);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "RAN"));
   EXPECT_EQ(BarRows(s->display(), 3), std::vector<int>{14});
@@ -285,7 +285,7 @@ TEST(DocumentProgram, ANativeProgramIsPassedOverAtStartAndRefusedWhenAskedFor) {
   o.directory = dir.path();
   o.keys = "\"g\" snap:asked";
   o.snapshots = shots.path();
-  const auto asked = RunScenario(o, [](services::Machine& pc) { RunMaker(pc); });
+  const auto asked = RunScenario(o, [](pc::Machine& pc) { RunMaker(pc); });
   ASSERT_TRUE(asked->waiting);
   EXPECT_EQ(support::SnapshotRow(shots.path(), "asked", 25)
                 .find("GLYFINFO.COM is a program, not a document.  Press any key."),

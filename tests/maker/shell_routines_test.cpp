@@ -20,7 +20,7 @@ std::unique_ptr<support::Scenario> WithMaker(const TempDir& dir, std::string key
   o.directory = dir.path();
   o.keys = std::move(keys);
   o.startTime = startTime;
-  return support::RunScenario(o, [&](services::Machine& pc) {
+  return support::RunScenario(o, [&](pc::Machine& pc) {
     Maker m{pc, {}, {}, {}};
     body(m);
   });
@@ -134,9 +134,9 @@ TEST(AskYesNo, WaitsWithTheCursorShownAfterThePrompt) {
 }
 
 // Keeps every row 5 the host was shown.
-class RowRecorder : public services::HeadlessHost {
+class RowRecorder : public hosts::headless::HeadlessHost {
  public:
-  void Present(const services::Display& d) override {
+  void Present(const pc::Display& d) override {
     HeadlessHost::Present(d);
     const std::string row = support::RowText(d, 5).substr(0, 9);
     if (shown.empty() || shown.back() != row) shown.push_back(row);
@@ -147,10 +147,10 @@ class RowRecorder : public services::HeadlessHost {
 TEST(AskYesNo, AWrongKeyIsShownDuringThePauseThenErased) {
   TempDir dir;
   RowRecorder host;
-  services::MachineOptions o;
+  pc::MachineOptions o;
   o.directory = dir.path();
-  o.keys = services::ParseKeyScript("\"x\" Enter Up scan:30 \"y\"");
-  services::Machine pc(host, o);
+  o.keys = pc::ParseKeyScript("\"x\" Enter Up scan:30 \"y\"");
+  pc::Machine pc(host, o);
   Maker m{pc, {}, {}, {}};
   pc.Locate(5, 1);
   EXPECT_TRUE(AskYesNo(m, "Sure? "));

@@ -16,8 +16,8 @@ using support::HasTextAt;
 using support::TempDir;
 
 std::unique_ptr<support::Scenario> RunWith(const TempDir& dir, std::string keys,
-                                           const std::function<void(services::Machine&)>& program,
-                                           services::Adapter adapter = services::Adapter::All) {
+                                           const std::function<void(pc::Machine&)>& program,
+                                           pc::Adapter adapter = pc::Adapter::All) {
   support::ScenarioOptions o;
   o.directory = dir.path();
   o.keys = std::move(keys);
@@ -25,14 +25,13 @@ std::unique_ptr<support::Scenario> RunWith(const TempDir& dir, std::string keys,
   return support::RunScenario(o, program);
 }
 
-void WholeMaker(services::Machine& pc) { RunMaker(pc); }
+void WholeMaker(pc::Machine& pc) { RunMaker(pc); }
 
 void CopyLogo(const TempDir& dir) {
   std::filesystem::copy_file(GLYFORGE_SOURCE_DIR "/disk/LOGO.BDL", dir.path() / "LOGO.BDL");
 }
 
-bool RegionIs(const services::Display& d, int top, int left, int bottom, int right, int fg,
-              int bg) {
+bool RegionIs(const pc::Display& d, int top, int left, int bottom, int right, int fg, int bg) {
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column)
       if (d.At(row, column).fg != fg || d.At(row, column).bg != bg) return false;
@@ -60,7 +59,7 @@ TEST(Logo, EndsOnTheIdentificationLinesInThePassTwoColours) {
 TEST(Logo, MonochromeBothPassesAreWhiteOnBlack) {
   TempDir dir;
   CopyLogo(dir);
-  const auto s = RunWith(dir, "", WholeMaker, services::Adapter::Mda);
+  const auto s = RunWith(dir, "", WholeMaker, pc::Adapter::Mda);
   const auto& d = s->display();
   EXPECT_TRUE(HasTextAt(d, 9, 29, "File GLYSTART.EXE"));
   EXPECT_TRUE(RegionIs(d, 6, 22, 12, 54, 7, 0));
@@ -100,7 +99,7 @@ TEST(ModeFailureTrap, NamesTheModeWaitsAndGoesOn) {
   bool after = false, proceed = true;
   const auto s = RunWith(
       dir, "Space",
-      [&](services::Machine& pc) {
+      [&](pc::Machine& pc) {
         Maker m{pc, {}, {}, {}};
         m.shell.modeNumberText = "12";
         Guarded([&] { pc.Screen(12); }, [&] { ModeFailureTrap(m); });
@@ -108,7 +107,7 @@ TEST(ModeFailureTrap, NamesTheModeWaitsAndGoesOn) {
         proceed = m.shell.proceed;
         pc.WaitKey();  // stop here to look at the screen
       },
-      services::Adapter::Ega);
+      pc::Adapter::Ega);
   ASSERT_TRUE(s->waiting);
   EXPECT_TRUE(after);
   EXPECT_FALSE(proceed);
@@ -118,18 +117,18 @@ TEST(ModeFailureTrap, NamesTheModeWaitsAndGoesOn) {
 
 TEST(Guarded, OtherExceptionsPassThrough) {
   bool trapped = false;
-  EXPECT_THROW(Guarded([] { throw services::ScriptExhausted{}; }, [&] { trapped = true; }),
-               services::ScriptExhausted);
+  EXPECT_THROW(Guarded([] { throw base::ScriptExhausted{}; }, [&] { trapped = true; }),
+               base::ScriptExhausted);
   EXPECT_FALSE(trapped);
-  Guarded([] { throw services::BasicError(services::err::kDiskFull); }, [&] { trapped = true; });
+  Guarded([] { throw base::BasicError(base::err::kDiskFull); }, [&] { trapped = true; });
   EXPECT_TRUE(trapped);
 }
 
 TEST(Guarded, ATrapThatTakesTheErrorIsGivenIt) {
   int number = 0;
-  Guarded([] { throw services::BasicError(services::err::kPermissionDenied); },
-          [&](const services::BasicError& e) { number = e.number(); });
-  EXPECT_EQ(number, services::err::kPermissionDenied);
+  Guarded([] { throw base::BasicError(base::err::kPermissionDenied); },
+          [&](const base::BasicError& e) { number = e.number(); });
+  EXPECT_EQ(number, base::err::kPermissionDenied);
 }
 
 }  // namespace

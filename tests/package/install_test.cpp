@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,7 +45,7 @@ TEST(Install, PutsTheProgramsTheirManualPagesAndTheDocumentsInPlace) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   for (const char* program : {"glystart", "glyviewr", "glyforge"}) {
     EXPECT_TRUE(fs::exists(prefix / "bin" / program)) << program;
-    const fs::path page = prefix / "share/man/man1" / (std::string(program) + ".1");
+    const fs::path page = prefix / "share/man/man1" / (std::string(program) + ".1.gz");
     ASSERT_TRUE(fs::exists(page)) << page;
     const Ran man = RunLine(dir, "MANWIDTH=80 man -l '" + page.string() + "'");
     if (man.status == 127) continue;  // no man on this machine: the page is there
@@ -58,7 +59,8 @@ TEST(Install, PutsTheProgramsTheirManualPagesAndTheDocumentsInPlace) {
     }
     EXPECT_NE(text.find("EXIT STATUS"), std::string::npos) << program;
   }
-  EXPECT_TRUE(fs::exists(prefix / "share/doc/glyforge/README.md"));
+  for (const char* document : {"README.md", "copyright", "changelog.gz"})
+    EXPECT_TRUE(fs::exists(prefix / "share/doc/glyforge" / document)) << document;
   for (const char* file :
        {"GLYFINFO.COM", "PUTTUTR.COM", "LOGO.BDL", "QB9V30G0.AGI", "QB9V30G0.BAS"})
     EXPECT_TRUE(fs::exists(prefix / "share/glyforge/disk" / file)) << file;
@@ -78,9 +80,19 @@ TEST(DebianPackage, HoldsTheProgramsAndTheirFilesNamesItsLibrariesAndRuns) {
   ASSERT_EQ(found.status, 0) << found.err;
   const std::string deb = "'" + found.out.substr(0, found.out.find('\n')) + "'";
 
-  const Ran fields = RunLine(dir, "dpkg-deb -f " + deb + " Package Depends");
+  const Ran fields = RunLine(dir, "dpkg-deb -f " + deb + " Package Depends Maintainer");
   ASSERT_EQ(fields.status, 0) << fields.err;
   EXPECT_NE(fields.out.find("Package: glyforge\n"), std::string::npos) << fields.out;
+  EXPECT_NE(fields.out.find("Maintainer: The GLYFORGE maintainers <maintainers@"),
+            std::string::npos)
+      << fields.out;
+  // Every line of the description within 80 columns, as Debian's tools show it.
+  const Ran description = RunLine(dir, "dpkg-deb -f " + deb + " Description");
+  ASSERT_EQ(description.status, 0) << description.err;
+  for (std::size_t start = 0, end; start < description.out.size(); start = end + 1) {
+    end = std::min(description.out.find('\n', start), description.out.size());
+    EXPECT_LE(end - start, 80U) << description.out.substr(start, end - start);
+  }
   for (const char* library : {"libsdl2-2.0-0", "libchafa0", "libpng16-16", "libfreetype6", "zlib1g",
                               "libtinfo6", "libfmt9", "libstdc++6"})
     EXPECT_NE(fields.out.find(library), std::string::npos) << library << " in " << fields.out;
@@ -89,12 +101,19 @@ TEST(DebianPackage, HoldsTheProgramsAndTheirFilesNamesItsLibrariesAndRuns) {
   ASSERT_EQ(contents.status, 0) << contents.err;
   for (const char* file :
        {"./usr/bin/glystart", "./usr/bin/glyviewr", "./usr/bin/glyforge",
-        "./usr/share/man/man1/glystart.1", "./usr/share/man/man1/glyviewr.1",
-        "./usr/share/man/man1/glyforge.1", "./usr/share/doc/glyforge/README.md",
+        "./usr/share/man/man1/glystart.1.gz", "./usr/share/man/man1/glyviewr.1.gz",
+        "./usr/share/man/man1/glyforge.1.gz", "./usr/share/doc/glyforge/README.md",
+        "./usr/share/doc/glyforge/copyright", "./usr/share/doc/glyforge/changelog.gz",
         "./usr/share/glyforge/disk/LOGO.BDL", "./usr/share/glyforge/disk/GLYFINFO.COM",
         "./usr/share/glyforge/disk/QB9V30G0.AGI", "./usr/share/glyforge/disk/QB9V30G0.BAS"})
     EXPECT_NE(contents.out.find(std::string(file) + "\n"), std::string::npos) << file;
   EXPECT_EQ(contents.out.find("_test"), std::string::npos) << contents.out;
+
+  // Debian's own checks find no error and no warning in it (where lintian is installed).
+  if (RunLine(dir, "command -v lintian").status == 0) {
+    const Ran checked = RunLine(dir, "lintian --fail-on error,warning " + deb);
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  }
 
   // Unpacked into a scratch root: the programs run from there, in a copy of its folder.
   const fs::path root = dir.path() / "root";

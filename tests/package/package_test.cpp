@@ -81,7 +81,7 @@ TEST(DemonstrationFiles, HoldEveryCharacterOfTheirNameInItsColour) {
     EXPECT_EQ(static_cast<std::uint8_t>(file[5]) | (static_cast<std::uint8_t>(file[6]) << 8),
               static_cast<int>(bodyBytes));
     const std::string body = file.substr(7);
-    const services::Font& font = services::FontFor(f.cellWidth, f.cellHeight);
+    const pc::Font& font = pc::FontFor(f.cellWidth, f.cellHeight);
     for (int c = 0; c < 256; ++c) {
       SCOPED_TRACE(c);
       const std::size_t slot = static_cast<std::size_t>(c * f.slotWords);
@@ -124,10 +124,10 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
   for (const char* name : kDocuments) {
     SCOPED_TRACE(name);
     const std::string bytes = support::ReadFile(kDisk / (std::string(name) + ".COM"));
-    ASSERT_TRUE(services::IsDocumentText(bytes));
-    const services::Document doc = services::ParseDocument(bytes);
+    ASSERT_TRUE(pc::IsDocumentText(bytes));
+    const pc::Document doc = pc::ParseDocument(bytes);
     EXPECT_FALSE(doc.title.empty());
-    const int pages = static_cast<int>(doc.pages.size());
+    const int pages = static_cast<int>(doc.pageCount);
     EXPECT_GE(pages, 2);
     for (int page = 1; page <= pages; ++page) {
       support::TempDir dir;
@@ -136,7 +136,7 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
       std::string keys;
       for (int k = 1; k < page; ++k) keys += "PgDn ";
       const auto run = support::RunScenario({.directory = dir.path(), .keys = keys},
-                                            [&](services::Machine& pc) { pc.Shell(name); });
+                                            [&](pc::Machine& pc) { pc.Shell(name); });
       ASSERT_TRUE(run->waiting);
       const std::string status = support::RowText(run->display(), 25);
       EXPECT_NE(status.find("Page " + std::to_string(page) + " of " + std::to_string(pages)),
@@ -146,7 +146,7 @@ TEST(DocumentPrograms, OpenInThePagerWithEveryPageReachable) {
     support::TempDir dir;
     fs::copy_file(kDisk / (std::string(name) + ".COM"), dir.path() / (std::string(name) + ".COM"));
     const auto run = support::RunScenario({.directory = dir.path(), .keys = "End Esc"},
-                                          [&](services::Machine& pc) { pc.Shell(name); });
+                                          [&](pc::Machine& pc) { pc.Shell(name); });
     EXPECT_TRUE(run->ended) << "Esc leaves the pager";
   }
 }
@@ -238,7 +238,7 @@ TEST(Documents, EveryLineFitsThePage) {
     for (std::string line; std::getline(text, line);) {
       ++number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      EXPECT_LE(line.size(), services::kDocumentColumns) << name << " line " << number;
+      EXPECT_LE(line.size(), pc::kDocumentColumns) << name << " line " << number;
     }
   }
 }
@@ -264,9 +264,8 @@ TEST(Documents, TheColourTutorialsBrightGreenIsTheStandardOne) {
   ASSERT_TRUE(std::regex_search(text, m, call));
   const auto value = Evaluate(m[1].str());
   ASSERT_TRUE(value.has_value()) << m[1];
-  EXPECT_EQ(
-      services::MappedRgb(services::PaletteKind::Ega, static_cast<std::uint32_t>(value->value)),
-      services::StandardRgb(10));
+  EXPECT_EQ(pc::MappedRgb(pc::PaletteKind::Ega, static_cast<std::uint32_t>(value->value)),
+            pc::StandardRgb(10));
 }
 
 // The README's example, taken from the README itself and run as a user would type it.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "pc/disk/scratch_files.h"
 #include "support/small_file_system.h"
 
 namespace {
@@ -202,15 +203,20 @@ TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
 }
 
 // On a full disk the listing makes its probe file, cannot write the listing, and waits with
-// its notice while the probe is there: the screen from which an end must still tidy up.
-constexpr const char* kProbe = "QB0DUMMY.AGI";
+// its notice while the probe is there: the screen from which an end must still tidy up. The
+// probe is a scratch file of the program's (hidden, named for its process).
+bool HoldsScratchFiles(const fs::path& folder) {
+  for (const auto& e : fs::directory_iterator(folder))
+    if (pc::IsScratchFileName(e.path().filename().string())) return true;
+  return false;
+}
 
 void ReachTheFullDiskNotice(TmuxTerminal& terminal, const fs::path& folder) {
   terminal.WaitFor("Press any key");  // the folder has no general information
   terminal.Keys("Space");
   const std::string notice = terminal.WaitFor("Disk is full.");
   ASSERT_NE(notice.find("Disk is full."), std::string::npos) << notice;
-  ASSERT_TRUE(fs::exists(folder / kProbe));
+  ASSERT_TRUE(HoldsScratchFiles(folder));
 }
 
 // A signal that asks the end (from `kill`), or Ctrl+C typed, ends the run as closing the
@@ -233,7 +239,7 @@ TEST_F(TerminalBinary, AnEndAskedBySignalWhileANoticeWaitsRemovesTheScratchFile)
     for (const char* flag : {"icanon", "echo", "isig"}) {
       EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
     }
-    EXPECT_FALSE(fs::exists(disk.path() / kProbe));
+    EXPECT_FALSE(HoldsScratchFiles(disk.path()));
   }
 }
 
@@ -258,7 +264,7 @@ TEST_F(TerminalBinary, ATerminalThatHangsUpWhileANoticeWaitsLeavesNoScratchFile)
     written = support::ReadFile(status);
   }
   EXPECT_EQ(written, "0\n");
-  EXPECT_FALSE(fs::exists(disk.path() / kProbe));
+  EXPECT_FALSE(HoldsScratchFiles(disk.path()));
 }
 
 TEST_F(TerminalBinary, SmallTerminalAsksToBeEnlargedAndRedrawsWhenItIs) {

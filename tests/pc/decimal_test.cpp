@@ -6,7 +6,7 @@
 
 #include "pc/decimal.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct DecimalCase {
@@ -40,4 +40,4 @@ INSTANTIATE_TEST_SUITE_P(
                       DecimalCase{"nan", std::nullopt, 0}, DecimalCase{"1e400", std::nullopt, 0}));
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

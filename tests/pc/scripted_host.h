@@ -12,7 +12,7 @@
 #include "pc/keyboard/keyscript.h"
 #include "pc/machine.h"
 
-namespace services::testing_support {
+namespace pc::testing_support {
 
 class ScriptedHost : public Host {
  public:
@@ -60,4 +60,4 @@ inline MachineOptions WithKeys(std::string_view script) {
   return options;
 }
 
-}  // namespace services::testing_support
+}  // namespace pc::testing_support

@@ -10,7 +10,7 @@
 #include "pc/machine.h"
 #include "pc/scripted_host.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 using testing_support::ScriptedHost;
@@ -18,7 +18,7 @@ using testing_support::ScriptedHost;
 using testing_support::WithKeys;
 
 TEST(Clock, TimerWrapsToZeroAtMidnight) {
-  HeadlessHost host(86399);
+  hosts::headless::HeadlessHost host(86399);
   Machine pc(host, {});
   EXPECT_NEAR(pc.Timer(), 86399, 0.01);
   pc.Idle(0.5);
@@ -28,7 +28,7 @@ TEST(Clock, TimerWrapsToZeroAtMidnight) {
 }
 
 TEST(Clock, IdlePassesExactlyTheSimulatedWait) {
-  HeadlessHost host(8 * 3600.0);
+  hosts::headless::HeadlessHost host(8 * 3600.0);
   Machine pc(host, {});
   pc.Idle(240);
   EXPECT_DOUBLE_EQ(host.elapsed(), 240);
@@ -36,7 +36,7 @@ TEST(Clock, IdlePassesExactlyTheSimulatedWait) {
 }
 
 TEST(Clock, ProgramSpinningOnTimerAloneStillSeesTimePass) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, {});
   const double end = pc.Timer() + 0.5;
   while (pc.Timer() < end) {
@@ -55,7 +55,7 @@ struct Schedule {
 };
 
 TEST(TimerEvent, FollowsTheIntervalAndReArmsFromInsideTheHandler) {
-  HeadlessHost host(0);
+  hosts::headless::HeadlessHost host(0);
   Machine pc(host, WithKeys("wait:50 Enter"));
   Schedule schedule{pc, {}};
   pc.OnTimer(2, std::ref(schedule));
@@ -68,7 +68,7 @@ TEST(TimerEvent, FollowsTheIntervalAndReArmsFromInsideTheHandler) {
 }
 
 TEST(TimerEvent, TimerOnCountsAFullIntervalFromItsOwnMoment) {
-  HeadlessHost host(100);
+  hosts::headless::HeadlessHost host(100);
   Machine pc(host, WithKeys("wait:20 Enter"));
   std::vector<double> at;
   pc.OnTimer(4, [&] { at.push_back(pc.Timer()); });
@@ -80,7 +80,7 @@ TEST(TimerEvent, TimerOnCountsAFullIntervalFromItsOwnMoment) {
 }
 
 TEST(TimerEvent, TimerOffStopsTheEvents) {
-  HeadlessHost host(0);
+  hosts::headless::HeadlessHost host(0);
   Machine pc(host, WithKeys("wait:10 Enter"));
   int events = 0;
   pc.OnTimer(1, [&] {
@@ -92,7 +92,7 @@ TEST(TimerEvent, TimerOffStopsTheEvents) {
 }
 
 TEST(TimerEvent, RunsOnlyInsideKeyboardPollsAndNeverNested) {
-  HeadlessHost host(0);
+  hosts::headless::HeadlessHost host(0);
   Machine pc(host, WithKeys("wait:12 Enter"));
   int depth = 0, deepest = 0, events = 0;
   pc.OnTimer(1, [&] {
@@ -122,14 +122,14 @@ TEST(TimerEvent, FiresAcrossMidnightOnAWrappingClock) {
 }
 
 TEST(TimerEvent, IntervalOutsideOneToADayIsIllegal) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, {});
   for (double bad : {0.0, 0.5, -1.0, 86401.0}) {
     try {
       pc.OnTimer(bad, [] {});
       FAIL() << bad;
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number(), err::kIllegalFunctionCall);
+    } catch (const base::BasicError& e) {
+      EXPECT_EQ(e.number(), base::err::kIllegalFunctionCall);
     }
   }
   EXPECT_NO_THROW(pc.OnTimer(1, [] {}));
@@ -137,7 +137,7 @@ TEST(TimerEvent, IntervalOutsideOneToADayIsIllegal) {
 }
 
 TEST(Date, GivenDateIsShownMonthFirst) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   MachineOptions options;
   options.date = "2026-03-07";
   Machine pc(host, std::move(options));
@@ -156,7 +156,7 @@ TEST(Date, GivenDateMovesOnAtEachMidnight) {
        {Case{"2026-03-07", 1, "03-07-2026"}, Case{"2026-03-07", 3, "03-08-2026"},
         Case{"2026-01-31", 3, "02-01-2026"}, Case{"2026-12-31", 3, "01-01-2027"},
         Case{"2028-02-28", 3, "02-29-2028"}, Case{"2026-03-07", 2 * 86400.0 + 3, "03-10-2026"}}) {
-    HeadlessHost host(86398);
+    hosts::headless::HeadlessHost host(86398);
     MachineOptions options;
     options.date = c.given;
     Machine pc(host, std::move(options));
@@ -166,7 +166,7 @@ TEST(Date, GivenDateMovesOnAtEachMidnight) {
 }
 
 TEST(Date, TodayHasTheDosForm) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, {});
   const std::string date = pc.Date();
   ASSERT_EQ(date.size(), 10u);
@@ -178,7 +178,7 @@ TEST(Date, TodayHasTheDosForm) {
 }
 
 TEST(Random, SameSeedSameNumbersAllInTheUnitInterval) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine a(host, {}), b(host, {});
   a.Randomize(42);
   b.Randomize(42);
@@ -196,4 +196,4 @@ TEST(Random, SameSeedSameNumbersAllInTheUnitInterval) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -14,17 +14,17 @@
 #include "snapshot/snapshot.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace snapshot {
 namespace {
 
 // A two-row, three-column screen with known cells, colours and cursor.
-Display SmallDisplay() {
-  Display d;
+pc::Display SmallDisplay() {
+  pc::Display d;
   d.mode = 9;
   d.rows = 2;
   d.columns = 3;
-  d.text = {Cell{'A', 15, 1}, Cell{0x01, 10, 0}, Cell{0xB0, 16 + 4, 7},  // ☺ and ░
-            Cell{' ', 7, 0},  Cell{'z', 0, 12},  Cell{'"', 9, 3}};
+  d.text = {pc::Cell{'A', 15, 1}, pc::Cell{0x01, 10, 0}, pc::Cell{0xB0, 16 + 4, 7},  // ☺ and ░
+            pc::Cell{' ', 7, 0},  pc::Cell{'z', 0, 12},  pc::Cell{'"', 9, 3}};
   d.cursorRow = 2;
   d.cursorColumn = 3;
   d.cursorVisible = true;
@@ -51,12 +51,12 @@ TEST(SnapshotJson, HoldsEveryFieldOfTheScreen) {
 }
 
 TEST(SnapshotJson, MonochromeColoursAreThoseTheMonitorShows) {
-  Display d;
-  InitDisplay(d, Adapter::Hercules);
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::Hercules);
   const std::pair<int, int> attributes[] = {{7, 1}, {11, 1}, {0, 7}, {0, 0}, {1, 4}, {9, 0}};
   for (const auto& [fg, bg] : attributes) {
-    SetColor(d, fg, bg);
-    PrintText(d, "x");
+    pc::SetColor(d, fg, bg);
+    pc::PrintText(d, "x");
   }
   const auto json = nlohmann::json::parse(SnapshotJson(d, {"glystart", 0}));
   const std::string fg = json["foreground"][0], bg = json["background"][0];
@@ -87,8 +87,8 @@ PngSize ReadPng(const std::filesystem::path& file) {
 
 TEST(Snapshot, WritesPngAtTheNativeSizeAndJson) {
   support::TempDir dir;
-  Display display;
-  InitDisplay(display, Adapter::All);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   WriteSnapshot(dir.path() / "shots", "menu", display, {"glystart", 43200});
   const PngSize png = ReadPng(dir.path() / "shots" / "menu.png");
   EXPECT_EQ(png.width, static_cast<png_uint_32>(display.width));
@@ -138,12 +138,12 @@ TEST(Snapshot, UnwritableFolderIsAClearError) {
 
 TEST(Snapshot, SnapTokenIsTakenAtTheNextEmptyLookAfterItsKeys) {
   support::TempDir dir;
-  HeadlessHost host;
-  MachineOptions options;
-  options.keys = ParseKeyScript("\"a\" snap:after-a \"b\"");
+  hosts::headless::HeadlessHost host;
+  pc::MachineOptions options;
+  options.keys = pc::ParseKeyScript("\"a\" snap:after-a \"b\"");
   options.snapshots = SnapshotsInto(dir.path());
   options.program = "glyviewr";
-  Machine pc(host, std::move(options));
+  pc::Machine pc(host, std::move(options));
   EXPECT_EQ(pc.WaitKey(), "a");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "after-a.json"));
   EXPECT_EQ(pc.WaitKey(), "b");
@@ -154,4 +154,4 @@ TEST(Snapshot, SnapTokenIsTakenAtTheNextEmptyLookAfterItsKeys) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace snapshot

@@ -13,13 +13,13 @@ namespace support {
 
 // The image of `ch` in attribute `colour`: printed at the top-left cell, taken with GET, the
 // screen cleared again.
-inline std::vector<std::int16_t> CharacterImage(services::Display& d, char ch, int colour) {
-  services::SetColor(d, colour, std::nullopt);
-  services::LocateCursor(d, 1, 1, std::nullopt);
-  services::PrintText(d, std::string(1, ch));
-  std::vector<std::int16_t> image(services::ImageWords(d, d.cellWidth, d.cellHeight));
-  services::GetImage(d, 0, 0, d.cellWidth - 1, d.cellHeight - 1, image, 0);
-  services::ClearScreen(d);
+inline std::vector<std::int16_t> CharacterImage(pc::Display& d, char ch, int colour) {
+  pc::SetColor(d, colour, std::nullopt);
+  pc::LocateCursor(d, 1, 1, std::nullopt);
+  pc::PrintText(d, std::string(1, ch));
+  std::vector<std::int16_t> image(pc::ImageWords(d, d.cellWidth, d.cellHeight));
+  pc::GetImage(d, 0, 0, d.cellWidth - 1, d.cellHeight - 1, image, 0);
+  pc::ClearScreen(d);
   return image;
 }
 

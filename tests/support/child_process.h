@@ -23,4 +23,13 @@ inline std::optional<int> EndingSignalOf(const std::function<void()>& child) {
   return std::nullopt;
 }
 
+// The id of a process that has ended and been reaped: a process that is gone.
+inline pid_t EndedPid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
 }  // namespace support

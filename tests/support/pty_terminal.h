@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -47,6 +49,14 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   int Slave() const { return slave_; }
+
+  // The terminal's size changed, as a window's does (the host is told by SIGWINCH).
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    EXPECT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
 
   // What the host wrote since the last Take, once nothing more has come for a while.
   std::string Take() {
@@ -89,16 +99,21 @@ class PtyTerminal {
 };
 
 // The terminal host on a pseudo-terminal of `rows` x `columns` that answers `answer` (by
-// default a terminal of text only), in 24-bit colour; what it writes is read by a model
-// terminal.
+// default a terminal of text only), in 24-bit colour as COLORTERM says (or, with `colorTerm`
+// null, as the terminal answers); what it writes is read by a model terminal.
 class HostOnPty {
  public:
-  HostOnPty(int rows, int columns, std::string answer = "\x1B[?62;22c")
+  HostOnPty(int rows, int columns, std::string answer = "\x1B[?62;22c",
+            const char* colorTerm = "truecolor")
       : pty_(rows, columns, std::move(answer)), model_(rows, columns) {
-    ::setenv("COLORTERM", "truecolor", 1);
-    host_ = std::move(services::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
+    if (colorTerm != nullptr) {
+      ::setenv("COLORTERM", colorTerm, 1);
+    } else {
+      ::unsetenv("COLORTERM");
+    }
+    host_ = std::move(hosts::terminal::MakeTerminalHost(pty_.Slave(), pty_.Slave()).host);
     EXPECT_NE(host_, nullptr);
-    pty_.Take();  // the set-up and the questions
+    setUp_ = pty_.Take();  // the set-up and the questions
   }
   ~HostOnPty() {
     if (host_) host_->Restore();
@@ -106,13 +121,28 @@ class HostOnPty {
   HostOnPty(const HostOnPty&) = delete;
   HostOnPty& operator=(const HostOnPty&) = delete;
 
+  // What the host wrote before the first screen: its set-up and its questions.
+  const std::string& SetUp() const { return setUp_; }
+  // What the host writes as it puts the terminal back.
+  std::string Restored() {
+    host_->Restore();
+    return pty_.Take();
+  }
   // What the host writes to show `display`, as it wrote it.
-  std::string Written(const services::Display& display) {
+  std::string Written(const pc::Display& display) {
     host_->PresentNow(display);
     return pty_.Take();
   }
+  // What the host writes once the terminal is resized (the pseudo-terminal is not this
+  // process's own terminal, so the SIGWINCH is sent here).
+  std::string Resized(int rows, int columns) {
+    pty_.Resize(rows, columns);
+    ::raise(SIGWINCH);
+    host_->Poll(0.05);
+    return pty_.Take();
+  }
   // The model terminal once it has read that.
-  const ModelTerminal& Show(const services::Display& display) {
+  const ModelTerminal& Show(const pc::Display& display) {
     model_.Feed(Written(display));
     return model_;
   }
@@ -120,7 +150,8 @@ class HostOnPty {
  private:
   PtyTerminal pty_;
   ModelTerminal model_;
-  std::unique_ptr<services::Host> host_;
+  std::unique_ptr<pc::Host> host_;
+  std::string setUp_;
 };
 
 }  // namespace support

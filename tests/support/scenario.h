@@ -49,7 +49,7 @@ class TempDir {
 struct ScenarioOptions {
   std::filesystem::path directory;  // required: the program's current directory
   std::string keys;                 // a key script
-  services::Adapter adapter = services::Adapter::All;
+  pc::Adapter adapter = pc::Adapter::All;
   double startTime = 12 * 3600.0;
   std::string program = "glystart";
   std::optional<std::string> date = "2026-12-22";
@@ -61,7 +61,7 @@ struct ScenarioOptions {
 inline int ErrorOf(const std::function<void()>& statement) {
   try {
     statement();
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     return e.number();
   }
   return 0;
@@ -91,51 +91,51 @@ inline std::vector<std::string> FolderNames(const std::filesystem::path& folder)
 
 // A finished run: the machine is kept so that the test can read its display.
 struct Scenario {
-  std::unique_ptr<services::HeadlessHost> host;
-  std::unique_ptr<services::Machine> pc;
+  std::unique_ptr<hosts::headless::HeadlessHost> host;
+  std::unique_ptr<pc::Machine> pc;
   bool waiting = false;  // the run stopped because the script ran out while it waited
   bool ended = false;    // the program returned
 
-  const services::Display& display() const { return pc->display(); }
+  const pc::Display& display() const { return pc->display(); }
 };
 
-inline std::unique_ptr<Scenario> RunScenario(
-    const ScenarioOptions& o, const std::function<void(services::Machine&)>& program) {
+inline std::unique_ptr<Scenario> RunScenario(const ScenarioOptions& o,
+                                             const std::function<void(pc::Machine&)>& program) {
   auto s = std::make_unique<Scenario>();
-  s->host = std::make_unique<services::HeadlessHost>(o.startTime);
-  services::MachineOptions mo;
+  s->host = std::make_unique<hosts::headless::HeadlessHost>(o.startTime);
+  pc::MachineOptions mo;
   mo.adapter = o.adapter;
   mo.directory = o.directory;
   mo.program = o.program;
-  mo.keys = services::ParseKeyScript(o.keys);
+  mo.keys = pc::ParseKeyScript(o.keys);
   mo.date = o.date;
   mo.nativePrograms = o.nativePrograms;
-  if (o.snapshots) mo.snapshots = services::SnapshotsInto(*o.snapshots);
-  s->pc = std::make_unique<services::Machine>(*s->host, std::move(mo));
+  if (o.snapshots) mo.snapshots = snapshot::SnapshotsInto(*o.snapshots);
+  s->pc = std::make_unique<pc::Machine>(*s->host, std::move(mo));
   try {
     program(*s->pc);
     s->ended = true;
-  } catch (const services::ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
     s->waiting = true;
   }
   return s;
 }
 
 // Row `row` (1-based) of the text grid as CP437 bytes, `columns` long.
-inline std::string RowText(const services::Display& d, int row) {
+inline std::string RowText(const pc::Display& d, int row) {
   std::string out;
   for (int c = 1; c <= d.columns; ++c) out += static_cast<char>(d.At(row, c).ch);
   return out;
 }
 
 // The text at (row, column), `length` characters.
-inline std::string TextAt(const services::Display& d, int row, int column, int length) {
+inline std::string TextAt(const pc::Display& d, int row, int column, int length) {
   return RowText(d, row).substr(static_cast<std::size_t>(column - 1),
                                 static_cast<std::size_t>(length));
 }
 
 // True when the row holds `text` starting at `column`.
-inline bool HasTextAt(const services::Display& d, int row, int column, std::string_view text) {
+inline bool HasTextAt(const pc::Display& d, int row, int column, std::string_view text) {
   return TextAt(d, row, column, static_cast<int>(text.size())) == text;
 }
 

@@ -3,11 +3,11 @@
 
 namespace {
 
-using services::PixelAt;
+using pc::PixelAt;
 using viewer_test::GlyphMismatches;
 
 // Any set pixel in a box of the screen.
-bool AnySet(const services::Display& d, int x0, int y0, int x1, int y1) {
+bool AnySet(const pc::Display& d, int x0, int y0, int x1, int y1) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       if (PixelAt(d, x, y) > 0) return true;
@@ -19,7 +19,7 @@ TEST(ColourDemo, Screen2TurnsTheBackgroundBlueAndThenTheForegroundGreen) {
   viewer_test::MakeDemoFile(dir.path(), "QB2V3CGA.AGI");
   auto s = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), "\"a\""));
   ASSERT_TRUE(s->waiting);
-  const services::Display& d = s->display();
+  const pc::Display& d = s->display();
   EXPECT_EQ(d.paletteMap[0], 1U);
   EXPECT_EQ(d.paletteMap[1], 10U);
   EXPECT_TRUE(AnySet(d, 40, 8, 440, 15)) << "the note on the second line";
@@ -29,10 +29,10 @@ TEST(ColourDemo, Screen2WithoutAPaletteHasNoNoteAndKeepsItsColours) {
   support::TempDir dir;
   viewer_test::MakeDemoFile(dir.path(), "QB2V3CGA.AGI");
   auto o = viewer_test::ViewerOptions(dir.path(), "\"a\"");
-  o.adapter = services::Adapter::Cga;
+  o.adapter = pc::Adapter::Cga;
   auto s = viewer_test::RunWholeViewer(o);
   ASSERT_TRUE(s->waiting);
-  const services::Display& d = s->display();
+  const pc::Display& d = s->display();
   EXPECT_EQ(d.mode, 2);
   EXPECT_EQ(d.paletteMap[0], 0U);
   EXPECT_EQ(d.paletteMap[1], 15U);
@@ -57,10 +57,10 @@ TEST_P(ColourPass, LastPassSetsColoursAndImages) {
   viewer_test::MakeDemoFiles(dir.path(), p.files);
   auto s = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), p.key));
   ASSERT_TRUE(s->waiting);
-  const services::Display& d = s->display();
+  const pc::Display& d = s->display();
   EXPECT_EQ(d.fg, p.foreground);
   EXPECT_EQ(d.paletteMap[0], p.backdrop);
-  const services::Font& font = services::FontFor(8, p.cellHeight);
+  const pc::Font& font = pc::FontFor(8, p.cellHeight);
   const int y = static_cast<int>(48 * p.yScale);
   EXPECT_EQ(GlyphMismatches(d, font, 'A', 112, y, p.imageColour, 0), 0);
 }

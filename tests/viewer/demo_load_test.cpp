@@ -18,7 +18,7 @@ TEST(DemoLoad, FitOfTheLoadFromWhatBloadFound) {
       {100, 150, 100, LoadFit::Long},  // bytes after the recorded length
   };
   for (const auto& [recorded, data, loaded, fit] : cases) {
-    services::BloadResult r;
+    base::BloadResult r;
     r.recordedLength = recorded;
     r.dataLength = data;
     r.bytesLoaded = loaded;

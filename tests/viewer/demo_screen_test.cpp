@@ -6,7 +6,7 @@
 
 namespace {
 
-using services::PixelAt;
+using pc::PixelAt;
 using viewer_test::GlyphMismatches;
 
 struct Letter {
@@ -33,9 +33,9 @@ TEST_P(DemoScreen, TableRulerAndWaveShowTheFilesImages) {
   const std::string keys = std::string(l.key) + (l.mode == 3 ? " \"H\"" : "");
   auto s = viewer_test::RunWholeViewer(viewer_test::ViewerOptions(dir.path(), keys));
   ASSERT_TRUE(s->waiting);
-  const services::Display& d = s->display();
+  const pc::Display& d = s->display();
   ASSERT_EQ(d.mode, l.mode);
-  const services::Font& font = services::FontFor(l.cellWidth, l.cellHeight);
+  const pc::Font& font = pc::FontFor(l.cellWidth, l.cellHeight);
   const auto X = [&](double n) { return Round(n * l.xScale); };
   const auto Y = [&](double n) { return Round(n * l.yScale); };
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-using services::PixelAt;
+using pc::PixelAt;
 
 // One demonstration, from the menu key to the end of its exit wait.
 void OneDemonstration(viewer::Viewer& v) {

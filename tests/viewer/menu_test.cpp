@@ -231,7 +231,7 @@ TEST(DemoSetUp, MissingFileOffersARetryAndAnyOtherKeyGoesBack) {
 TEST(DemoSetUp, ModeTheDisplayCannotShowIsReportedAndTheMenuReturns) {
   support::TempDir dir;
   auto o = viewer_test::ViewerOptions(dir.path(), "\"e\"");
-  o.adapter = services::Adapter::Ega;
+  o.adapter = pc::Adapter::Ega;
   auto s = viewer_test::RunWholeViewer(o);
   ASSERT_TRUE(s->waiting);
   EXPECT_TRUE(

@@ -44,7 +44,7 @@ inline void MakeDemoFile(const std::filesystem::path& dir, std::string_view name
   support::ScenarioOptions o;
   o.directory = dir;
   auto s = support::RunScenario(
-      o, [&](services::Machine& pc) { EXPECT_EQ(maker::MakeImageFile(pc, *contents), name); });
+      o, [&](pc::Machine& pc) { EXPECT_EQ(maker::MakeImageFile(pc, *contents), name); });
   ASSERT_TRUE(s->ended);
   ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
@@ -65,7 +65,7 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 struct ViewerRun {
   std::unique_ptr<support::Scenario> scenario;
   std::unique_ptr<viewer::Viewer> viewer;
-  const services::Display& display() const { return scenario->display(); }
+  const pc::Display& display() const { return scenario->display(); }
 };
 
 inline support::ScenarioOptions ViewerOptions(const std::filesystem::path& dir, std::string keys) {
@@ -79,7 +79,7 @@ inline support::ScenarioOptions ViewerOptions(const std::filesystem::path& dir, 
 inline ViewerRun RunParts(const support::ScenarioOptions& o,
                           const std::function<void(viewer::Viewer&)>& body) {
   ViewerRun run;
-  run.scenario = support::RunScenario(o, [&](services::Machine& pc) {
+  run.scenario = support::RunScenario(o, [&](pc::Machine& pc) {
     run.viewer = std::make_unique<viewer::Viewer>(viewer::Viewer{pc});
     body(*run.viewer);
   });
@@ -88,21 +88,19 @@ inline ViewerRun RunParts(const support::ScenarioOptions& o,
 
 // The whole program.
 inline std::unique_ptr<support::Scenario> RunWholeViewer(const support::ScenarioOptions& o) {
-  return support::RunScenario(o, [](services::Machine& pc) { viewer::RunViewer(pc); });
+  return support::RunScenario(o, [](pc::Machine& pc) { viewer::RunViewer(pc); });
 }
 
 // How many pixels of the glyph of `code`, placed at (x, y), differ from what the screen shows
 // there. `on` and `off` are the attributes expected for set and clear glyph pixels; the
 // columns from firstColumn and the rows above `rows` are compared.
-inline int GlyphMismatches(const services::Display& d, const services::Font& font,
-                           std::uint8_t code, int x, int y, int on, int off, int firstColumn = 0,
-                           int rows = -1) {
+inline int GlyphMismatches(const pc::Display& d, const pc::Font& font, std::uint8_t code, int x,
+                           int y, int on, int off, int firstColumn = 0, int rows = -1) {
   if (rows < 0) rows = font.height;
   int mismatches = 0;
   for (int row = 0; row < rows; ++row)
     for (int col = firstColumn; col < font.width; ++col)
-      if (services::PixelAt(d, x + col, y + row) != (font.Pixel(code, col, row) ? on : off))
-        ++mismatches;
+      if (pc::PixelAt(d, x + col, y + row) != (font.Pixel(code, col, row) ? on : off)) ++mismatches;
   return mismatches;
 }
 

@@ -217,6 +217,8 @@ class SheetTest(PageTestCase):
         paint(red, ord("A"), 1, 2, (0xFF, 0, 0))
         cropped = original.crop((0, 0, original.width, original.height - 4))
         nearest = 'the choice "any other colour counts as the nearer" (beside the upload)'
+        sheet = self.native_sheet(FILE)
+        claims = sheet[:33] + (989855815).to_bytes(4, "big") + b"tEXt" + b"x" * 100 + sheet[33:]
 
         def refused(name, png):
             """glyforge import's reason, in the page's words."""
@@ -228,14 +230,19 @@ class SheetTest(PageTestCase):
             ("red.png", png_bytes(red), refused("red.png", png_bytes(red))),
             ("cropped.png", png_bytes(cropped), refused("cropped.png", png_bytes(cropped))),
             ("notes.png", b"hello, no picture", "notes.png is not a PNG picture. Not added."),
-            ("cut.png", png_bytes(original)[:2000],
-             "cut.png: not added, the browser cannot decode it as a picture."),
+            # a chunk that claims more than the file holds is refused before the browser
+            # decodes anything: a file cut short, or one claiming nearly a gigabyte of text
+            ("cut.png", png_bytes(original)[:2000], refused("cut.png", png_bytes(original)[:2000])),
+            ("claims.png", claims, refused("claims.png", claims)),
             ("huge.png", bytes.fromhex("89504e470d0a1a0a0000000d49484452") +
              (40000).to_bytes(4, "big") * 2 + bytes(5) + bytes(4),
              "huge.png is 40000 x 40000 pixels, far larger than any sheet. Not added."),
         ]
         self.assertIn("is #FF0000; in this layer a pixel is #FF55FF (set) or #000000 (clear)", cases[0][2])
         self.assertIn("was it resized, cropped or extended? Not added.", cases[1][2])
+        self.assertIn("is not a PNG picture that can be read (its IDAT chunk at byte", cases[3][2])
+        self.assertIn("(its tEXt chunk at byte 33 claims 989855815 bytes, but the file holds",
+                      cases[4][2])
         for name, data, message in cases:
             self.add({name: data})
             self.assertEqual(self.note(), message)

@@ -10,7 +10,7 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace app {
 
 enum class HostChoice { Automatic, Window, Terminal, Headless };
 
@@ -18,13 +18,13 @@ struct HostCandidate {
   std::string name;  // "window"
   // Why the host is not worth trying at all (no display named), or nullopt to try it.
   std::function<std::optional<std::string>()> absent;
-  std::function<OpenedHost()> open;
+  std::function<pc::OpenedHost()> open;
 };
 
 // What the automatic choice came to: the host, or none and why each candidate could not
 // serve, as "name: reason".
 struct ChosenHost {
-  std::unique_ptr<Host> host;
+  std::unique_ptr<pc::Host> host;
   std::vector<std::string> reasons;
 };
 
@@ -37,4 +37,4 @@ ChosenHost ChooseHost(std::span<const HostCandidate> candidates,
 // The window, then the terminal.
 std::vector<HostCandidate> StandardCandidates(const std::string& title);
 
-}  // namespace services
+}  // namespace app

@@ -3,17 +3,17 @@
 
 #include <algorithm>
 
-namespace services {
+namespace hosts::headless {
 
 HeadlessHost::HeadlessHost(double startTime) : start_(startTime) {}
 
-void HeadlessHost::Present(const Display& display) {
+void HeadlessHost::Present(const pc::Display& display) {
   if (display.version == lastVersion_) return;
   lastVersion_ = display.version;
   ++presents_;
 }
 
-std::optional<Key> HeadlessHost::Poll(double maxWait) {
+std::optional<pc::Key> HeadlessHost::Poll(double maxWait) {
   elapsed_ += std::max(0.0, maxWait);
   return std::nullopt;
 }
@@ -22,4 +22,4 @@ double HeadlessHost::Now() { return start_ + elapsed_; }
 
 void HeadlessHost::Tone(double hz, double seconds) { tones_.emplace_back(hz, seconds); }
 
-}  // namespace services
+}  // namespace hosts::headless

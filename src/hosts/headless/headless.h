@@ -8,14 +8,14 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::headless {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public pc::Host {
  public:
   explicit HeadlessHost(double startTime = 12 * 3600.0);
 
-  void Present(const Display& display) override;
-  std::optional<Key> Poll(double maxWait) override;  // advances the clock by maxWait
+  void Present(const pc::Display& display) override;
+  std::optional<pc::Key> Poll(double maxWait) override;  // advances the clock by maxWait
   double Now() override;
   void Tone(double hz, double seconds) override;
   void Suspend() override {}
@@ -34,4 +34,4 @@ class HeadlessHost : public Host {
   std::vector<std::pair<double, double>> tones_;
 };
 
-}  // namespace services
+}  // namespace hosts::headless

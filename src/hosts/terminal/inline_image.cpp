@@ -11,7 +11,7 @@
 #include "pc/display/render.h"
 #include "snapshot/snapshot.h"
 
-namespace services {
+namespace hosts::terminal {
 
 std::string Base64(std::string_view bytes) {
   static constexpr std::string_view kDigits =
@@ -34,13 +34,13 @@ std::string Base64(std::string_view bytes) {
 std::string EncodeInlineImage(std::span<const std::uint32_t> pixels, int width, int height,
                               int columns, int rows) {
   if (width <= 0 || height <= 0 || columns <= 0 || rows <= 0) return {};
-  Frame frame;
+  pc::Frame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels.assign(pixels.begin(), pixels.end());
   std::string png;
   try {
-    png = EncodePng(frame);
+    png = snapshot::EncodePng(frame);
   } catch (const std::runtime_error&) {
     return {};  // no picture this time; the next frame tries again
   }
@@ -49,4 +49,4 @@ std::string EncodeInlineImage(std::span<const std::uint32_t> pixels, int width, 
       columns, rows, Base64(png));
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -10,21 +10,22 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr int kBand = 6;
-constexpr std::size_t kRegisters = 256;
+constexpr auto kRegisters = static_cast<std::size_t>(kSixelRegisters);
 
 // The colour registers a picture needs, and each pixel's register.
 struct Palette {
+  std::size_t room = kRegisters;  // the registers the terminal has
   std::vector<std::uint32_t> colours;
   int RegisterOf(std::uint32_t rgb) {
     if (!colours.empty() && colours[last] == rgb) return static_cast<int>(last);
     for (std::size_t i = 0; i < colours.size(); ++i) {
       if (colours[i] == rgb) return static_cast<int>(last = i);
     }
-    if (colours.size() < kRegisters) {
+    if (colours.size() < room) {
       colours.push_back(rgb);
       return static_cast<int>(last = colours.size() - 1);
     }
@@ -67,13 +68,15 @@ void PutRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int height) {
+std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int height,
+                        int registerCount) {
   std::string out;
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return out;
   }
   Palette palette;
+  palette.room = static_cast<std::size_t>(std::clamp(registerCount, 2, kSixelRegisters));
   std::vector<std::uint8_t> registers(pixels.size());
   for (std::size_t i = 0; i < registers.size(); ++i) {
     registers[i] = static_cast<std::uint8_t>(palette.RegisterOf(pixels[i]));
@@ -121,4 +124,4 @@ std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int he
   return out;
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -32,13 +32,14 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_keys.h"
 #include "hosts/terminal/private/terminal_picture.h"
-#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_signals.h"
+#include "hosts/terminal/private/terminal_symbol_text.h"
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "pc/display/render.h"
+#include "pc/display/screen_text.h"
 #include "pc/local_clock.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 constexpr int kPcRows = 25;
@@ -61,10 +62,20 @@ constexpr std::string_view kDefaultCursor = "\x1B[0 q";
 constexpr std::string_view kLeave = "\x1B[0m\x1B[?7h\x1B[?25h\x1B[?1049l";
 constexpr std::string_view kDeleteKittyImages = "\x1B_Ga=d\x1B\\";
 // The questions whose answers say what the terminal can show: a kitty image query, the
-// cell size in pixels, the terminal's name and version (XTVERSION), and the device
-// attributes (the answer always comes, and comes last).
+// cell size in pixels, the terminal's name and version (XTVERSION), the largest sixel image
+// and the number of colour registers (XTSMGRAPHICS), and the device attributes (the answer
+// always comes, and comes last).
 constexpr std::string_view kKittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
 constexpr std::string_view kCellSizeQuery = "\x1B[16t";
+constexpr std::string_view kSixelLimitsQuery = "\x1B[?2;1S\x1B[?1;1S";
+// Where the environment does not say the terminal has 24-bit colour: a direct colour set,
+// then asked back (DECRQSS; a terminal without them answers another colour or nothing), and
+// whether colour 1 of the palette can be read (OSC 4), which says it can be set too.
+constexpr std::string_view kColourQuery = "\x1B[38;2;1;2;3m\x1BP$qm\x1B\\\x1B[0m\x1B]4;1;?\x1B\\";
+// What XTSMGRAPHICS answers may say and still be taken: fewer pixels or registers than this
+// is no terminal's (a garbled answer).
+constexpr int kFewestSixelPixels = 16;
+constexpr int kFewestRegisters = 2;
 constexpr std::string_view kVersionQuery = "\x1B[>0q";
 constexpr std::string_view kAttributesQuery = "\x1B[c";
 // The terminals whose XTVERSION answer begins so show iTerm2's inline images.
@@ -80,7 +91,7 @@ constexpr std::array<std::string_view, 4> kTooSmall = {
 };
 
 // Ctrl+C as the terminal sends it in raw mode.
-constexpr Key kCtrlC = Key::Char(3);
+constexpr pc::Key kCtrlC = pc::Key::Char(3);
 
 // `text` in lines of at most `width` columns, broken at blanks (a word longer than a line
 // is cut).
@@ -148,8 +159,38 @@ struct ProbeAnswer {
   bool inlineImages = false;  // iTerm2's protocol
   int cellWidth = 0;
   int cellHeight = 0;
+  SixelLimits sixelLimits;    // the defaults where the terminal did not answer
+  bool directColour = false;  // the direct colour set came back
+  bool palette = false;       // the palette's colour 1 was read
   std::string typed;
 };
+
+// The SGR state DECRQSS answered ("0;38:2::1:2:3", or with semicolons) holds the direct
+// colour 1, 2, 3 asked.
+bool HoldsDirectColour(std::string_view sgr) {
+  for (const std::string_view colour : {"38:2::1:2:3", "38:2:1:2:3", "38;2;1;2;3"}) {
+    if (sgr.find(colour) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// An XTSMGRAPHICS answer, "?Pi;Ps;Pv...": item 1 the colour registers, item 2 the largest
+// sixel geometry; status 0 is success.
+void TakeSixelLimits(std::string_view body, SixelLimits& limits) {
+  int item = 0;
+  int status = -1;
+  int first = 0;
+  int second = 0;
+  // At most five digits each: a longer number is no limit (and would overflow).
+  const int got =
+      std::sscanf(std::string(body).c_str(), "?%1d;%1d;%5d;%5d", &item, &status, &first, &second);
+  if (got < 3 || status != 0) return;
+  if (item == 1 && first >= kFewestRegisters) limits.registers = first;
+  if (item == 2 && got == 4 && first >= kFewestSixelPixels && second >= kFewestSixelPixels) {
+    limits.width = first;
+    limits.height = second;
+  }
+}
 
 // Take the answers out of what was read; returns true once the attributes have come.
 bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
@@ -162,6 +203,17 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       if (end == std::string_view::npos) break;
       answer.kitty = answer.kitty || rest.substr(0, end).find(";OK") != std::string_view::npos;
       length = end + 2;
+    } else if (rest.starts_with("\x1BP1$r") || rest.starts_with("\x1BP0$r")) {  // DECRQSS
+      const std::size_t end = rest.find("\x1B\\");
+      if (end == std::string_view::npos) break;
+      answer.directColour =
+          answer.directColour || (rest[2] == '1' && HoldsDirectColour(rest.substr(0, end)));
+      length = end + 2;
+    } else if (rest.starts_with("\x1B]4;")) {  // a palette colour, ended by ST or BEL
+      const std::size_t end = rest.find_first_of("\a\\");
+      if (end == std::string_view::npos) break;
+      answer.palette = true;
+      length = end + 1;
     } else if (rest.starts_with("\x1BP>|")) {  // XTVERSION: "ESC P >| name version ESC \"
       const std::size_t end = rest.find("\x1B\\");
       if (end == std::string_view::npos) break;
@@ -171,10 +223,14 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
       }
       length = end + 2;
     } else if (rest.starts_with("\x1B[?") || rest.starts_with("\x1B[6;")) {
-      const std::size_t end = rest.find_first_of("ct", 2);
-      if (end == std::string_view::npos) break;
+      // A control sequence: parameters, then a final character.
+      std::size_t end = 2;
+      while (end < rest.size() && (rest[end] < '@' || rest[end] > '~')) ++end;
+      if (end == rest.size()) break;  // the rest is still to come
       const std::string_view body = rest.substr(2, end - 2);
-      if (rest[end] == 'c') {
+      if (rest[end] == 'S' && body.starts_with('?')) {
+        TakeSixelLimits(body, answer.sixelLimits);
+      } else if (rest[end] == 'c' && body.starts_with('?')) {
         // Device attributes: "?62;4;22": attribute 4 is sixel graphics.
         for (std::size_t p = 1; p < body.size();) {
           const std::size_t q = std::min(body.find(';', p), body.size());
@@ -182,7 +238,7 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
           p = q + 1;
         }
         done = true;
-      } else {
+      } else if (rest[end] == 't') {
         int height = 0;
         int width = 0;
         // At most five digits each: a longer number is no cell size (and would overflow).
@@ -190,6 +246,9 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
           answer.cellWidth = width;
           answer.cellHeight = height;
         }
+      } else {
+        ++at;  // no answer: typed keys
+        continue;
       }
       length = end + 1;
     } else {
@@ -201,17 +260,19 @@ bool TakeAnswers(std::string& bytes, ProbeAnswer& answer) {
   return done;
 }
 
-ProbeAnswer ProbeTerminal(int in, int out) {
+ProbeAnswer ProbeTerminal(int in, int out, bool askColours) {
   ProbeAnswer answer;
   std::string query;
+  if (askColours) query += kColourQuery;
   if (KittyQuestionLeavesNoTrace()) query += kKittyQuery;
   query += kCellSizeQuery;
   if (!LinuxConsole()) query += kVersionQuery;
+  query += kSixelLimitsQuery;
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
-  const double deadline = Monotonic() + kProbeTimeout;
-  for (double now = Monotonic(); now < deadline; now = Monotonic()) {
+  const double deadline = pc::Monotonic() + kProbeTimeout;
+  for (double now = pc::Monotonic(); now < deadline; now = pc::Monotonic()) {
     pollfd fd{in, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(std::ceil((deadline - now) * 1000))) <= 0) continue;
     std::array<char, 512> buffer{};
@@ -241,17 +302,30 @@ termios RawModes(termios modes) {
 // What the terminal shows now.
 enum class Showing { Nothing, Text, Symbols, Image, TooSmall };
 
-class TerminalHost : public Host {
+class TerminalHost : public pc::Host {
  public:
   TerminalHost(int in, int out, const termios& saved) : in_(in), out_(out), saved_(saved) {
-    screen_.depth = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
+    const ColourDepth named = ChooseColourDepth(Env("COLORTERM"), Env("TERM"));
+    screen_.depth = named;
     decoder_.sequences = TerminfoKeys(Env("TERM"));
     cursorShape_ = !LinuxConsole();
     leave_ = std::string(kLeave);
     if (cursorShape_) leave_.insert(0, kDefaultCursor);
     wakeFd_ = InstallTerminalSignals(in_, out_, saved_, leave_);
     EnterRawMode();
-    const ProbeAnswer answer = ProbeTerminal(in_, out_);
+    // The Linux console reads ESC P and ESC ] as palette commands of its own: not asked.
+    const ProbeAnswer answer =
+        ProbeTerminal(in_, out_, named != ColourDepth::TrueColour && !LinuxConsole());
+    // 24-bit colour where the terminal showed it has it; else the PC's colours in the
+    // terminal's 16 where it lets its palette be set, put back at every ending.
+    if (answer.directColour) {
+      screen_.depth = ColourDepth::TrueColour;
+    } else if (answer.palette && named != ColourDepth::TrueColour) {
+      screen_.depth = ColourDepth::Sixteen;
+      palette_ = PcPaletteSequences();
+      leave_.insert(0, kTerminalPaletteBack);
+      WriteAll(out_, palette_);
+    }
     // Kitty's images, then iTerm2's inline images where the terminal names itself as one
     // that shows them (a PNG: exact pixels, whatever its sixel support), then sixels.
     pixelMode_ = answer.kitty          ? PixelMode::Kitty
@@ -260,17 +334,16 @@ class TerminalHost : public Host {
                                        : PixelMode::Symbols;
     probedCellWidth_ = answer.cellWidth;
     probedCellHeight_ = answer.cellHeight;
+    painter_.SetSixelLimits(answer.sixelLimits);
     if (!answer.typed.empty()) Decode(answer.typed);
-    if (pixelMode_ == PixelMode::Kitty) {
-      leave_.insert(0, kDeleteKittyImages);
-      SetTerminalLeave(leave_);
-    }
+    if (pixelMode_ == PixelMode::Kitty) leave_.insert(0, kDeleteKittyImages);
+    SetTerminalLeave(leave_);
     MeasureTerminal();
   }
 
   ~TerminalHost() override { Restore(); }
 
-  void Present(const Display& display) override {
+  void Present(const pc::Display& display) override {
     if (!raw_) return;
     if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
     shown_ = display;
@@ -278,18 +351,18 @@ class TerminalHost : public Host {
     DrawIfDue();
   }
 
-  void PresentNow(const Display& display) override {
+  void PresentNow(const pc::Display& display) override {
     Present(display);
     DrawIfDue(/*atOnce=*/true);
   }
 
-  std::optional<Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     if (!raw_) return std::nullopt;
-    const double deadline = Monotonic() + std::max(0.0, maxWait);
+    const double deadline = pc::Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
       EndIfAsked();
-      const double now = Monotonic();
-      for (const Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
+      const double now = pc::Monotonic();
+      for (const pc::Key& key : ExpireKeys(decoder_, now)) keys_.push_back(key);
       if (Hidden()) keys_.clear();  // typed at the notice, not at the screen behind it
       if (!keys_.empty()) return TakeKey();
       DrawIfDue();
@@ -302,14 +375,14 @@ class TerminalHost : public Host {
     if (endTaken_) return;
     if (!ctrlCTyped_ && (wakeFd_ < 0 || !TerminalEndAsked())) return;
     endTaken_ = true;  // once: the program's way out goes on undisturbed
-    throw HostClosed{};
+    throw base::HostClosed{};
   }
 
-  double Now() override { return SecondsSinceLocalMidnight(); }
+  double Now() override { return pc::SecondsSinceLocalMidnight(); }
 
   void Tone(double hz, double) override {
     if (!raw_ || hz <= 0) return;
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (now - lastBell_ < kBellInterval) return;
     lastBell_ = now;
     WriteAll(out_, "\a");
@@ -344,10 +417,11 @@ class TerminalHost : public Host {
   bool ctrlCTyped_ = false;  // Ctrl+C, where no signal handler records the end
   bool cursorShape_ = true;
   std::string leave_;
+  std::string palette_;  // sets the terminal's palette to the PC's colours, where it can
   int wakeFd_ = -1;
 
   KeyDecoder decoder_;
-  std::deque<Key> keys_;
+  std::deque<pc::Key> keys_;
 
   TermScreen screen_;
   Showing showing_ = Showing::Nothing;
@@ -359,10 +433,10 @@ class TerminalHost : public Host {
   int cellHeight_ = kDefaultCellHeight;
   PictureArea pictureArea_;
   PicturePainter painter_;
-  Display shown_;
+  pc::Display shown_;
   bool dirty_ = false;
   double lastPicture_ = -1;
-  Frame frame_;
+  pc::Frame frame_;
   CellGrid grid_;
   std::string outBuffer_;
   double lastBell_ = -1;
@@ -374,6 +448,7 @@ class TerminalHost : public Host {
     ::tcsetattr(in_, TCSAFLUSH, &raw);
     std::string enter(kEnter);
     if (cursorShape_) enter += kUnderlineCursor;
+    enter += palette_;  // again after a child program, which had the terminal's own
     WriteAll(out_, enter);
     raw_ = true;
     if (wakeFd_ >= 0) SetTerminalSignalsActive(true);
@@ -417,7 +492,7 @@ class TerminalHost : public Host {
   // Ctrl+C is no key of the programs' screens: it ends the program as SIGINT does, and the
   // keys typed around it go with it (the program's way out takes none).
   void Decode(std::string_view bytes) {
-    for (const Key& key : DecodeKeys(decoder_, bytes, Monotonic())) {
+    for (const pc::Key& key : DecodeKeys(decoder_, bytes, pc::Monotonic())) {
       if (key != kCtrlC) {
         keys_.push_back(key);
         continue;
@@ -432,8 +507,8 @@ class TerminalHost : public Host {
     }
   }
 
-  Key TakeKey() {
-    const Key key = keys_.front();
+  pc::Key TakeKey() {
+    const pc::Key key = keys_.front();
     keys_.pop_front();
     return key;
   }
@@ -461,7 +536,7 @@ class TerminalHost : public Host {
     if (n > 0) {
       Decode(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      throw HostClosed{};  // the terminal hung up: nobody is left to type
+      throw base::HostClosed{};  // the terminal hung up: nobody is left to type
     }
   }
 
@@ -486,7 +561,8 @@ class TerminalHost : public Host {
   // of a text grid drawn as cells (text, or graphics in symbols); a pixel image scales.
   std::pair<int, int> Needed() const {
     if (shown_.Graphics() && pixelMode_ != PixelMode::Symbols) return {kPcColumns, kPcRows};
-    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, shown_.rows)};
+    const int rows = shown_.Graphics() ? pc::CharacterGridRows(shown_) : shown_.rows;
+    return {std::max(kPcColumns, shown_.columns), std::max(kPcRows, rows)};
   }
 
   bool Fits() const {
@@ -502,7 +578,7 @@ class TerminalHost : public Host {
   void DrawIfDue(bool atOnce = false) {
     if (!dirty_ || !raw_) return;
     if (shown_.text.empty()) return;  // nothing presented yet
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (!atOnce && shown_.Graphics() && showing_ != Showing::TooSmall &&
         now - lastPicture_ < kPictureInterval) {
       return;  // the next picture waits its turn
@@ -568,14 +644,14 @@ class TerminalHost : public Host {
   }
 
   void DrawPicture() {
-    RenderFrame(shown_, frame_, false);
+    pc::RenderFrame(shown_, frame_, false);
     if (pixelMode_ == PixelMode::Symbols) {
       const PictureArea area = SymbolArea(screen_.rows, screen_.columns, shown_);
       if (area != pictureArea_) showing_ = Showing::Nothing;  // a new size: clear first
       Show(Showing::Symbols);
       pictureArea_ = area;
-      const std::vector<PlacedCharacter> characters =
-          PlacedCharacters(shown_, area.rows, area.columns);
+      const std::vector<pc::PlacedCharacter> characters =
+          pc::PlacedCharacters(shown_, area.rows, area.columns);
       EraseCharacters(shown_, characters, frame_);
       painter_.Symbols(frame_, area.rows, area.columns, grid_);
       OverlayPrintedText(shown_, grid_, characters);
@@ -606,7 +682,7 @@ class TerminalHost : public Host {
 
 }  // namespace
 
-OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
+pc::OpenedHost MakeTerminalHost() { return MakeTerminalHost(STDIN_FILENO, STDOUT_FILENO); }
 
 std::optional<std::string> WhyNotATerminal(int input, int output) {
   if (!::isatty(input)) return "standard input is not a terminal";
@@ -614,7 +690,7 @@ std::optional<std::string> WhyNotATerminal(int input, int output) {
   return std::nullopt;
 }
 
-OpenedHost MakeTerminalHost(int input, int output) {
+pc::OpenedHost MakeTerminalHost(int input, int output) {
   if (auto why = WhyNotATerminal(input, output)) return {nullptr, std::move(*why)};
   termios saved{};
   if (::tcgetattr(input, &saved) != 0) {
@@ -623,4 +699,4 @@ OpenedHost MakeTerminalHost(int input, int output) {
   return {std::make_unique<TerminalHost>(input, output, saved), {}};
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

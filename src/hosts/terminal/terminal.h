@@ -8,13 +8,13 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // Why the descriptors are not a terminal the host can use, or nullopt when they are.
 std::optional<std::string> WhyNotATerminal(int input, int output);
 // The host on standard input and output, or why they are not a terminal it can use.
-OpenedHost MakeTerminalHost();
+pc::OpenedHost MakeTerminalHost();
 // The same on a terminal's input and output descriptors (a pseudo-terminal, in tests).
-OpenedHost MakeTerminalHost(int input, int output);
+pc::OpenedHost MakeTerminalHost(int input, int output);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -14,7 +14,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/render.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // The terminal colour number (ANSI order: red is 1, blue 4) of each of the PC's 16 colours.
@@ -32,7 +32,7 @@ int NearestPcColour(std::uint32_t rgb) {
   for (int i = 0; i < 16; ++i) {
     int distance = 0;
     for (const int shift : {16, 8, 0}) {
-      const std::uint32_t pc = StandardRgb(static_cast<std::uint32_t>(i));
+      const std::uint32_t pc = pc::StandardRgb(static_cast<std::uint32_t>(i));
       const int d = Channel(rgb, shift) - Channel(pc, shift);
       distance += d * d;
     }
@@ -102,7 +102,7 @@ void SetPen(TermScreen& screen, const TermCell& cell, std::string& out) {
 void WriteCell(TermScreen& screen, int row, int column, const TermCell& cell, std::string& out) {
   MoveTo(screen, row, column, out);
   SetPen(screen, cell, out);
-  AppendUtf8(out, cell.ch);
+  base::AppendUtf8(out, cell.ch);
   screen.shown[Index(screen, row, column)] = cell;
   // At the last column the cursor stays put or wraps, as the terminal pleases.
   if (column + 1 < screen.columns) {
@@ -170,16 +170,26 @@ std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool backgrou
   return fmt::format("{}", base + ansi % 8);
 }
 
-void TextModeCells(const Display& display, CellGrid& out) {
+std::string PcPaletteSequences() {
+  std::string out;
+  for (std::size_t pc = 0; pc < kAnsiOfPc.size(); ++pc) {
+    const std::uint32_t rgb = pc::StandardRgb(static_cast<std::uint32_t>(pc));
+    fmt::format_to(std::back_inserter(out), "\x1B]4;{};rgb:{:02x}/{:02x}/{:02x}\x1B\\",
+                   kAnsiOfPc[pc], Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0));
+  }
+  return out;
+}
+
+void TextModeCells(const pc::Display& display, CellGrid& out) {
   out.rows = display.rows;
   out.columns = display.columns;
   out.cells.resize(static_cast<std::size_t>(display.rows) *
                    static_cast<std::size_t>(display.columns));
   for (std::size_t i = 0; i < out.cells.size() && i < display.text.size(); ++i) {
-    const Cell& cell = display.text[i];
-    const CellLook look = LookOf(display, cell);
-    out.cells[i] = TermCell{Cp437ToUnicode(cell.ch), display.rgb[look.fg], display.rgb[look.bg],
-                            look.underline};
+    const pc::Cell& cell = display.text[i];
+    const pc::CellLook look = pc::LookOf(display, cell);
+    out.cells[i] = TermCell{base::Cp437ToUnicode(cell.ch), display.rgb[look.fg],
+                            display.rgb[look.bg], look.underline};
   }
 }
 
@@ -225,4 +235,4 @@ void PlaceCursor(TermScreen& screen, std::optional<std::pair<int, int>> at, std:
   screen.cursorShown = show;
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

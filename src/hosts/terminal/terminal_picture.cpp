@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <chafa.h>
@@ -15,7 +17,7 @@
 
 extern char** environ;
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // The PC's screen is 4:3 in every mode, whatever its pixel count; the picture keeps that shape
@@ -45,7 +47,7 @@ ChafaPixelMode ChafaMode(PixelMode mode) {
 
 // The colour of frame pixels [x0, x1) x [y0, y1): the pixel itself, black for none, or the
 // average of several (their channels to sixteenths where they differ).
-std::uint32_t Average(const Frame& frame, int x0, int x1, int y0, int y1) {
+std::uint32_t Average(const pc::Frame& frame, int x0, int x1, int y0, int y1) {
   if (x1 <= x0 || y1 <= y0) return 0;
   const auto pixel = [&](int x, int y) {
     return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
@@ -186,7 +188,7 @@ struct PicturePainter::Chafa {
   // The cells `box` of `cells` (the whole frame in symbols) from the frame's pixels under
   // them. chafa scales those to the symbols' cells, smoothing across cell edges, so it is
   // given a margin of one cell around the box and only the box is taken from it.
-  void DrawSymbols(const Frame& frame, const CellBox& box, CellGrid& cells) {
+  void DrawSymbols(const pc::Frame& frame, const CellBox& box, CellGrid& cells) {
     const CellBox drawn{std::max(0, box.top - 1), std::max(0, box.left - 1),
                         std::min(cells.rows - 1, box.bottom + 1),
                         std::min(cells.columns - 1, box.right + 1)};
@@ -228,8 +230,8 @@ struct PicturePainter::Chafa {
   // thin strokes of text thin out instead of dropping away. Beyond the picture's pixels
   // (a whole-step scale short of the cells) the image is black. Sixels and inline images
   // are our own (exact colours); kitty images chafa's.
-  std::string PrintCells(const Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
-                         const CellBox& box, PixelMode wantMode) {
+  std::string PrintCells(const pc::Frame& frame, const PictureArea& area, int cellWidth,
+                         int cellHeight, const CellBox& box, PixelMode wantMode) {
     const int width = (box.right - box.left + 1) * cellWidth;
     const int height = (box.bottom - box.top + 1) * cellHeight;
     const int pictureWidth = area.pixelWidth > 0 ? area.pixelWidth : area.columns * cellWidth;
@@ -260,7 +262,7 @@ struct PicturePainter::Chafa {
     for (const auto& [y0, y1] : rowSpans) {
       for (const auto& [x0, x1] : columnSpans) *out++ = Average(frame, x0, x1, y0, y1);
     }
-    if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height);
+    if (wantMode == PixelMode::Sixel) return EncodeSixel(crop, width, height, limits.registers);
     if (wantMode == PixelMode::Iterm2) {
       return EncodeInlineImage(crop, width, height, box.right - box.left + 1,
                                box.bottom - box.top + 1);
@@ -277,8 +279,9 @@ struct PicturePainter::Chafa {
     return text;
   }
 
+  SixelLimits limits;
   // The last image sent whole or in pieces, and what it was sent for.
-  Frame shown;
+  pc::Frame shown;
   PictureArea shownArea;
   int shownCellWidth = 0;
   int shownCellHeight = 0;
@@ -287,14 +290,14 @@ struct PicturePainter::Chafa {
   std::vector<std::pair<int, int>> rowSpans;     // and rows
   std::vector<std::uint32_t> crop;               // a piece's pixels
   // The last frame drawn in symbols, and those symbols.
-  Frame symbolsFrame;
+  pc::Frame symbolsFrame;
   CellGrid symbolCells;
 };
 
 PicturePainter::PicturePainter() : chafa_(std::make_unique<Chafa>()) {}
 PicturePainter::~PicturePainter() = default;
 
-void PicturePainter::Symbols(const Frame& frame, int rows, int columns, CellGrid& out) {
+void PicturePainter::Symbols(const pc::Frame& frame, int rows, int columns, CellGrid& out) {
   Chafa& c = *chafa_;
   CellGrid& cells = c.symbolCells;
   if (rows <= 0 || columns <= 0 || frame.pixels.empty()) {
@@ -321,14 +324,44 @@ void PicturePainter::Symbols(const Frame& frame, int rows, int columns, CellGrid
   out = cells;
 }
 
-std::string PicturePainter::Image(const Frame& frame, const PictureArea& area, int cellWidth,
+std::string PicturePainter::Image(const pc::Frame& frame, const PictureArea& area, int cellWidth,
                                   int cellHeight, PixelMode mode) {
   if (area.rows <= 0 || area.columns <= 0 || frame.pixels.empty()) return {};
   return chafa_->PrintCells(frame, area, cellWidth, cellHeight,
                             CellBox{0, 0, area.rows - 1, area.columns - 1}, mode);
 }
 
-std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const PictureArea& area,
+namespace {
+
+// `count` cells cut into the fewest runs of at most `most` cells, as even as can be.
+std::vector<std::pair<int, int>> EvenRuns(int first, int count, int most) {
+  const int runs = (count + std::max(1, most) - 1) / std::max(1, most);
+  std::vector<std::pair<int, int>> out;  // first and last cell of each
+  out.reserve(static_cast<std::size_t>(std::max(0, runs)));
+  for (int k = 0; k < runs; ++k) {
+    out.emplace_back(first + k * count / runs, first + (k + 1) * count / runs - 1);
+  }
+  return out;
+}
+
+// The cells `box` as tiles of whole cells whose pixels each fit the sixel limits (a tile is
+// at least one cell, however small the limits).
+std::vector<CellBox> SixelTiles(const CellBox& box, int cellWidth, int cellHeight,
+                                const SixelLimits& limits) {
+  std::vector<CellBox> tiles;
+  for (const auto& [top, bottom] :
+       EvenRuns(box.top, box.bottom - box.top + 1, limits.height / std::max(1, cellHeight))) {
+    for (const auto& [left, right] :
+         EvenRuns(box.left, box.right - box.left + 1, limits.width / std::max(1, cellWidth))) {
+      tiles.push_back({top, left, bottom, right});
+    }
+  }
+  return tiles;
+}
+
+}  // namespace
+
+std::vector<ImagePiece> PicturePainter::ImageUpdate(const pc::Frame& frame, const PictureArea& area,
                                                     int cellWidth, int cellHeight, PixelMode mode) {
   Chafa& c = *chafa_;
   const bool sameImage = !c.shown.pixels.empty() && c.shownArea == area &&
@@ -336,17 +369,22 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const Pi
                          c.shownMode == mode && c.shown.width == frame.width &&
                          c.shown.height == frame.height;
   std::vector<ImagePiece> pieces;
+  if (area.rows <= 0 || area.columns <= 0 || frame.pixels.empty()) return pieces;
+  std::optional<CellBox> box = CellBox{0, 0, area.rows - 1, area.columns - 1};
+  bool whole = true;
   if (sameImage && (mode == PixelMode::Sixel || mode == PixelMode::Iterm2)) {
-    auto box = ChangedCells(c.shown, frame, area, cellWidth, cellHeight);
+    box = ChangedCells(c.shown, frame, area, cellWidth, cellHeight);
     if (!box) return pieces;
     const int cells = (box->bottom - box->top + 1) * (box->right - box->left + 1);
-    if (cells <= kLargestPiece * area.rows * area.columns) {
-      pieces.push_back({area.top + box->top, area.left + box->left,
-                        c.PrintCells(frame, area, cellWidth, cellHeight, *box, mode)});
-    }
+    whole = cells > kLargestPiece * area.rows * area.columns;
+    if (whole) box = CellBox{0, 0, area.rows - 1, area.columns - 1};
   }
-  if (pieces.empty()) {
-    pieces.push_back({area.top, area.left, Image(frame, area, cellWidth, cellHeight, mode), true});
+  const std::vector<CellBox> tiles = mode == PixelMode::Sixel
+                                         ? SixelTiles(*box, cellWidth, cellHeight, c.limits)
+                                         : std::vector<CellBox>{*box};
+  for (const CellBox& tile : tiles) {
+    pieces.push_back({area.top + tile.top, area.left + tile.left,
+                      c.PrintCells(frame, area, cellWidth, cellHeight, tile, mode), whole});
   }
   c.shown = frame;
   c.shownArea = area;
@@ -358,11 +396,17 @@ std::vector<ImagePiece> PicturePainter::ImageUpdate(const Frame& frame, const Pi
 
 void PicturePainter::Forget() { chafa_->shown.pixels.clear(); }
 
+void PicturePainter::SetSixelLimits(const SixelLimits& limits) {
+  if (chafa_->limits == limits) return;
+  chafa_->limits = limits;
+  Forget();
+}
+
 namespace {
 
 // The frame pixels that differ between two frames of one size: rows top..bottom, columns
 // left..right (inclusive), or nullopt when none does.
-std::optional<CellBox> ChangedPixels(const Frame& before, const Frame& after) {
+std::optional<CellBox> ChangedPixels(const pc::Frame& before, const pc::Frame& after) {
   const auto width = static_cast<std::size_t>(after.width);
   int top = -1, bottom = -1, left = after.width, right = -1;
   for (int y = 0; y < after.height; ++y) {
@@ -381,14 +425,14 @@ std::optional<CellBox> ChangedPixels(const Frame& before, const Frame& after) {
   return CellBox{top, left, bottom, right};
 }
 
-bool Comparable(const Frame& before, const Frame& after) {
+bool Comparable(const pc::Frame& before, const pc::Frame& after) {
   return before.width == after.width && before.height == after.height && !after.pixels.empty() &&
          before.pixels.size() == after.pixels.size();
 }
 
 }  // namespace
 
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows,
+std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after, int rows,
                                     int columns) {
   if (!Comparable(before, after) || rows <= 0 || columns <= 0) {
     return CellBox{0, 0, std::max(0, rows - 1), std::max(0, columns - 1)};
@@ -403,7 +447,7 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int
                  std::min(columns - 1, cell(pixels->right, columns, after.width) + 1)};
 }
 
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
+std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after,
                                     const PictureArea& area, int cellWidth, int cellHeight) {
   if (area.pixelWidth <= 0 || area.pixelHeight <= 0 || cellWidth <= 0 || cellHeight <= 0) {
     return ChangedCells(before, after, area.rows, area.columns);
@@ -413,14 +457,19 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
   }
   const std::optional<CellBox> pixels = ChangedPixels(before, after);
   if (!pixels) return std::nullopt;
-  // A whole-step picture is scaled up: the image pixels a frame pixel becomes end before
-  // the next one's begin, so no cell beyond them is touched.
-  const auto cell = [](int at, int size, int picture, int cellSize) {
-    return static_cast<int>(static_cast<std::int64_t>(at) * picture / size) / cellSize;
+  // A whole-step picture is scaled up: image pixel i shows frame pixel i * size / picture
+  // (rounded down), so frame pixel `at` becomes the image pixels from at * picture / size
+  // up to (at + 1) * picture / size, both rounded up, and no cell beyond them is touched.
+  // (Rounded down, the last would fall one short where the scale is no whole number, as
+  // 350 rows are in 960.)
+  const auto upTo = [](int at, int size, int picture) {
+    return static_cast<int>((static_cast<std::int64_t>(at) * picture + size - 1) / size);
   };
-  const auto last = [](int at, int size, int picture, int cellSize) {
-    const auto end = static_cast<int>(static_cast<std::int64_t>(at + 1) * picture / size);
-    return std::max(0, end - 1) / cellSize;
+  const auto cell = [&](int at, int size, int picture, int cellSize) {
+    return upTo(at, size, picture) / cellSize;
+  };
+  const auto last = [&](int at, int size, int picture, int cellSize) {
+    return std::max(0, upTo(at + 1, size, picture) - 1) / cellSize;
   };
   return CellBox{
       cell(pixels->top, after.height, area.pixelHeight, cellHeight),
@@ -429,4 +478,4 @@ std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
       std::min(area.columns - 1, last(pixels->right, after.width, area.pixelWidth, cellWidth))};
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

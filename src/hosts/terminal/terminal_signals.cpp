@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // Signals that ask the program to end, as closing a window does: the first is only recorded
@@ -221,4 +221,4 @@ void RemoveTerminalSignals() {
   r.installed.store(false);
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

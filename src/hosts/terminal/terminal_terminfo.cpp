@@ -9,26 +9,26 @@
 
 #include <term.h>
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 struct KeyCapability {
   const char* name;
-  Key key;
+  pc::Key key;
 };
 constexpr std::array<KeyCapability, 23> kKeyCapabilities = {{
-    {"kdch1", Key::Extended(Scan::Del)},  {"kcud1", Key::Extended(Scan::Down)},
-    {"kf1", Key::Extended(Scan::F1)},     {"kf10", Key::Extended(Scan::F10)},
-    {"kf2", Key::Extended(Scan::F2)},     {"kf3", Key::Extended(Scan::F3)},
-    {"kf4", Key::Extended(Scan::F4)},     {"kf5", Key::Extended(Scan::F5)},
-    {"kf6", Key::Extended(Scan::F6)},     {"kf7", Key::Extended(Scan::F7)},
-    {"kf8", Key::Extended(Scan::F8)},     {"kf9", Key::Extended(Scan::F9)},
-    {"khome", Key::Extended(Scan::Home)}, {"kich1", Key::Extended(Scan::Ins)},
-    {"kcub1", Key::Extended(Scan::Left)}, {"knp", Key::Extended(Scan::PgDn)},
-    {"kpp", Key::Extended(Scan::PgUp)},   {"kcuf1", Key::Extended(Scan::Right)},
-    {"kcuu1", Key::Extended(Scan::Up)},   {"kcbt", Key::Extended(Scan::ShiftTab)},
-    {"kend", Key::Extended(Scan::End)},   {"kf11", Key::Extended(Scan::F11)},
-    {"kf12", Key::Extended(Scan::F12)},
+    {"kdch1", pc::Key::Extended(pc::Scan::Del)},  {"kcud1", pc::Key::Extended(pc::Scan::Down)},
+    {"kf1", pc::Key::Extended(pc::Scan::F1)},     {"kf10", pc::Key::Extended(pc::Scan::F10)},
+    {"kf2", pc::Key::Extended(pc::Scan::F2)},     {"kf3", pc::Key::Extended(pc::Scan::F3)},
+    {"kf4", pc::Key::Extended(pc::Scan::F4)},     {"kf5", pc::Key::Extended(pc::Scan::F5)},
+    {"kf6", pc::Key::Extended(pc::Scan::F6)},     {"kf7", pc::Key::Extended(pc::Scan::F7)},
+    {"kf8", pc::Key::Extended(pc::Scan::F8)},     {"kf9", pc::Key::Extended(pc::Scan::F9)},
+    {"khome", pc::Key::Extended(pc::Scan::Home)}, {"kich1", pc::Key::Extended(pc::Scan::Ins)},
+    {"kcub1", pc::Key::Extended(pc::Scan::Left)}, {"knp", pc::Key::Extended(pc::Scan::PgDn)},
+    {"kpp", pc::Key::Extended(pc::Scan::PgUp)},   {"kcuf1", pc::Key::Extended(pc::Scan::Right)},
+    {"kcuu1", pc::Key::Extended(pc::Scan::Up)},   {"kcbt", pc::Key::Extended(pc::Scan::ShiftTab)},
+    {"kend", pc::Key::Extended(pc::Scan::End)},   {"kf11", pc::Key::Extended(pc::Scan::F11)},
+    {"kf12", pc::Key::Extended(pc::Scan::F12)},
 }};
 
 bool SafeName(std::string_view name) {
@@ -101,4 +101,4 @@ ColourDepth ChooseColourDepth(std::string_view colorTerm, std::string_view term)
   return TerminfoColourDepth(term);
 }
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -44,7 +44,7 @@ int glyforge_web_take_change(char* name, int nameSize);
 void glyforge_web_looked_empty(int drawPending);
 }
 
-namespace services {
+namespace hosts::web {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
@@ -69,16 +69,16 @@ struct CursorMark {
 };
 
 // The VGA text cursor, in its cell's colour.
-CursorMark CursorOf(const Display& d) {
+CursorMark CursorOf(const pc::Display& d) {
   if (d.Graphics() || !d.cursorVisible || d.text.empty() || d.cursorRow < 1 ||
       d.cursorRow > d.rows || d.cursorColumn < 1 || d.cursorColumn > d.columns) {
     return {};
   }
   return CursorMark{true,
                     (d.cursorColumn - 1) * d.cellWidth,
-                    (d.cursorRow - 1) * d.cellHeight + kCursorFirstLine,
+                    (d.cursorRow - 1) * d.cellHeight + pc::kCursorFirstLine,
                     d.cellWidth,
-                    kCursorLastLine - kCursorFirstLine + 1,
+                    pc::kCursorLastLine - pc::kCursorFirstLine + 1,
                     d.rgb[d.At(d.cursorRow, d.cursorColumn).fg & 15U]};
 }
 
@@ -88,7 +88,7 @@ struct RowSpan {
 
 // The rows from the first to the last in which the frame differs from the one before; all
 // of them when its size changed.
-RowSpan ChangedRows(const Frame& now, const Frame& before) {
+RowSpan ChangedRows(const pc::Frame& now, const pc::Frame& before) {
   if (now.width != before.width || now.height != before.height) return {0, now.height};
   const auto width = static_cast<std::size_t>(now.width);
   const auto rowDiffers = [&](int y) {
@@ -103,24 +103,24 @@ RowSpan ChangedRows(const Frame& now, const Frame& before) {
   return {first, last - first};
 }
 
-class WebHost : public Host {
+class WebHost : public pc::Host {
  public:
   explicit WebHost(WebHostOptions options) : options_(std::move(options)) {
     glyforge_web_attach(options_.folder.c_str());
   }
 
-  void Present(const Display& display) override {
+  void Present(const pc::Display& display) override {
     if (display.version == shown_.version && !shown_.text.empty()) return;
     shown_ = display;
     dirty_ = true;
-    DrawIfDue(Monotonic());
+    DrawIfDue(pc::Monotonic());
   }
 
-  std::optional<Key> Poll(double maxWait) override {
-    const double deadline = Monotonic() + std::max(0.0, maxWait);
+  std::optional<pc::Key> Poll(double maxWait) override {
+    const double deadline = pc::Monotonic() + std::max(0.0, maxWait);
     const bool skip = maxWait <= 0 || options_.skipPauses;
     for (bool first = true;; first = false) {
-      const double now = Monotonic();
+      const double now = pc::Monotonic();
       DrawIfDue(now);
       if (auto key = TakeKey()) return key;
       if (skip) {
@@ -158,7 +158,7 @@ class WebHost : public Host {
 
   void LookedAtEmptyKeyboard() override { glyforge_web_looked_empty(dirty_ ? 1 : 0); }
 
-  double Now() override { return std::fmod(SecondsSinceLocalMidnight() + skipped_, 86400.0); }
+  double Now() override { return std::fmod(pc::SecondsSinceLocalMidnight() + skipped_, 86400.0); }
 
   void Tone(double hz, double seconds) override {
     if (seconds > 0) glyforge_web_tone(hz, seconds);
@@ -175,9 +175,9 @@ class WebHost : public Host {
  private:
   WebHostOptions options_;
   double skipped_ = 0;  // seconds of pauses the clock jumped over
-  Display shown_;
-  Frame frame_;
-  Frame drawn_;  // the picture on the canvas
+  pc::Display shown_;
+  pc::Frame frame_;
+  pc::Frame drawn_;  // the picture on the canvas
   bool dirty_ = false;
   double lastDraw_ = -1;
   double lastYield_ = 0;
@@ -187,20 +187,20 @@ class WebHost : public Host {
   double lastFolderLook_ = -kFolderLookInterval;
 
   // The next key press that means something to the PC.
-  static std::optional<Key> TakeKey() {
+  static std::optional<pc::Key> TakeKey() {
     std::array<char, kLongestKeyText> key{}, code{};
     for (;;) {
       const int mods = glyforge_web_take_key(key.data(), static_cast<int>(key.size()), code.data(),
                                              static_cast<int>(code.size()));
       if (mods < 0) return std::nullopt;
-      const KeyMods held{(mods & kShift) != 0, (mods & kCtrl) != 0, (mods & kAlt) != 0};
+      const pc::KeyMods held{(mods & kShift) != 0, (mods & kCtrl) != 0, (mods & kAlt) != 0};
       if (auto pc = PcKeyForBrowserKey(key.data(), code.data(), held)) return pc;
     }
   }
 
   void Wait(double seconds) {
     glyforge_web_wait(Milliseconds(seconds));
-    lastYield_ = Monotonic();
+    lastYield_ = pc::Monotonic();
   }
 
   void LookAtFolderIfDue(double now) {
@@ -212,7 +212,7 @@ class WebHost : public Host {
 
   void DrawIfDue(double now) {
     if (!dirty_ || now - lastDraw_ < kFrameInterval || shown_.text.empty()) return;
-    RenderFrame(shown_, frame_, /*cursorOn=*/false);
+    pc::RenderFrame(shown_, frame_, /*cursorOn=*/false);
     // Only the rows that changed go to the canvas: the page converts fewer pixels and the
     // browser composes a smaller part of it anew.
     const RowSpan changed = ChangedRows(frame_, drawn_);
@@ -231,8 +231,8 @@ class WebHost : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWebHost(WebHostOptions options) {
+std::unique_ptr<pc::Host> MakeWebHost(WebHostOptions options) {
   return std::make_unique<WebHost>(std::move(options));
 }
 
-}  // namespace services
+}  // namespace hosts::web

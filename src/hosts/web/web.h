@@ -7,7 +7,7 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::web {
 
 struct WebHostOptions {
   // The program's folder in the page's file system: the page keeps it between visits and
@@ -18,6 +18,6 @@ struct WebHostOptions {
   bool skipPauses = false;
 };
 
-std::unique_ptr<Host> MakeWebHost(WebHostOptions options);
+std::unique_ptr<pc::Host> MakeWebHost(WebHostOptions options);
 
-}  // namespace services
+}  // namespace hosts::web

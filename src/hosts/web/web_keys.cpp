@@ -8,24 +8,24 @@
 
 #include "base/utf8.h"
 
-namespace services {
+namespace hosts::web {
 namespace {
 
 struct NamedValue {
   std::string_view key;
-  NamedKey named;
+  pc::NamedKey named;
 };
 
 // Laid out by hand, in groups.
 // clang-format off
 constexpr std::array<NamedValue, 22> kNamedValues = {{
-    {"Home", NamedKey::Home},     {"ArrowUp", NamedKey::Up},       {"PageUp", NamedKey::PgUp},
-    {"ArrowLeft", NamedKey::Left}, {"ArrowRight", NamedKey::Right}, {"End", NamedKey::End},
-    {"ArrowDown", NamedKey::Down}, {"PageDown", NamedKey::PgDn},   {"Insert", NamedKey::Ins},
-    {"Delete", NamedKey::Del},
-    {"F1", NamedKey::F1},   {"F2", NamedKey::F2},   {"F3", NamedKey::F3},   {"F4", NamedKey::F4},
-    {"F5", NamedKey::F5},   {"F6", NamedKey::F6},   {"F7", NamedKey::F7},   {"F8", NamedKey::F8},
-    {"F9", NamedKey::F9},   {"F10", NamedKey::F10}, {"F11", NamedKey::F11}, {"F12", NamedKey::F12},
+    {"Home", pc::NamedKey::Home},     {"ArrowUp", pc::NamedKey::Up},       {"PageUp", pc::NamedKey::PgUp},
+    {"ArrowLeft", pc::NamedKey::Left}, {"ArrowRight", pc::NamedKey::Right}, {"End", pc::NamedKey::End},
+    {"ArrowDown", pc::NamedKey::Down}, {"PageDown", pc::NamedKey::PgDn},   {"Insert", pc::NamedKey::Ins},
+    {"Delete", pc::NamedKey::Del},
+    {"F1", pc::NamedKey::F1},   {"F2", pc::NamedKey::F2},   {"F3", pc::NamedKey::F3},   {"F4", pc::NamedKey::F4},
+    {"F5", pc::NamedKey::F5},   {"F6", pc::NamedKey::F6},   {"F7", pc::NamedKey::F7},   {"F8", pc::NamedKey::F8},
+    {"F9", pc::NamedKey::F9},   {"F10", pc::NamedKey::F10}, {"F11", pc::NamedKey::F11}, {"F12", pc::NamedKey::F12},
 }};
 // clang-format on
 
@@ -75,28 +75,29 @@ std::optional<char> CodeCharacter(std::string_view code) {
 // The one character of a key value that types one; nothing for a name.
 std::optional<char32_t> SingleCharacter(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  const Utf8Step first = FirstUtf8(utf8);
+  const base::Utf8Step first = base::FirstUtf8(utf8);
   if (first.length != utf8.size()) return std::nullopt;
   return first.character;
 }
 
 }  // namespace
 
-std::optional<Key> PcKeyForBrowserKey(std::string_view key, std::string_view code, KeyMods mods) {
+std::optional<pc::Key> PcKeyForBrowserKey(std::string_view key, std::string_view code,
+                                          pc::KeyMods mods) {
   for (const NamedValue& entry : kNamedValues) {
-    if (entry.key == key) return PcKey(entry.named, mods);
+    if (entry.key == key) return pc::PcKey(entry.named, mods);
   }
-  if (key == "Tab" && mods.shift) return Key::Extended(Scan::ShiftTab);
+  if (key == "Tab" && mods.shift) return pc::Key::Extended(pc::Scan::ShiftTab);
   for (const CharValue& entry : kCharValues) {
-    if (entry.key == key) return Key::Char(mods.ctrl ? entry.ctrl : entry.plain);
+    if (entry.key == key) return pc::Key::Char(mods.ctrl ? entry.ctrl : entry.plain);
   }
   // Ctrl and Alt together are AltGr on many layouts: the character it types is the key.
   if (mods.ctrl != mods.alt) {
-    if (const auto c = CodeCharacter(code)) return mods.ctrl ? CtrlKey(*c) : AltKey(*c);
+    if (const auto c = CodeCharacter(code)) return mods.ctrl ? pc::CtrlKey(*c) : pc::AltKey(*c);
   }
   const auto c = SingleCharacter(key);
   if (!c || (mods.ctrl != mods.alt)) return std::nullopt;
-  return TypedCharacter(*c);
+  return pc::TypedCharacter(*c);
 }
 
-}  // namespace services
+}  // namespace hosts::web

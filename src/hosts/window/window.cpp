@@ -29,7 +29,7 @@
 #include "pc/display/render.h"
 #include "pc/local_clock.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
@@ -180,7 +180,7 @@ std::optional<std::string> StartVideo() {
   return why;
 }
 
-class WindowHost : public Host {
+class WindowHost : public pc::Host {
  public:
   explicit WindowHost(SDL_Window* window)
       : endings_(std::make_unique<WindowEndings>()), window_(window) {
@@ -188,29 +188,29 @@ class WindowHost : public Host {
   }
   ~WindowHost() override { Restore(); }
 
-  void Present(const Display& display) override {
+  void Present(const pc::Display& display) override {
     if (closed_) return;
     if (display.version == shown_.version && !shown_.text.empty()) return;  // nothing new
     blinkOn_ = true;  // a changed screen shows the cursor at once, as a blink restarts
     shown_ = display;
     dirty_ = true;
-    nextBlink_ = Monotonic() + kBlinkInterval;
+    nextBlink_ = pc::Monotonic() + kBlinkInterval;
     DrawIfDue();
   }
 
-  void PresentNow(const Display& display) override {
+  void PresentNow(const pc::Display& display) override {
     Present(display);
     if (!closed_) DrawIfDue(/*atOnce=*/true);
   }
 
-  std::optional<Key> Poll(double maxWait) override {
+  std::optional<pc::Key> Poll(double maxWait) override {
     if (closed_) return std::nullopt;
-    const double deadline = Monotonic() + std::max(0.0, maxWait);
+    const double deadline = pc::Monotonic() + std::max(0.0, maxWait);
     for (bool first = true;; first = false) {
       SDL_Event event;
       while (SDL_PollEvent(&event) != 0) Handle(event);
       if (!keys_.empty()) return TakeKey();
-      const double now = Monotonic();
+      const double now = pc::Monotonic();
       Blink(now);
       DrawIfDue();
       if (!first && now >= deadline) return std::nullopt;
@@ -227,10 +227,10 @@ class WindowHost : public Host {
     if (closed_) return;
     SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw HostClosed{};
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw base::HostClosed{};
   }
 
-  double Now() override { return SecondsSinceLocalMidnight(); }
+  double Now() override { return pc::SecondsSinceLocalMidnight(); }
 
   void Tone(double hz, double seconds) override {
     if (closed_ || seconds <= 0 || !OpenSpeaker(speaker_)) return;
@@ -269,20 +269,20 @@ class WindowHost : public Host {
   SDL_Rect windowed_{};              // where the window was before full screen
   bool movedForFullScreen_ = false;  // moved over the display by us, not a window manager
 
-  Display shown_;
-  Frame frame_;
+  pc::Display shown_;
+  pc::Frame frame_;
   bool dirty_ = false;    // the screen changed since it was last drawn
   bool exposed_ = false;  // the window needs the last picture again
   double lastDraw_ = -1;
   bool blinkOn_ = true;
   double nextBlink_ = 0;
 
-  std::deque<Key> keys_;
+  std::deque<pc::Key> keys_;
   bool textTaken_ = false;  // the last key press was delivered; its text is not wanted
   Speaker speaker_;
 
-  Key TakeKey() {
-    const Key key = keys_.front();
+  pc::Key TakeKey() {
+    const pc::Key key = keys_.front();
     keys_.pop_front();
     return key;
   }
@@ -311,14 +311,14 @@ class WindowHost : public Host {
 
   void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT: throw HostClosed{};
+      case SDL_QUIT: throw base::HostClosed{};
       case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
       case SDL_KEYDOWN: HandleKeyDown(event.key.keysym); break;
       case SDL_TEXTINPUT:
         if (textTaken_) {
           textTaken_ = false;
         } else {
-          for (const Key& key : PcKeysForText(event.text.text)) keys_.push_back(key);
+          for (const pc::Key& key : PcKeysForText(event.text.text)) keys_.push_back(key);
         }
         break;
       default: break;
@@ -327,7 +327,7 @@ class WindowHost : public Host {
 
   void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-      case SDL_WINDOWEVENT_CLOSE: throw HostClosed{};
+      case SDL_WINDOWEVENT_CLOSE: throw base::HostClosed{};
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         exposed_ = true;
@@ -386,9 +386,9 @@ class WindowHost : public Host {
 
   // A changed screen is drawn once its frame interval has passed, or at once when asked.
   void DrawIfDue(bool atOnce = false) {
-    const double now = Monotonic();
+    const double now = pc::Monotonic();
     if (dirty_ && (atOnce || now - lastDraw_ >= kFrameInterval) && !shown_.text.empty()) {
-      RenderFrame(shown_, frame_, false);
+      pc::RenderFrame(shown_, frame_, false);
       CopyFrame();
       dirty_ = false;
       lastDraw_ = now;
@@ -455,7 +455,7 @@ class WindowHost : public Host {
 
   // The cursor's cell in the picture, when the cursor is on the screen.
   std::optional<SDL_Rect> CursorCell() const {
-    const Display& d = shown_;
+    const pc::Display& d = shown_;
     if (!CursorBlinks() || d.cursorRow < 1 || d.cursorRow > d.rows || d.cursorColumn < 1 ||
         d.cursorColumn > d.columns) {
       return std::nullopt;
@@ -469,9 +469,9 @@ class WindowHost : public Host {
     const auto cell = CursorCell();
     if (!cell || !blinkOn_) return;
     const std::uint32_t rgb =
-        shown_.rgb[LookOf(shown_, shown_.At(shown_.cursorRow, shown_.cursorColumn)).fg];
-    const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + kCursorFirstLine, cell->w,
-                                   kCursorLastLine - kCursorFirstLine + 1);
+        shown_.rgb[pc::LookOf(shown_, shown_.At(shown_.cursorRow, shown_.cursorColumn)).fg];
+    const SDL_Rect cursor = Scaled(monitor, cell->x, cell->y + pc::kCursorFirstLine, cell->w,
+                                   pc::kCursorLastLine - pc::kCursorFirstLine + 1);
     SDL_FillRect(window, &cursor,
                  SDL_MapRGB(window->format, static_cast<Uint8>(rgb >> 16),
                             static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb)));
@@ -480,7 +480,7 @@ class WindowHost : public Host {
 
 }  // namespace
 
-OpenedHost MakeWindowHost(const std::string& title) {
+pc::OpenedHost MakeWindowHost(const std::string& title) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's own framebuffer (shared memory on X11): a blink sends one cell, where a
   // GPU-backed surface would redraw the whole window.
@@ -501,4 +501,4 @@ OpenedHost MakeWindowHost(const std::string& title) {
   return {std::make_unique<WindowHost>(window), {}};
 }
 
-}  // namespace services
+}  // namespace hosts::window

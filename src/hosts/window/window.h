@@ -7,11 +7,11 @@
 
 #include "pc/host.h"
 
-namespace services {
+namespace hosts::window {
 
 // A window on the display SDL finds, or why there is none: SDL's own words, and a refusal of
 // SDL's offscreen and dummy video drivers, which show nobody anything, unless the user
 // named one in SDL_VIDEODRIVER.
-OpenedHost MakeWindowHost(const std::string& title);
+pc::OpenedHost MakeWindowHost(const std::string& title);
 
-}  // namespace services
+}  // namespace hosts::window

@@ -18,7 +18,7 @@
 
 extern char* program_invocation_short_name;
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 using SignalHandler = void (*)(int);
@@ -93,4 +93,4 @@ WindowEndings::~WindowEndings() {
   }
 }
 
-}  // namespace services
+}  // namespace hosts::window

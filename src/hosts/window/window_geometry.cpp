@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 // The widest screen (text mode, 720 pixels) shown 4:3 at its own size.
@@ -55,4 +55,4 @@ WindowArea InitialSize(const WindowArea& desktop) {
   return Fitted(step, desktop);
 }
 
-}  // namespace services
+}  // namespace hosts::window

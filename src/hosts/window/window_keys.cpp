@@ -10,37 +10,40 @@
 #include "base/utf8.h"
 #include "pc/keyboard/pc_keys.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 struct NamedSym {
   SDL_Keycode sym;
-  NamedKey key;
+  pc::NamedKey key;
 };
 
 constexpr std::array<NamedSym, 22> kNamedSyms = {{
-    {SDLK_HOME, NamedKey::Home},  {SDLK_UP, NamedKey::Up},         {SDLK_PAGEUP, NamedKey::PgUp},
-    {SDLK_LEFT, NamedKey::Left},  {SDLK_RIGHT, NamedKey::Right},   {SDLK_END, NamedKey::End},
-    {SDLK_DOWN, NamedKey::Down},  {SDLK_PAGEDOWN, NamedKey::PgDn}, {SDLK_INSERT, NamedKey::Ins},
-    {SDLK_DELETE, NamedKey::Del}, {SDLK_F1, NamedKey::F1},         {SDLK_F2, NamedKey::F2},
-    {SDLK_F3, NamedKey::F3},      {SDLK_F4, NamedKey::F4},         {SDLK_F5, NamedKey::F5},
-    {SDLK_F6, NamedKey::F6},      {SDLK_F7, NamedKey::F7},         {SDLK_F8, NamedKey::F8},
-    {SDLK_F9, NamedKey::F9},      {SDLK_F10, NamedKey::F10},       {SDLK_F11, NamedKey::F11},
-    {SDLK_F12, NamedKey::F12},
+    {SDLK_HOME, pc::NamedKey::Home},   {SDLK_UP, pc::NamedKey::Up},
+    {SDLK_PAGEUP, pc::NamedKey::PgUp}, {SDLK_LEFT, pc::NamedKey::Left},
+    {SDLK_RIGHT, pc::NamedKey::Right}, {SDLK_END, pc::NamedKey::End},
+    {SDLK_DOWN, pc::NamedKey::Down},   {SDLK_PAGEDOWN, pc::NamedKey::PgDn},
+    {SDLK_INSERT, pc::NamedKey::Ins},  {SDLK_DELETE, pc::NamedKey::Del},
+    {SDLK_F1, pc::NamedKey::F1},       {SDLK_F2, pc::NamedKey::F2},
+    {SDLK_F3, pc::NamedKey::F3},       {SDLK_F4, pc::NamedKey::F4},
+    {SDLK_F5, pc::NamedKey::F5},       {SDLK_F6, pc::NamedKey::F6},
+    {SDLK_F7, pc::NamedKey::F7},       {SDLK_F8, pc::NamedKey::F8},
+    {SDLK_F9, pc::NamedKey::F9},       {SDLK_F10, pc::NamedKey::F10},
+    {SDLK_F11, pc::NamedKey::F11},     {SDLK_F12, pc::NamedKey::F12},
 }};
 
 // The keypad's cursor keys, with Num Lock off.
 constexpr std::array<NamedSym, 10> kKeypadSyms = {{
-    {SDLK_KP_7, NamedKey::Home},
-    {SDLK_KP_8, NamedKey::Up},
-    {SDLK_KP_9, NamedKey::PgUp},
-    {SDLK_KP_4, NamedKey::Left},
-    {SDLK_KP_6, NamedKey::Right},
-    {SDLK_KP_1, NamedKey::End},
-    {SDLK_KP_2, NamedKey::Down},
-    {SDLK_KP_3, NamedKey::PgDn},
-    {SDLK_KP_0, NamedKey::Ins},
-    {SDLK_KP_PERIOD, NamedKey::Del},
+    {SDLK_KP_7, pc::NamedKey::Home},
+    {SDLK_KP_8, pc::NamedKey::Up},
+    {SDLK_KP_9, pc::NamedKey::PgUp},
+    {SDLK_KP_4, pc::NamedKey::Left},
+    {SDLK_KP_6, pc::NamedKey::Right},
+    {SDLK_KP_1, pc::NamedKey::End},
+    {SDLK_KP_2, pc::NamedKey::Down},
+    {SDLK_KP_3, pc::NamedKey::PgDn},
+    {SDLK_KP_0, pc::NamedKey::Ins},
+    {SDLK_KP_PERIOD, pc::NamedKey::Del},
 }};
 
 // Keys with a character of their own, plain and with Ctrl.
@@ -58,7 +61,7 @@ constexpr std::array<CharSym, 5> kCharSyms = {{
 }};
 
 template <std::size_t N>
-std::optional<NamedKey> Find(const std::array<NamedSym, N>& table, SDL_Keycode sym) {
+std::optional<pc::NamedKey> Find(const std::array<NamedSym, N>& table, SDL_Keycode sym) {
   for (const NamedSym& entry : table) {
     if (entry.sym == sym) return entry.key;
   }
@@ -73,31 +76,31 @@ std::optional<char> TypingKey(SDL_Keycode sym) {
 
 }  // namespace
 
-std::optional<Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod) {
-  const KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
-  if (auto key = Find(kNamedSyms, sym)) return PcKey(*key, mods);
+std::optional<pc::Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod) {
+  const pc::KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+  if (auto key = Find(kNamedSyms, sym)) return pc::PcKey(*key, mods);
   if ((mod & KMOD_NUM) == 0) {
-    if (auto key = Find(kKeypadSyms, sym)) return PcKey(*key, mods);
+    if (auto key = Find(kKeypadSyms, sym)) return pc::PcKey(*key, mods);
   }
-  if (sym == SDLK_TAB && mods.shift) return Key::Extended(Scan::ShiftTab);
+  if (sym == SDLK_TAB && mods.shift) return pc::Key::Extended(pc::Scan::ShiftTab);
   for (const CharSym& entry : kCharSyms) {
-    if (entry.sym == sym) return Key::Char(mods.ctrl ? entry.ctrl : entry.plain);
+    if (entry.sym == sym) return pc::Key::Char(mods.ctrl ? entry.ctrl : entry.plain);
   }
   if (const auto c = TypingKey(sym)) {
-    if (mods.ctrl && !mods.alt) return CtrlKey(*c);
-    if (mods.alt && !mods.ctrl) return AltKey(*c);
+    if (mods.ctrl && !mods.alt) return pc::CtrlKey(*c);
+    if (mods.alt && !mods.ctrl) return pc::AltKey(*c);
   }
   return std::nullopt;
 }
 
-std::vector<Key> PcKeysForText(std::string_view utf8) {
-  std::vector<Key> keys;
+std::vector<pc::Key> PcKeysForText(std::string_view utf8) {
+  std::vector<pc::Key> keys;
   // SDL hands over whole characters; malformed bytes type nothing.
-  for (const std::optional<char32_t> c : DecodeUtf8(utf8)) {
+  for (const std::optional<char32_t> c : base::DecodeUtf8(utf8)) {
     if (!c) continue;
-    if (auto key = TypedCharacter(*c)) keys.push_back(*key);
+    if (auto key = pc::TypedCharacter(*c)) keys.push_back(*key);
   }
   return keys;
 }
 
-}  // namespace services
+}  // namespace hosts::window

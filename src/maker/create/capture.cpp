@@ -6,7 +6,7 @@
 
 namespace maker {
 
-void CaptureSlots(services::Machine& pc, const imagefile::ModeEntry& mode,
+void CaptureSlots(pc::Machine& pc, const imagefile::ModeEntry& mode,
                   const imagefile::RangeSet& ranges, std::span<std::int16_t> array,
                   std::size_t layerStart) {
   std::size_t slotStart = layerStart;
@@ -30,7 +30,7 @@ void CaptureColourLayer(Maker& m, int layer) {
                static_cast<std::size_t>(layer) * layerWords);
 }
 
-std::vector<std::int16_t> CaptureImageBody(services::Machine& pc,
+std::vector<std::int16_t> CaptureImageBody(pc::Machine& pc,
                                            const imagefile::NameContents& contents) {
   const imagefile::ModeEntry* mode = imagefile::FindMode(contents.modeCode);
   const std::optional<imagefile::FileLayout> layout = imagefile::LayoutOf(contents);
@@ -54,7 +54,7 @@ std::vector<std::int16_t> CaptureImageBody(services::Machine& pc,
   return body;
 }
 
-std::string MakeImageFile(services::Machine& pc, const imagefile::NameContents& contents) {
+std::string MakeImageFile(pc::Machine& pc, const imagefile::NameContents& contents) {
   const std::vector<std::int16_t> body = CaptureImageBody(pc, contents);
   std::string name = imagefile::BuildFileName(contents);
   pc.Bsave(name, body, body.size() * 2, imagefile::kBodySegment, imagefile::kBodyOffset);

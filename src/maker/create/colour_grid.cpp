@@ -135,7 +135,7 @@ void RunColourGrid(Maker& m, int top) {
     } else if (key == "\x1B") {
       m.shell.proceed = false;
       return;
-    } else if (const auto scan = services::ScanOf(key)) {
+    } else if (const auto scan = pc::ScanOf(key)) {
       MoveGridCursor(*scan, row, column, kColumnStep, top, top + 7, top + 6, kLeftColumn,
                      kRightColumn);
     }

@@ -12,7 +12,7 @@
 #include "imagefile/mode_table.h"
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace pc {
 class Machine;
 }
 
@@ -49,7 +49,7 @@ struct Create {
 // ---- the mode-and-range grid ----
 void SelectModeAndRanges(Maker& m);
 // One routine serves both grids; row and column are updated in place.
-void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top, int bottom,
+void MoveGridCursor(pc::Scan key, int& row, int& column, int step, int top, int bottom,
                     int lastRowOfRightColumn, int left, int right);
 // The characters of range 1 to 7 from the cursor row down, with the substitution note of
 // range 1.
@@ -85,17 +85,17 @@ void SetDrawColour(Maker& m, bool review);
 
 // ---- the same capture without the screens around it ----
 // The foreground of the capture in one screen mode: attribute `colour` on black.
-void SetCaptureColour(services::Machine& pc, int screen, int colour);
+void SetCaptureColour(pc::Machine& pc, int screen, int colour);
 // Print each slot's character at the top-left cell and GET the cell into its slot of the
 // layer starting at word `layerStart`. The display must be in the mode.
-void CaptureSlots(services::Machine& pc, const imagefile::ModeEntry& mode,
+void CaptureSlots(pc::Machine& pc, const imagefile::ModeEntry& mode,
                   const imagefile::RangeSet& ranges, std::span<std::int16_t> array,
                   std::size_t layerStart);
 // The whole body of the file a choice names: enters the mode, captures every layer and
 // returns to 80 x 25 text mode. For tools and tests that need real image files.
-std::vector<std::int16_t> CaptureImageBody(services::Machine& pc,
+std::vector<std::int16_t> CaptureImageBody(pc::Machine& pc,
                                            const imagefile::NameContents& contents);
 // Captures the body and writes it under its name, as the maker does; returns the name.
-std::string MakeImageFile(services::Machine& pc, const imagefile::NameContents& contents);
+std::string MakeImageFile(pc::Machine& pc, const imagefile::NameContents& contents);
 
 }  // namespace maker

@@ -72,11 +72,11 @@ void AddToFileList(Maker& m, std::int32_t fileSize) {
   SortFileList(g);
 }
 
-void ReportWriteFailure(Maker& m, const services::BasicError& error) {
+void ReportWriteFailure(Maker& m, const base::BasicError& error) {
   auto& pc = m.pc;
   pc.Locate(1, 1);
   pc.Print(fmt::format("Unable to write file {}: {}.", m.create.currentFileName,
-                       services::ErrorMessage(error.number())));
+                       base::ErrorMessage(error.number())));
   pc.Locate(3, 1);
   pc.Print("Any earlier file of that name is unchanged.  Press any key.");
   pc.Drain();
@@ -97,11 +97,11 @@ void CreateImageFile(Maker& m, std::int16_t& flag) {
   layout.layers = c.colourCount > 1 ? c.colourCount : 1;
 
   CaptureLayers(m, layout);
-  std::optional<services::BasicError> failure;
+  std::optional<base::BasicError> failure;
   try {
     pc.Bsave(c.currentFileName, c.imageArray, layout.BodyBytes(), imagefile::kBodySegment,
              imagefile::kBodyOffset);
-  } catch (const services::BasicError& error) {
+  } catch (const base::BasicError& error) {
     failure = error;
   }
   c.imageArray = {};

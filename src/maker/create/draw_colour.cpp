@@ -27,7 +27,7 @@ std::string LayerColourName(int colour) {
   return name.empty() ? fmt::format("Color {}", colour) : TrimRight(name);
 }
 
-void SetReviewColours(services::Machine& pc, int screen, int colour) {
+void SetReviewColours(pc::Machine& pc, int screen, int colour) {
   if (screen == 9) {
     if (colour == kGrey)
       pc.Color(15, 7);
@@ -53,7 +53,7 @@ void PrintReviewTitle(Maker& m, int screen) {
 
 }  // namespace
 
-void SetCaptureColour(services::Machine& pc, int screen, int colour) {
+void SetCaptureColour(pc::Machine& pc, int screen, int colour) {
   if (screen == 9)
     pc.Color(colour, 0);
   else if (screen == 12)

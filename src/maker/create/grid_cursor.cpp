@@ -4,18 +4,18 @@
 #include "maker/maker.h"
 
 namespace maker {
-void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top, int bottom,
+void MoveGridCursor(pc::Scan key, int& row, int& column, int step, int top, int bottom,
                     int lastRowOfRightColumn, int left, int right) {
   const bool ring = lastRowOfRightColumn != 0;
   auto toggleColumn = [&] { column = column == left ? right : left; };
   switch (key) {
-    case services::Scan::Home:
+    case pc::Scan::Home:
       if (column > left)
         column = left;
       else if (row > top)
         row = top;
       break;
-    case services::Scan::Up:
+    case pc::Scan::Up:
       if (row == top) {
         row = bottom;
         if (ring) toggleColumn();
@@ -23,16 +23,16 @@ void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top
         --row;
       }
       break;
-    case services::Scan::PgUp: row = row == top ? bottom : top; break;
-    case services::Scan::Left: column = column > left ? column - step : right; break;
-    case services::Scan::Right: column = column < right ? column + step : left; break;
-    case services::Scan::End:
+    case pc::Scan::PgUp: row = row == top ? bottom : top; break;
+    case pc::Scan::Left: column = column > left ? column - step : right; break;
+    case pc::Scan::Right: column = column < right ? column + step : left; break;
+    case pc::Scan::End:
       if (column < right)
         column = right;
       else if (row < bottom)
         row = bottom;
       break;
-    case services::Scan::Down:
+    case pc::Scan::Down:
       if (row == bottom || (row == lastRowOfRightColumn && column == right)) {
         row = top;
         if (ring) toggleColumn();
@@ -40,7 +40,7 @@ void MoveGridCursor(services::Scan key, int& row, int& column, int step, int top
         ++row;
       }
       break;
-    case services::Scan::PgDn: row = row == bottom ? top : bottom; break;
+    case pc::Scan::PgDn: row = row == bottom ? top : bottom; break;
     default: break;
   }
   if (ring && column == right && row > lastRowOfRightColumn) row = lastRowOfRightColumn;

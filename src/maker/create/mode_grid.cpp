@@ -240,7 +240,7 @@ void SelectModeAndRanges(Maker& m) {
     } else if (key == "\x1B") {
       m.shell.proceed = false;
       return;
-    } else if (const auto scan = services::ScanOf(key)) {
+    } else if (const auto scan = pc::ScanOf(key)) {
       MoveGridCursor(*scan, row, column, kColumnStep, kTopRow, kBottomRow, 0, kLeftColumn,
                      kRightColumn);
     }

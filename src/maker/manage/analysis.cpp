@@ -81,14 +81,14 @@ constexpr int kNoteColumn = 47;
 constexpr int kNotesEndColour = 11;
 
 // Each text at the note column of the current row, then a line end.
-void PrintNoteLines(services::Machine& pc, std::span<const std::string_view> texts) {
+void PrintNoteLines(pc::Machine& pc, std::span<const std::string_view> texts) {
   for (std::string_view text : texts) {
     pc.Locate(pc.Csrlin(), kNoteColumn);
     pc.PrintLine(text);
   }
 }
 
-void PrintNotes(services::Machine& pc, std::span<const NoteGroup> groups) {
+void PrintNotes(pc::Machine& pc, std::span<const NoteGroup> groups) {
   for (const NoteGroup& group : groups) {
     if (group.foreground) pc.Color(*group.foreground);
     if (group.oneRowUp) pc.Locate(pc.Csrlin() - 1, 1);

@@ -58,8 +58,8 @@ ScreenPlace BrowsePlaceOf(const BrowseLayout& layout, int position) {
   return {kFirstRow + k % layout.rows, kFirstColumn + kColumnStep * (k / layout.rows)};
 }
 
-int BrowseMove(const BrowseLayout& layout, int count, int cursor, services::Scan scan) {
-  using services::Scan;
+int BrowseMove(const BrowseLayout& layout, int count, int cursor, pc::Scan scan) {
+  using pc::Scan;
   const int rows = layout.rows;
   const int rowOffset = (cursor - 1) % rows;
   const int columnIndex = (cursor - 1) / rows;
@@ -122,7 +122,7 @@ void BrowseFiles(Maker& m, std::string_view objectWord, std::string_view actionW
     PrintEntry(m, layout, old);
     pc.Drain();
     const std::string key = pc.WaitKey();
-    if (const auto scan = services::ScanOf(key)) {
+    if (const auto scan = pc::ScanOf(key)) {
       g.browseCursor = BrowseMove(layout, count, old, *scan);
       if (g.browseCursor != old) {
         pc.Color(colours.foreground, colours.background);
@@ -132,8 +132,8 @@ void BrowseFiles(Maker& m, std::string_view objectWord, std::string_view actionW
     }
     pc.Color(15, 0);
     const auto code = static_cast<std::uint8_t>(key.empty() ? 0 : key[0]);
-    if (code == services::keycode::kEnter) break;
-    if (code == services::keycode::kEsc) {
+    if (code == pc::keycode::kEnter) break;
+    if (code == pc::keycode::kEsc) {
       m.shell.proceed = false;
       break;
     }

@@ -11,7 +11,7 @@ constexpr std::string_view kDeletePrompt =
     "Press <Del> TO DELETE THIS FILE.  ANY OTHER KEY TO WITHDRAW.";
 constexpr int kPromptEndColumn = 79;
 
-bool IsDelKey(std::string_view key) { return services::ScanOf(key) == services::Scan::Del; }
+bool IsDelKey(std::string_view key) { return pc::ScanOf(key) == pc::Scan::Del; }
 
 // A listed name is one file; a wildcard in it would let KILL take others with it.
 bool NamesOneFile(std::string_view name) {
@@ -28,7 +28,7 @@ void DeleteFile(Maker& m, const std::string& name) {
   Guarded(
       [&] {
         number = pc.FreeFile();
-        pc.Open(name, services::FileMode::Input, number);
+        pc.Open(name, pc::FileMode::Input, number);
       },
       trap);
   if (!m.shell.deleteOk) return;

@@ -49,7 +49,7 @@ std::int32_t ToLong(double value) {
   return static_cast<std::int32_t>(r);
 }
 
-void PrintCentred(services::Machine& pc, int row, std::string_view text) {
+void PrintCentred(pc::Machine& pc, int row, std::string_view text) {
   pc.Locate(row, 40 - static_cast<int>(text.size()) / 2);
   pc.Print(text);
 }
@@ -83,11 +83,13 @@ void ListingScreen(Maker& m) {
 
 // The probe and the listing file under names nothing in the folder uses: a user's own
 // QB0DUMMY.AGI (or a link, a FIFO, a folder of that name) is left alone and the probe becomes
-// QB0DUMM1.AGI, which the listing drops just the same. However the listing is left, also
-// by an end while one of its notices waits for a key, neither file is left behind.
+// QB0DUMM1.AGI, which the listing drops just the same. On the host both are hidden files
+// named for this process, so no user's file is ever taken for one. However the listing is
+// left, also by an end while one of its notices waits for a key, neither file is left
+// behind; a killed process's are removed at the next start.
 class ScratchFiles {
  public:
-  explicit ScratchFiles(services::Machine& pc)
+  explicit ScratchFiles(pc::Machine& pc)
       : probe(pc.ScratchName(kProbeFile)), listing(pc.ScratchName(kListingFile)), pc_(pc) {}
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
@@ -95,27 +97,28 @@ class ScratchFiles {
     for (const std::string& name : {probe, listing}) {
       try {
         if (pc_.FileExists(name)) pc_.Kill(name);
-      } catch (const services::BasicError&) {
-        // nothing more can be done for it on the way out
+      } catch (const base::BasicError&) {
+        // nothing more can be done for it on the way out: the next start removes it
       }
+      pc_.ForgetScratch(name);
     }
   }
   const std::string probe, listing;
 
  private:
-  services::Machine& pc_;
+  pc::Machine& pc_;
 };
 
 // The probe file and the listing, every step under the disk-full trap.
 void MakeListingFile(Maker& m, const ScratchFiles& scratch) {
   auto& pc = m.pc;
-  const auto trap = [&m](const services::BasicError& e) { DiskFullTrap(m, e.number()); };
+  const auto trap = [&m](const base::BasicError& e) { DiskFullTrap(m, e.number()); };
   m.shell.tempFileOk = true;
   int probe = 0;
   Guarded(
       [&] {
         probe = pc.FreeFile();
-        pc.Open(scratch.probe, services::FileMode::Output, probe);
+        pc.Open(scratch.probe, pc::FileMode::Output, probe);
       },
       trap);
   if (!m.shell.tempFileOk) return;
@@ -134,7 +137,7 @@ bool ReadListingFile(Maker& m, const ScratchFiles& scratch) {
   Guarded(
       [&] {
         const int number = pc.FreeFile();
-        pc.Open(scratch.listing, services::FileMode::Input, number);
+        pc.Open(scratch.listing, pc::FileMode::Input, number);
         open = number;
         while (!pc.Eof(number))
           if (!AddListingLine(g, pc.LineInput(number))) g.listTruncated = true;

@@ -70,7 +70,7 @@ BrowseLayout BrowseLayoutOf(int count);
 // The screen place of list position `position` (1-based).
 ScreenPlace BrowsePlaceOf(const BrowseLayout& layout, int position);
 // The highlight's position after the extended key `scan`, clamped to the list.
-int BrowseMove(const BrowseLayout& layout, int count, int cursor, services::Scan scan);
+int BrowseMove(const BrowseLayout& layout, int count, int cursor, pc::Scan scan);
 
 // The entry at list position p (1-based, in name order); nullptr outside the list.
 const FileEntry* EntryAt(const Manage& g, int position);

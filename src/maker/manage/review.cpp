@@ -46,7 +46,7 @@ void ReleaseDecodedTables(Manage& g) {
   g.decodedColours = {};
 }
 
-void ReturnToTextMode(services::Machine& pc) {
+void ReturnToTextMode(pc::Machine& pc) {
   pc.Screen(0);
   pc.Width(80, 25);
 }
@@ -64,10 +64,10 @@ std::optional<FileFault> LoadImages(Maker& m, const imagefile::ModeEntry& mode) 
   layout.charCount = std::max(c.charCount, 0);
   layout.layers = std::max(c.colourCount, 0);
   c.imageArray.assign(layout.BodyWords(), 0);
-  services::BloadResult loaded;
+  base::BloadResult loaded;
   try {
     loaded = m.pc.Bload(DiskFileName(c.currentFileName), std::span<std::int16_t>(c.imageArray));
-  } catch (const services::BasicError& e) {
+  } catch (const base::BasicError& e) {
     return imagefile::FaultOfError(e.number());
   }
   return imagefile::CheckLoadedBody(loaded, c.imageArray, layout, mode).fault;
@@ -92,7 +92,7 @@ void ShowLayer(Maker& m, int layer) {
       const int x = (k % kImagesPerRow) * kImageStepX + kFirstImageX;
       y = (k / kImagesPerRow) * kImageStepY + kFirstImageY;
       const std::size_t slot = static_cast<std::size_t>((layer - 1) * c.charCount + k) * slotWords;
-      pc.Put(x, y, c.imageArray, slot, services::Verb::Pset);
+      pc.Put(x, y, c.imageArray, slot, pc::Verb::Pset);
     }
   }
   // The prompt stands below the last row of images, in text rows of the mode's cell height.

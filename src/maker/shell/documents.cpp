@@ -20,7 +20,7 @@ bool ProgramFileExists(Maker& m, const std::string& file) {
   Guarded(
       [&] {
         number = pc.FreeFile();
-        pc.Open(file, services::FileMode::Input, number);
+        pc.Open(file, pc::FileMode::Input, number);
       },
       [&] { found = false; });
   if (found) pc.Close(number);
@@ -52,7 +52,7 @@ void ReadDocumentPrograms(Shell& s) {
   }
 }
 
-void RunDocument(Maker& m, int index, services::ShellStart start) {
+void RunDocument(Maker& m, int index, pc::ShellStart start) {
   DocProgram& doc = m.shell.docPrograms.at(static_cast<std::size_t>(index));
   const std::string name = TrimRight(doc.progName);
   const std::string file = name + ".COM";

@@ -55,7 +55,7 @@ void DrawPiece(Maker& m, const LogoPiece& p, const PassColours& colours) {
   const BlockColours c = p.upper ? colours.upper : colours.lower;
   pc.Locate(p.row, p.column);
   pc.Color(c.fg, c.bg);
-  pc.PrintLine(services::Printable(
+  pc.PrintLine(base::Printable(
       record.substr(static_cast<std::size_t>(p.start - 1), static_cast<std::size_t>(p.length))));
   if (p.upper) Pause(m, 0.025);
 }
@@ -68,7 +68,7 @@ bool LogoFileOpens(Maker& m) {
   Guarded(
       [&] {
         number = pc.FreeFile();
-        pc.Open(imagefile::kLogoFileName, services::FileMode::Input, number);
+        pc.Open(imagefile::kLogoFileName, pc::FileMode::Input, number);
       },
       [&] { m.shell.logoFound = false; });
   if (m.shell.logoFound) pc.Close(number);
@@ -78,7 +78,7 @@ bool LogoFileOpens(Maker& m) {
 void ReadLogoFile(Maker& m) {
   auto& pc = m.pc;
   const int number = pc.FreeFile();
-  pc.Open(imagefile::kLogoFileName, services::FileMode::Binary, number);
+  pc.Open(imagefile::kLogoFileName, pc::FileMode::Binary, number);
   const std::string bytes = pc.GetBytes(number, imagefile::kLogoFileBytes);
   pc.Close(number);
   ReadLogoRecords(m.shell, bytes);

@@ -12,8 +12,8 @@ constexpr std::array<std::string_view, 2> kMenuData = {
 };
 
 // The row a bar-moving extended key leads to from `row`; nullopt for any other key.
-std::optional<int> BarTarget(const Shell& s, services::Scan scan, int row) {
-  using services::Scan;
+std::optional<int> BarTarget(const Shell& s, pc::Scan scan, int row) {
+  using pc::Scan;
   const int first = s.firstRow, last = s.lastRow;
   switch (scan) {
     case Scan::Down: return row == last ? first : row + 1;
@@ -55,7 +55,7 @@ void DrawBar(Maker& m) {
   pc.Print(std::string(1, ItemAt(s, s.curRow).hotKey));
 }
 
-void MoveBar(Maker& m, services::Scan scan) {
+void MoveBar(Maker& m, pc::Scan scan) {
   Shell& s = m.shell;
   if (const auto target = BarTarget(s, scan, s.curRow)) s.curRow = *target;
   if (s.curRow != s.prevRow) PaintItem(m, s.prevRow, true);
@@ -132,15 +132,15 @@ void DispatchCharacter(Maker& m, std::uint8_t code) {
     case 'P': DocumentCommand(m, 1); break;
     case 'F': DocumentCommand(m, 2); break;
     case 'Q': QuitCommand(m); break;
-    case services::keycode::kEnter: PressNext(s, ItemAt(s, s.curRow).hotKey); break;
-    case services::keycode::kEsc: PressNext(s, 'Q'); break;
+    case pc::keycode::kEnter: PressNext(s, ItemAt(s, s.curRow).hotKey); break;
+    case pc::keycode::kEsc: PressNext(s, 'Q'); break;
     default: break;  // any other key is dropped
   }
 }
 
 void Dispatch(Maker& m) {
   const std::string key = m.shell.lastKey;
-  if (const auto scan = services::ScanOf(key))
+  if (const auto scan = pc::ScanOf(key))
     MoveBar(m, *scan);
   else if (key.size() == 1)
     DispatchCharacter(m, static_cast<std::uint8_t>(key[0]));

@@ -17,7 +17,7 @@ constexpr double kMinWait = 0.001;
 
 // What AskYesNo shows for a key it does not take.
 std::string EchoOf(const std::string& key) {
-  if (key.size() >= 2) return services::Printable(key);
+  if (key.size() >= 2) return base::Printable(key);
   const auto c = static_cast<std::uint8_t>(key[0]);
   if ((c >= 1 && c <= 26) || (c >= 28 && c <= 32)) return "\xF9";  // bullet
   return key;

@@ -96,8 +96,8 @@ template <class Step, class Trap>
 void Guarded(Step&& step, Trap&& trap) {
   try {
     step();
-  } catch (const services::BasicError& error) {
-    if constexpr (std::is_invocable_v<Trap, const services::BasicError&>)
+  } catch (const base::BasicError& error) {
+    if constexpr (std::is_invocable_v<Trap, const base::BasicError&>)
       trap(error);
     else
       trap();
@@ -126,7 +126,7 @@ void CreateCommand(Maker& m);
 
 // Start document program 0 to 2 through the command interpreter, or say it is missing.
 // At start-up (`start` Automatic) a native program of that name is not run.
-void RunDocument(Maker& m, int index, services::ShellStart start = services::ShellStart::Asked);
+void RunDocument(Maker& m, int index, pc::ShellStart start = pc::ShellStart::Asked);
 // Ask "Quit for sure? (Y/N): " when proceed and answer are both false.
 void ConfirmQuit(Maker& m, std::int16_t& answer);
 // "Thank you!", a pause, and a cleared white-on-black screen.

@@ -37,14 +37,14 @@ void StartUp(Maker& m) {
   s.menuStart = 9;
   s.menuColumn = 29;
   s.listPurpose = ListPurpose::Refresh;
-  RunDocument(m, 0, services::ShellStart::Automatic);
+  RunDocument(m, 0, pc::ShellStart::Automatic);
   ListImageFiles(m, s.listPurpose);
   s.enterSymbol = "\x11\xC4\xD9";                   // ◄ ─ ┘
   s.arrowSymbols = "\x19\x20\x1A\x20\x1B\x20\x18";  // ↓ → ← ↑
   s.proceed = true;
 }
 
-void RunMaker(services::Machine& pc) {
+void RunMaker(pc::Machine& pc) {
   Maker m{pc, {}, {}, {}};
   StartUp(m);
   DrawMenuScreen(m);

@@ -6,9 +6,8 @@ namespace maker {
 
 void DiskFullTrap(Maker& m, int error) {
   auto& pc = m.pc;
-  const std::string& text = error == services::err::kPermissionDenied
-                                ? m.shell.writeProtectedMessage
-                                : m.shell.diskFullMessage;
+  const std::string& text = error == base::err::kPermissionDenied ? m.shell.writeProtectedMessage
+                                                                  : m.shell.diskFullMessage;
   pc.Locate(25, 1);
   pc.Print(text);  // in the listing screen's colours, which are current
   pc.Drain();

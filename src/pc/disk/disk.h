@@ -7,7 +7,8 @@
 // reach outside the folder. Files of the folder whose Linux names are not 8.3 names are
 // invisible to the PC. A new file gets its name as the program spells it; an existing one is
 // found whatever the case of its Linux name. Files are read through symbolic links but never
-// written through them (error 75).
+// written through them (error 75). The programs' scratch files are the PC's under their DOS
+// names and hidden files on the host (Disk::scratch).
 //
 // The disk's jobs each have their header, all included here: names (disk_names.h), the
 // folder's entries (disk_entries.h), open files (disk_files.h), changes to the folder
@@ -19,7 +20,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
+#include <string>
+#include <string_view>
 
 #include "base/memory_image.h"
 #include "pc/disk/private/disk_entries.h"
@@ -28,7 +30,7 @@
 #include "pc/disk/private/disk_names.h"
 #include "pc/disk/private/disk_write.h"
 
-namespace services {
+namespace pc {
 
 struct Disk {
   std::filesystem::path directory;
@@ -38,11 +40,19 @@ struct Disk {
   // A test seam: runs after a file of the folder was found and just before it is opened,
   // so that a test can put something else in its place.
   std::function<void(const std::filesystem::path&)> beforeOpen;
+  // A test seam: called with the step's name just before each step that opens, writes,
+  // closes, replaces or deletes a file of the folder (safe_write.h names the steps of a
+  // whole file's write; "open", "write", "close", "delete" the others), so that a test can
+  // end the process at every one of them.
+  std::function<void(std::string_view step)> atStep;
   double delaySeconds = 0;  // a test seam: every disk statement first waits this
                             // long, as on a slow network folder
-  // The programs' own scratch files (upper-cased names): created readable and writable by
-  // their owner whatever the umask, so that they can always be written and deleted again.
-  std::set<std::string> scratchNames;
+  // The programs' own scratch files: the name the PC knows them by (upper case) and the
+  // hidden file of the folder that holds one (scratch_files.h), which no user's file can
+  // be and which says whose it is. Only this PC sees them, under those names; they are made
+  // readable and writable by their owner whatever the umask, so that they can always be
+  // written and deleted again.
+  std::map<std::string, std::filesystem::path> scratch;
 };
 
-}  // namespace services
+}  // namespace pc

@@ -14,7 +14,7 @@
 #include "base/basic_error.h"
 #include "pc/disk/disk.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,6 +39,7 @@ std::set<std::string> NamesInUse(const Disk& disk) {
   std::error_code ec;
   for (fs::directory_iterator it(disk.directory, ec), end; !ec && it != end; it.increment(ec))
     names.insert(DosUpper(it->path().filename().string()));
+  for (const auto& [key, path] : disk.scratch) names.insert(key);
   return names;
 }
 
@@ -49,7 +50,7 @@ std::vector<DirEntry> VisibleEntries(const Disk& disk) {
   fs::directory_iterator it(disk.directory, ec);
   if (ec) {
     if (ec.value() == ENOENT || ec.value() == ENOTDIR)
-      throw BasicError(err::kPathNotFound, disk.directory.string());
+      throw base::BasicError(base::err::kPathNotFound, disk.directory.string());
     RaiseOsError(ec.value(), disk.directory.string());
   }
   std::map<std::string, DirEntry> byName;
@@ -72,6 +73,13 @@ std::vector<DirEntry> VisibleEntries(const Disk& disk) {
     if (!added && slot->second.name != key && (e.name == key || e.name < slot->second.name))
       slot->second = std::move(e);
   }
+  // The PC's own scratch files, under the names it gave them, before any other file of
+  // that name: what it writes, reads and deletes under such a name is always its own.
+  for (const auto& [key, path] : disk.scratch) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    byName[key] = DirEntry{key, path, false, static_cast<std::uintmax_t>(st.st_size), st.st_mtime};
+  }
   std::vector<DirEntry> entries;
   entries.reserve(byName.size());
   for (auto& [key, e] : byName) entries.push_back(std::move(e));
@@ -87,13 +95,16 @@ std::optional<DirEntry> FindEntry(const Disk& disk, std::string_view name) {
 }
 
 fs::path PathFor(const Disk& disk, std::string_view name) {
+  RequireDosName(name);
+  if (const auto scratch = disk.scratch.find(DosUpper(name)); scratch != disk.scratch.end())
+    return scratch->second;
   if (auto found = FindEntry(disk, name)) return found->path;
   // A name taken by something the PC cannot see (a pipe, a device, a dangling link) is
   // never written through.
   fs::path path = disk.directory / std::string(name);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path, ec)))
-    throw BasicError(err::kPathFileAccess, fmt::format("{} is not a file", name));
+    throw base::BasicError(base::err::kPathFileAccess, fmt::format("{} is not a file", name));
   return path;
 }
 
@@ -102,7 +113,7 @@ bool FileExistsOnDisk(const Disk& disk, std::string_view name) {
   try {
     const auto found = FindEntry(disk, name);
     return found && !found->directory;
-  } catch (const BasicError&) {
+  } catch (const base::BasicError&) {
     return false;
   }
 }
@@ -117,4 +128,4 @@ std::string FreeScratchName(const Disk& disk, std::string_view preferred) {
   return std::string(preferred);
 }
 
-}  // namespace services
+}  // namespace pc

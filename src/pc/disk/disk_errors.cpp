@@ -10,7 +10,7 @@
 
 #include "base/basic_error.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct Errno {
@@ -20,13 +20,13 @@ struct Errno {
 
 // The file system's failures as the errors a DOS program meets.
 constexpr std::array kErrnoTable{
-    Errno{EACCES, err::kPermissionDenied}, Errno{EPERM, err::kPermissionDenied},
-    Errno{EROFS, err::kPermissionDenied},  Errno{ENOSPC, err::kDiskFull},
-    Errno{EDQUOT, err::kDiskFull},         Errno{EFBIG, err::kDiskFull},
-    Errno{EISDIR, err::kPathFileAccess},   Errno{ENOENT, err::kFileNotFound},
-    Errno{ENOTDIR, err::kPathNotFound},    Errno{EMFILE, err::kTooManyFiles},
-    Errno{ENFILE, err::kTooManyFiles},     Errno{ENAMETOOLONG, err::kBadFileName},
-    Errno{EIO, err::kDeviceIoError},       Errno{ENOMEM, err::kOutOfMemory},
+    Errno{EACCES, base::err::kPermissionDenied}, Errno{EPERM, base::err::kPermissionDenied},
+    Errno{EROFS, base::err::kPermissionDenied},  Errno{ENOSPC, base::err::kDiskFull},
+    Errno{EDQUOT, base::err::kDiskFull},         Errno{EFBIG, base::err::kDiskFull},
+    Errno{EISDIR, base::err::kPathFileAccess},   Errno{ENOENT, base::err::kFileNotFound},
+    Errno{ENOTDIR, base::err::kPathNotFound},    Errno{EMFILE, base::err::kTooManyFiles},
+    Errno{ENFILE, base::err::kTooManyFiles},     Errno{ENAMETOOLONG, base::err::kBadFileName},
+    Errno{EIO, base::err::kDeviceIoError},       Errno{ENOMEM, base::err::kOutOfMemory},
 };
 
 }  // namespace
@@ -34,11 +34,11 @@ constexpr std::array kErrnoTable{
 int ErrorFromErrno(int error) {
   const auto* found = std::find_if(kErrnoTable.begin(), kErrnoTable.end(),
                                    [error](const Errno& e) { return e.error == error; });
-  return found != kErrnoTable.end() ? found->number : err::kPathFileAccess;
+  return found != kErrnoTable.end() ? found->number : base::err::kPathFileAccess;
 }
 
 void RaiseOsError(int error, std::string_view what) {
-  throw BasicError(ErrorFromErrno(error), fmt::format("{}: {}", what, std::strerror(error)));
+  throw base::BasicError(ErrorFromErrno(error), fmt::format("{}: {}", what, std::strerror(error)));
 }
 
-}  // namespace services
+}  // namespace pc

@@ -13,7 +13,7 @@
 #include "pc/disk/disk.h"
 #include "pc/disk/regular_file.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,13 +27,13 @@ template <typename DiskT>
 auto& OpenNumber(DiskT& disk, int number) {
   const auto found = disk.files.find(number);
   if (found == disk.files.end())
-    throw BasicError(err::kBadFileNumber, fmt::format("file #{} is not open", number));
+    throw base::BasicError(base::err::kBadFileNumber, fmt::format("file #{} is not open", number));
   return found->second;
 }
 
 void RequireMode(const OpenFile& file, std::initializer_list<FileMode> modes) {
   if (std::find(modes.begin(), modes.end(), file.mode) == modes.end())
-    throw BasicError(err::kBadFileMode, file.path.filename().string());
+    throw base::BasicError(base::err::kBadFileMode, file.path.filename().string());
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -53,7 +53,7 @@ void TakeLineEnd(OpenFile& file) {
 
 void RequireMore(const OpenFile& file) {
   if (file.position >= file.data.size())
-    throw BasicError(err::kInputPastEnd, file.path.filename().string());
+    throw base::BasicError(base::err::kInputPastEnd, file.path.filename().string());
 }
 
 // The rest of an item after its closing quote is dropped up to the comma or line end.
@@ -72,16 +72,17 @@ void SkipToItemEnd(OpenFile& file) {
 FileDescriptor OpenFolderFile(const Disk& disk, const fs::path& path, int flags,
                               std::string_view name) {
   if (disk.beforeOpen) disk.beforeOpen(path);
+  if (disk.atStep) disk.atStep("open");
   OpenedFile opened = OpenRegularFile(path, flags);
   if (opened) return std::move(opened.fd);
   if (opened.error != 0) RaiseOsError(opened.error, name);
-  throw BasicError(err::kPathFileAccess, fmt::format("{} is not a file", name));
+  throw base::BasicError(base::err::kPathFileAccess, fmt::format("{} is not a file", name));
 }
 
 std::string ReadFolderFile(const Disk& disk, const fs::path& path, std::string_view name) {
   const FileDescriptor fd = OpenFolderFile(disk, path, O_RDONLY, name);
   const std::uintmax_t size = OpenedSize(fd);
-  if (size > kMaxReadBytes) throw BasicError(err::kOutOfMemory, std::string(name));
+  if (size > kMaxReadBytes) throw base::BasicError(base::err::kOutOfMemory, std::string(name));
   std::string data;
   if (!ReadOpened(fd, static_cast<std::size_t>(size), data)) RaiseOsError(errno, name);
   return data;
@@ -103,20 +104,24 @@ bool IsOpenFile(const Disk& disk, const fs::path& path) {
 
 void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number, int recordLength) {
   if (number < kLowestNumber || number > kHighestNumber)
-    throw BasicError(err::kBadFileNumber, fmt::format("file #{}", number));
+    throw base::BasicError(base::err::kBadFileNumber, fmt::format("file #{}", number));
   if (disk.files.contains(number))
-    throw BasicError(err::kFileAlreadyOpen, fmt::format("file #{}", number));
+    throw base::BasicError(base::err::kFileAlreadyOpen, fmt::format("file #{}", number));
   RequireDosName(name);
-  if (disk.files.size() >= kMaxOpenFiles) throw BasicError(err::kTooManyFiles, std::string(name));
+  if (disk.files.size() >= kMaxOpenFiles)
+    throw base::BasicError(base::err::kTooManyFiles, std::string(name));
   if (mode == FileMode::Random && (recordLength < 1 || recordLength > kLongestRecord))
-    throw BasicError(err::kBadRecordLength, fmt::format("record length {}", recordLength));
+    throw base::BasicError(base::err::kBadRecordLength,
+                           fmt::format("record length {}", recordLength));
 
   OpenFile file;
   file.mode = mode;
   file.recordLength = recordLength;
   const auto entry = FindEntry(disk, name);
-  if (!entry && mode == FileMode::Input) throw BasicError(err::kFileNotFound, std::string(name));
-  if (entry && entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));
+  if (!entry && mode == FileMode::Input)
+    throw base::BasicError(base::err::kFileNotFound, std::string(name));
+  if (entry && entry->directory)
+    throw base::BasicError(base::err::kPathFileAccess, std::string(name));
   file.path = entry ? entry->path : PathFor(disk, name);
   const bool exists = entry.has_value();
 
@@ -145,15 +150,16 @@ void CloseDiskFile(Disk& disk, int number) {
   std::FILE* out = found->second.out.release();
   const std::string name = found->second.path.filename().string();
   disk.files.erase(found);
+  if (disk.atStep) disk.atStep("close");
   if (out != nullptr && std::fclose(out) != 0) RaiseOsError(errno, name);
 }
 
 void CloseAllFiles(Disk& disk) {
-  std::optional<BasicError> first;
+  std::optional<base::BasicError> first;
   while (!disk.files.empty()) {
     try {
       CloseDiskFile(disk, disk.files.begin()->first);
-    } catch (const BasicError& e) {
+    } catch (const base::BasicError& e) {
       if (!first) first = e;
     }
   }
@@ -211,6 +217,7 @@ void WriteText(Disk& disk, int number, std::string_view text) {
   const std::string name = file.path.filename().string();
   CheckWritable(disk, name);
   if (text.empty()) return;
+  if (disk.atStep) disk.atStep("write");
   std::FILE* out = file.out.get();
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
     const int error = errno;
@@ -228,17 +235,20 @@ std::string ReadBytes(Disk& disk, int number, std::size_t count) {
   return bytes;
 }
 
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name, std::span<std::uint8_t> into) {
+base::BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
+                                  std::span<std::uint8_t> into) {
   const auto entry = FindEntry(disk, name);
-  if (!entry) throw BasicError(err::kFileNotFound, std::string(name));
-  if (entry->directory) throw BasicError(err::kPathFileAccess, std::string(name));
+  if (!entry) throw base::BasicError(base::err::kFileNotFound, std::string(name));
+  if (entry->directory) throw base::BasicError(base::err::kPathFileAccess, std::string(name));
   const FileDescriptor fd = OpenFolderFile(disk, entry->path, O_RDONLY, name);
   // Nothing past the largest image and its end mark can be loaded.
   std::string head;
-  if (!ReadOpened(fd, kImageHeaderBytes + kMaxImageBytes + 1, head)) RaiseOsError(errno, name);
-  const auto result = ReadMemoryImage(head, OpenedSize(fd), into);
-  if (!result) throw BasicError(err::kBadFileMode, fmt::format("{} is not a memory image", name));
+  if (!ReadOpened(fd, base::kImageHeaderBytes + base::kMaxImageBytes + 1, head))
+    RaiseOsError(errno, name);
+  const auto result = base::ReadMemoryImage(head, OpenedSize(fd), into);
+  if (!result)
+    throw base::BasicError(base::err::kBadFileMode, fmt::format("{} is not a memory image", name));
   return *result;
 }
 
-}  // namespace services
+}  // namespace pc

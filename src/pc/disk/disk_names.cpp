@@ -6,7 +6,7 @@
 
 #include "base/basic_error.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr std::size_t kBaseLength = kDosBaseLength;
@@ -80,7 +80,7 @@ std::string DosUpper(std::string_view name) {
 }
 
 void RequireDosName(std::string_view name) {
-  if (!IsDosName(name)) throw BasicError(err::kBadFileName, std::string(name));
+  if (!IsDosName(name)) throw base::BasicError(base::err::kBadFileName, std::string(name));
 }
 
-}  // namespace services
+}  // namespace pc

@@ -19,7 +19,7 @@
 #include "pc/disk/file_handles.h"
 #include "pc/disk/safe_write.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
 // one is made readable and writable by its owner (a umask of 0277 would leave it read-only,
 // and then neither the listing nor the deletion of the probe could work).
 bool IsScratch(const Disk& disk, std::string_view name) {
-  return disk.scratchNames.contains(DosUpper(name));
+  return disk.scratch.contains(DosUpper(name));
 }
 
 // A new scratch file gets what the umask leaves, and read and write for its owner.
@@ -49,7 +49,7 @@ void OwnerWritableIfNewScratch(const Disk& disk, int fd, bool wasNew, std::strin
 int WriteOpenFlags(bool append) { return kWriteFlags | (append ? O_APPEND : O_TRUNC); }
 
 void CheckWritable(const Disk& disk, std::string_view what) {
-  if (disk.failWrites) throw BasicError(*disk.failWrites, std::string(what));
+  if (disk.failWrites) throw base::BasicError(*disk.failWrites, std::string(what));
 }
 
 bool OwnerWritable(const fs::path& path) {
@@ -60,7 +60,8 @@ bool OwnerWritable(const fs::path& path) {
 
 void RequireFolderWritable(const Disk& disk, std::string_view what) {
   if (!OwnerWritable(disk.directory))
-    throw BasicError(err::kPermissionDenied, fmt::format("{}: the folder is read-only", what));
+    throw base::BasicError(base::err::kPermissionDenied,
+                           fmt::format("{}: the folder is read-only", what));
 }
 
 void CreateEmptyFile(Disk& disk, const fs::path& path, std::string_view name) {
@@ -76,11 +77,12 @@ StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view n
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
   if (exists && fs::is_directory(path, ec))
-    throw BasicError(err::kPathFileAccess, std::string(name));
-  if (IsOpenFile(disk, path)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
+    throw base::BasicError(base::err::kPathFileAccess, std::string(name));
+  if (IsOpenFile(disk, path))
+    throw base::BasicError(base::err::kFileAlreadyOpen, std::string(name));
   if (!exists) RequireFolderWritable(disk, name);
   if (exists && !OwnerWritable(path))
-    throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
+    throw base::BasicError(base::err::kPermissionDenied, fmt::format("{} is read-only", name));
   CheckWritable(disk, name);
   FileDescriptor fd = OpenFolderFile(disk, path, WriteOpenFlags(append), name);
   OwnerWritableIfNewScratch(disk, fd.get(), !exists, name);
@@ -91,24 +93,25 @@ StreamHandle OpenForWriting(Disk& disk, const fs::path& path, std::string_view n
 }
 
 void KillFiles(Disk& disk, std::string_view pattern) {
-  if (!IsDosPattern(pattern)) throw BasicError(err::kBadFileName, std::string(pattern));
+  if (!IsDosPattern(pattern)) throw base::BasicError(base::err::kBadFileName, std::string(pattern));
   std::vector<DirEntry> doomed;
   for (DirEntry& e : VisibleEntries(disk))
     if (!e.directory && MatchesDosPattern(pattern, e.name)) doomed.push_back(std::move(e));
-  if (doomed.empty()) throw BasicError(err::kFileNotFound, std::string(pattern));
+  if (doomed.empty()) throw base::BasicError(base::err::kFileNotFound, std::string(pattern));
   for (const DirEntry& e : doomed)
-    if (IsOpenFile(disk, e.path)) throw BasicError(err::kFileAlreadyOpen, e.name);
+    if (IsOpenFile(disk, e.path)) throw base::BasicError(base::err::kFileAlreadyOpen, e.name);
   RequireFolderWritable(disk, pattern);
 
   // Every file that can go goes; the first refusal is reported afterwards.
-  std::optional<BasicError> refused;
+  std::optional<base::BasicError> refused;
   for (const DirEntry& e : doomed) {
     try {
       if (!OwnerWritable(e.path))
-        throw BasicError(err::kPathFileAccess, fmt::format("{} is read-only", e.name));
+        throw base::BasicError(base::err::kPathFileAccess, fmt::format("{} is read-only", e.name));
       CheckWritable(disk, e.name);
+      if (disk.atStep) disk.atStep("delete");
       if (::unlink(e.path.c_str()) != 0) RaiseOsError(errno, e.name);
-    } catch (const BasicError& error) {
+    } catch (const base::BasicError& error) {
       if (!refused) refused = error;
     }
   }
@@ -121,14 +124,16 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
   std::error_code ec;
   const bool exists = fs::exists(target, ec);
   if (exists && fs::is_directory(target, ec))
-    throw BasicError(err::kPathFileAccess, std::string(name));
-  if (IsOpenFile(disk, target)) throw BasicError(err::kFileAlreadyOpen, std::string(name));
+    throw base::BasicError(base::err::kPathFileAccess, std::string(name));
+  if (IsOpenFile(disk, target))
+    throw base::BasicError(base::err::kFileAlreadyOpen, std::string(name));
   if (exists && !OwnerWritable(target))
-    throw BasicError(err::kPermissionDenied, fmt::format("{} is read-only", name));
+    throw base::BasicError(base::err::kPermissionDenied, fmt::format("{} is read-only", name));
   RequireFolderWritable(disk, name);
   CheckWritable(disk, name);
   try {
-    ReplaceWholeFile(target, contents, ReplaceOptions{modified, IsScratch(disk, name)});
+    ReplaceWholeFile(target, contents,
+                     ReplaceOptions{modified, IsScratch(disk, name), disk.atStep});
   } catch (const std::system_error& e) {
     RaiseOsError(e.code().value(), name);
   }
@@ -142,4 +147,4 @@ void AppendToFile(Disk& disk, std::string_view name, std::string_view contents) 
   if (std::fclose(out.release()) != 0 || !written) RaiseOsError(written ? errno : error, name);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -43,4 +43,4 @@ std::optional<int> PendingEndingSignal() {
 
 bool EndingSignalPending() { return PendingEndingSignal().has_value(); }
 
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace services {
+namespace pc {
 
 // Holds the ending signals back in this thread while it lives (threads started meanwhile
 // hold them too); afterwards the thread's signals are as they were, and a signal held back
@@ -29,4 +29,4 @@ bool EndingSignalPending();
 // The ending signal held back, when there is one that will take effect.
 std::optional<int> PendingEndingSignal();
 
-}  // namespace services
+}  // namespace pc

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-namespace services {
+namespace pc {
 
 class FileDescriptor {
  public:
@@ -44,4 +44,4 @@ struct StreamCloser {
 };
 using StreamHandle = std::unique_ptr<std::FILE, StreamCloser>;
 
-}  // namespace services
+}  // namespace pc

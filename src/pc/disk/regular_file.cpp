@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace pc {
 
 std::string OpenedFile::Why() const {
   if (error == ELOOP) return "a symbolic link, which is not followed";
@@ -73,4 +73,4 @@ StreamHandle CreateRegularFile(const std::filesystem::path& path, std::string_vi
   return stream;
 }
 
-}  // namespace services
+}  // namespace pc

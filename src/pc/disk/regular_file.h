@@ -14,7 +14,7 @@
 
 #include "pc/disk/file_handles.h"
 
-namespace services {
+namespace pc {
 
 // The descriptor of an opened regular file, or why there is none.
 struct OpenedFile {
@@ -40,4 +40,4 @@ bool ReadOpened(const FileDescriptor& fd, std::size_t limit, std::string& bytes)
 // waiting on a FIFO. Throws std::runtime_error "cannot write WHAT FILE: the reason".
 StreamHandle CreateRegularFile(const std::filesystem::path& path, std::string_view what);
 
-}  // namespace services
+}  // namespace pc

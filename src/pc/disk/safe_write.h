@@ -10,13 +10,19 @@
 #include <optional>
 #include <string_view>
 
-namespace services {
+namespace pc {
+
+// A test seam: called with the step's name ("create", "write", "chmod", "stamp", "sync",
+// "close", "rename") just before each step that changes the folder or the new file, so that
+// a test can end the process at every one of them.
+using DiskStepSeam = std::function<void(std::string_view step)>;
 
 struct ReplaceOptions {
   std::optional<std::time_t> modified;  // the new file's time stamp; the time of writing if none
   // At least readable and writable by its owner whatever the umask (a program's own scratch
   // file, which it must be able to write and delete again).
   bool ownerWritable = false;
+  DiskStepSeam atStep;
 };
 
 // Puts a new file of `contents` in place of `target` (which need not exist): permissions as
@@ -30,4 +36,4 @@ using ContentWriter = std::function<void(int fd)>;
 void ReplaceWholeFile(const std::filesystem::path& target, const ContentWriter& write,
                       const ReplaceOptions& options = {});
 
-}  // namespace services
+}  // namespace pc

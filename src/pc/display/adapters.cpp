@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr std::array<std::uint32_t, 16> kStandardRgb = {
@@ -157,4 +157,4 @@ bool ValidPaletteValue(PaletteKind kind, std::int64_t value) {
   return false;
 }
 
-}  // namespace services
+}  // namespace pc

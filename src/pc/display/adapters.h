@@ -9,7 +9,7 @@
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 
 // How a mode's attributes are mapped to colours by PALETTE.
 enum class PaletteKind {
@@ -77,4 +77,4 @@ std::uint32_t MappedRgb(PaletteKind kind, std::uint32_t value);
 // True when `value` is a colour PALETTE accepts for a mode of `kind`.
 bool ValidPaletteValue(PaletteKind kind, std::int64_t value);
 
-}  // namespace services
+}  // namespace pc

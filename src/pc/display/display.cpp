@@ -4,10 +4,12 @@
 #include "base/basic_error.h"
 #include "pc/display/adapters.h"
 
-namespace services {
+namespace pc {
 namespace {
 
-[[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
+[[noreturn]] void Refuse(const char* what) {
+  throw base::BasicError(base::err::kIllegalFunctionCall, what);
+}
 
 const ModeTraits& CurrentMode(const Display& d) {
   const ModeTraits* traits = FindScreenMode(d.mode);
@@ -126,4 +128,4 @@ void ResetPalette(Display& display) {
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -11,7 +11,7 @@
 
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 
 // The display adapter the PC is fitted with; it decides what SCREEN, WIDTH and PALETTE accept.
 enum class Adapter { All, Vga, Ega, Cga, Hercules, Mda };
@@ -120,4 +120,4 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<
 void PutImage(Display& display, int x, int y, std::span<const std::int16_t> array,
               std::size_t index, Verb verb);  // PUT
 
-}  // namespace services
+}  // namespace pc

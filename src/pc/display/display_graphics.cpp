@@ -6,11 +6,11 @@
 #include "pc/display/adapters.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 void RequireGraphics(const Display& d, const char* statement) {
-  if (!d.Graphics()) throw BasicError(err::kIllegalFunctionCall, statement);
+  if (!d.Graphics()) throw base::BasicError(base::err::kIllegalFunctionCall, statement);
 }
 
 // A colour argument as the attribute it draws: the mode keeps only the bits it has.
@@ -125,4 +125,4 @@ void DrawLine(Display& display, int x1, int y1, int x2, int y2, std::optional<in
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -15,10 +15,12 @@
 #include "pc/display/adapters.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 namespace {
 
-[[noreturn]] void Refuse(const char* what) { throw BasicError(err::kIllegalFunctionCall, what); }
+[[noreturn]] void Refuse(const char* what) {
+  throw base::BasicError(base::err::kIllegalFunctionCall, what);
+}
 
 int PlanesOf(const Display& d) {
   const ModeTraits* mode = FindScreenMode(d.mode);
@@ -31,19 +33,19 @@ struct ImageBytes {
   std::size_t first;  // the array index of the header's first word
 
   std::uint8_t Read(std::span<const std::int16_t> a, std::size_t k) const {
-    const auto word = static_cast<std::uint16_t>(a[first + kImageHeaderWords + k / 2]);
+    const auto word = static_cast<std::uint16_t>(a[first + base::kImageHeaderWords + k / 2]);
     return static_cast<std::uint8_t>((k % 2 == 0) ? word & 0xFF : word >> 8);
   }
   // Into words that start out 0.
   void Add(std::span<std::int16_t> a, std::size_t k, std::uint8_t b) const {
-    std::int16_t& slot = a[first + kImageHeaderWords + k / 2];
+    std::int16_t& slot = a[first + base::kImageHeaderWords + k / 2];
     const unsigned shift = (k % 2 == 0) ? 0 : 8;
     slot = static_cast<std::int16_t>(static_cast<std::uint16_t>(slot) | (unsigned{b} << shift));
   }
 };
 
 // The most bytes one plane of an image row holds: the widest screen's.
-constexpr std::size_t kMaxRowBytes = ImageRowBytes(720);
+constexpr std::size_t kMaxRowBytes = base::ImageRowBytes(720);
 
 // Eight pixels side by side are handled as one 64-bit group, pixel i in byte i, so that a
 // plane's byte of them is gathered or spread with one multiplication.
@@ -121,7 +123,7 @@ void RecordPlace(Display& display, const PlacedImage& place) {
 }  // namespace
 
 std::size_t ImageWords(const Display& display, int boxWidth, int boxHeight) {
-  return ImageWords(boxWidth, boxHeight, PlanesOf(display));
+  return base::ImageWords(boxWidth, boxHeight, PlanesOf(display));
 }
 
 void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<std::int16_t> array,
@@ -141,7 +143,7 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<
   array[index] = static_cast<std::int16_t>(width);
   array[index + 1] = static_cast<std::int16_t>(height);
   const ImageBytes bytes{index};
-  const std::size_t rowBytes = ImageRowBytes(width);
+  const std::size_t rowBytes = base::ImageRowBytes(width);
   const auto planes = static_cast<unsigned>(PlanesOf(display));
   std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;
@@ -166,7 +168,7 @@ void GetImage(const Display& display, int x1, int y1, int x2, int y2, std::span<
 void PutImage(Display& display, int x, int y, std::span<const std::int16_t> array,
               std::size_t index, Verb verb) {
   if (!display.Graphics()) Refuse("PUT: not in a graphics mode");
-  if (!Fits(array.size(), index, kImageHeaderWords)) Refuse("PUT: no image at this element");
+  if (!Fits(array.size(), index, base::kImageHeaderWords)) Refuse("PUT: no image at this element");
   const int width = array[index];
   const int height = array[index + 1];
   if (width <= 0 || height <= 0) Refuse("PUT: the image has no size");
@@ -179,7 +181,7 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
   const ModeTraits* mode = FindScreenMode(display.mode);
   const std::uint8_t mask = mode != nullptr ? mode->AttributeMask() : std::uint8_t{15};
   const ImageBytes bytes{index};
-  const std::size_t rowBytes = ImageRowBytes(width);
+  const std::size_t rowBytes = base::ImageRowBytes(width);
   const auto planes = static_cast<unsigned>(PlanesOf(display));
   std::array<std::uint64_t, kMaxRowBytes> groups{};
   std::size_t k = 0;
@@ -203,4 +205,4 @@ void PutImage(Display& display, int x, int y, std::span<const std::int16_t> arra
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -9,7 +9,7 @@
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr int kTabStop = 8;
@@ -121,26 +121,26 @@ void MoveCursor(Display& d, int dRow, int dColumn) {
 
 // Acts on a control code; false when `ch` is an ordinary character.
 bool Control(Display& d, std::uint8_t ch, const std::function<void()>& bell) {
-  const std::optional<ControlCode> code = ControlCodeOf(ch);
+  const std::optional<base::ControlCode> code = base::ControlCodeOf(ch);
   if (!code) return false;
   switch (*code) {
-    case ControlCode::Bell:
+    case base::ControlCode::Bell:
       if (bell) bell();
       break;
-    case ControlCode::Tab: TabForward(d); break;
-    case ControlCode::LineFeed:  // on the PC's screen a line feed starts a new line, as a return
-                                 // does
-    case ControlCode::Return: NewLine(d); break;
-    case ControlCode::Home:
+    case base::ControlCode::Tab: TabForward(d); break;
+    case base::ControlCode::LineFeed:  // on the PC's screen a line feed starts a new line, as a
+                                       // return does
+    case base::ControlCode::Return: NewLine(d); break;
+    case base::ControlCode::Home:
       d.pendingWrap = false;
       d.cursorRow = 1;
       d.cursorColumn = 1;
       break;
-    case ControlCode::ClearScreen: ClearScreen(d); break;
-    case ControlCode::Right: MoveCursor(d, 0, 1); break;
-    case ControlCode::Left: MoveCursor(d, 0, -1); break;
-    case ControlCode::Up: MoveCursor(d, -1, 0); break;
-    case ControlCode::Down: MoveCursor(d, 1, 0); break;
+    case base::ControlCode::ClearScreen: ClearScreen(d); break;
+    case base::ControlCode::Right: MoveCursor(d, 0, 1); break;
+    case base::ControlCode::Left: MoveCursor(d, 0, -1); break;
+    case base::ControlCode::Up: MoveCursor(d, -1, 0); break;
+    case base::ControlCode::Down: MoveCursor(d, 1, 0); break;
   }
   return true;
 }
@@ -152,7 +152,7 @@ void LocateCursor(Display& display, std::optional<int> row, std::optional<int> c
   if ((row && (*row < 1 || *row > display.rows)) ||
       (column && (*column < 1 || *column > display.columns)) ||
       (cursor && *cursor != 0 && *cursor != 1)) {
-    throw BasicError(err::kIllegalFunctionCall, "LOCATE: outside the text grid");
+    throw base::BasicError(base::err::kIllegalFunctionCall, "LOCATE: outside the text grid");
   }
   if (row) display.cursorRow = *row;
   if (column) display.cursorColumn = *column;
@@ -193,4 +193,4 @@ void TabTo(Display& display, int column) {
   ++display.version;
 }
 
-}  // namespace services
+}  // namespace pc

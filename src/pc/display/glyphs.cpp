@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace services {
+namespace pc {
 
 namespace glyph_tables {
 extern const std::uint16_t kCga8x8[256 * 8];
@@ -34,4 +34,4 @@ const Font& FontFor(int cellWidth, int cellHeight) {
   return kFonts[0];
 }
 
-}  // namespace services
+}  // namespace pc

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace services {
+namespace pc {
 
 // One font of 256 glyphs. Row y of glyph c is rows[c * height + y]; pixel x of that row is
 // bit (width - 1 - x), so the leftmost pixel is the highest used bit.
@@ -25,4 +25,4 @@ struct Font {
 // (VGA text mode). Any other size falls back to 8x8.
 const Font& FontFor(int cellWidth, int cellHeight);
 
-}  // namespace services
+}  // namespace pc

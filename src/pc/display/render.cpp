@@ -6,7 +6,7 @@
 
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // The monochrome monitor's attribute rule: a foreground of 0 (or 8) shows nothing on a black
@@ -99,4 +99,4 @@ void RenderFrame(const Display& display, Frame& out, bool cursorOn) {
   }
 }
 
-}  // namespace services
+}  // namespace pc

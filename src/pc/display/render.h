@@ -6,7 +6,7 @@
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 
 struct Frame {
   int width = 0;
@@ -34,4 +34,4 @@ inline constexpr int kCursorLastLine = 14;
 // The text cursor is drawn when the display shows it and cursorOn is true (its blink phase).
 void RenderFrame(const Display& display, Frame& out, bool cursorOn = true);
 
-}  // namespace services
+}  // namespace pc

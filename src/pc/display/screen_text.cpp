@@ -18,7 +18,7 @@
 #include "pc/display/adapters.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Where (row, column), both from 0, sits in a grid of `columns` columns kept row by row.
@@ -95,12 +95,11 @@ class GlyphIndex {
   std::vector<Table> tables_;
 };
 
-// The character of the font whose glyph has these rows where `rowUsed` and `columnMask`
-// look, if one has; a blank glyph counts only when all is looked at.
+// The character of the font whose glyph has these rows where `masks` look, if one has; a
+// blank glyph counts only when all is looked at.
 std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
                                       std::span<const std::uint16_t> rows,
-                                      std::span<const bool> rowUsed, std::uint16_t columnMask,
-                                      bool partial) {
+                                      std::span<const std::uint16_t> masks, bool partial) {
   if (!partial) return index.Find(font, rows);
   for (const auto& [first, last] : kReadingOrder) {
     for (int code = first; code <= last; ++code) {
@@ -108,8 +107,7 @@ std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
       bool same = true;
       bool lit = false;
       for (std::size_t y = 0; same && y < rows.size(); ++y) {
-        if (!rowUsed[y]) continue;
-        same = (glyph[y] & columnMask) == rows[y];
+        same = (glyph[y] & masks[y]) == rows[y];
         lit = lit || rows[y] != 0;
       }
       if (same && lit) return static_cast<std::uint8_t>(code);
@@ -118,29 +116,54 @@ std::optional<std::uint8_t> GlyphLike(GlyphIndex& index, const Font& font,
   return std::nullopt;
 }
 
+// The cells next to a cell, the row's first.
+constexpr std::array<std::pair<int, int>, 8> kNeighbours = {
+    {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
+
+// The most rules across one image looked past, each way.
+constexpr std::size_t kMostRules = 3;
+
 // What a placed image shows, if it is a character: the glyph of one attribute's pixels on
-// another's (attribute 0 taken as the background first, then the more common one). A rule
-// drawn across it afterwards (one row, one column, or one of each, all in one colour
-// unlike the background) is looked past: the row label under a rule still reads.
+// another's (attribute 0 taken as the background first, then the more common one). Only the
+// pixels still its own are looked at (`owner` names the last image placed over each pixel of
+// the screen; a neighbour on a slope covers an edge of it), and at least half must be. A rule
+// drawn across it afterwards (a row, a column, or one of each, all in one colour unlike the
+// background) is looked past: the row label under a rule still reads. A blank image with a
+// rule along its edge that goes on beyond it on both sides (a rule under a row of labels)
+// reads as a blank, not as an underscore.
 std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& place,
-                                          GlyphIndex& index) {
+                                          GlyphIndex& index, std::span<const int> owner, int self) {
   const Font* font = FontOfSize(d, place.width, place.height);
   if (font == nullptr || place.x < 0 || place.y < 0 || place.x + place.width > d.width ||
       place.y + place.height > d.height) {
     return std::nullopt;
   }
-  const auto at = [&](int x, int y) {
-    return d.pixels[static_cast<std::size_t>(place.y + y) * static_cast<std::size_t>(d.width) +
-                    static_cast<std::size_t>(place.x + x)];
+  const auto screen = [&](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
+           static_cast<std::size_t>(x);
   };
+  const auto at = [&](int x, int y) { return d.pixels[screen(place.x + x, place.y + y)]; };
+  const auto own = [&](int x, int y) {
+    return owner.empty() || owner[screen(place.x + x, place.y + y)] == self;
+  };
+  const auto height = static_cast<std::size_t>(place.height);
+  const auto fullMask = static_cast<std::uint16_t>((1U << font->width) - 1U);
+  const auto bit = [&](int x) { return static_cast<std::uint16_t>(1U << (font->width - 1 - x)); };
+  std::array<std::uint16_t, 16> ownMask{};
   std::array<int, 16> counts{};  // pixels are attributes 0-15
+  int owned = 0;
   for (int y = 0; y < place.height; ++y) {
     for (int x = 0; x < place.width; ++x) {
+      if (!own(x, y)) continue;
       const std::uint8_t pixel = at(x, y);
       if (pixel > 15) return std::nullopt;
       ++counts[pixel];
+      ++owned;
+      ownMask[static_cast<std::size_t>(y)] |= bit(x);
     }
   }
+  if (2 * owned < place.width * place.height) return std::nullopt;  // mostly drawn over
+  const bool whole = owned == place.width * place.height;
   // The backgrounds to try: attribute 0, then the more common colour, then the other.
   std::array<std::uint8_t, 16> colours{};
   std::size_t kinds = 0;
@@ -153,73 +176,107 @@ std::optional<PlacedCharacter> ReadPlaced(const Display& d, const PlacedImage& p
                      if ((a == 0) != (b == 0)) return a == 0;
                      return counts[a] > counts[b];
                    });
-  const auto height = static_cast<std::size_t>(place.height);
-  const auto fullMask = static_cast<std::uint16_t>((1U << font->width) - 1U);
-  std::array<bool, 16> rowUsed{};
+  std::array<std::uint16_t, 16> masks{};
   std::array<std::uint16_t, 16> bits{};
-  // The character of the pixels other than `bg`, leaving out row `skipRow` and column
-  // `skipColumn` (-1: none), if they are one colour and some glyph's.
+  // The character of the own pixels other than `bg`, leaving out row `skipRow` and column
+  // `skipColumn` (-1: none), if they are one colour and some glyph's; a blank where the left
+  // out line is a rule along the edge going on beyond the image.
   const auto read = [&](std::uint8_t bg, int skipRow,
                         int skipColumn) -> std::optional<PlacedCharacter> {
     const std::uint16_t columnMask =
-        skipColumn < 0
-            ? fullMask
-            : static_cast<std::uint16_t>(fullMask & ~(1U << (font->width - 1 - skipColumn)));
+        skipColumn < 0 ? fullMask : static_cast<std::uint16_t>(fullMask & ~bit(skipColumn));
     std::optional<std::uint8_t> fg;
+    bool partial = !whole;
     for (int y = 0; y < place.height; ++y) {
       const auto row = static_cast<std::size_t>(y);
-      rowUsed[row] = y != skipRow;
+      masks[row] = y == skipRow ? 0 : static_cast<std::uint16_t>(ownMask[row] & columnMask);
+      partial = partial || masks[row] != fullMask;
       bits[row] = 0;
-      if (!rowUsed[row]) continue;
       for (int x = 0; x < place.width; ++x) {
+        if ((masks[row] & bit(x)) == 0) continue;
         const std::uint8_t pixel = at(x, y);
-        if (x == skipColumn || pixel == bg) continue;
+        if (pixel == bg) continue;
         if (fg && *fg != pixel) return std::nullopt;  // two colours on the background
         fg = pixel;
-        bits[row] |= static_cast<std::uint16_t>(1U << (font->width - 1 - x));
+        bits[row] |= bit(x);
       }
     }
-    if (!fg) return std::nullopt;
-    const bool partial = skipRow >= 0 || skipColumn >= 0;
+    if (!fg) {
+      const auto beyond = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < d.width && y < d.height && d.pixels[screen(x, y)] != bg &&
+               d.pixels[screen(x, y)] == at(std::max(0, skipColumn), std::max(0, skipRow));
+      };
+      const bool edgeRow = (skipRow == 0 || skipRow == place.height - 1) && skipColumn < 0 &&
+                           beyond(place.x - 1, place.y + skipRow) &&
+                           beyond(place.x + place.width, place.y + skipRow);
+      const bool edgeColumn = (skipColumn == 0 || skipColumn == place.width - 1) && skipRow < 0 &&
+                              beyond(place.x + skipColumn, place.y - 1) &&
+                              beyond(place.x + skipColumn, place.y + place.height);
+      if (!edgeRow && !edgeColumn) return std::nullopt;
+      return PlacedCharacter{place, ' ', bg, bg, 0, 0, skipRow, skipColumn};
+    }
     const auto code = GlyphLike(index, *font, std::span(bits).first(height),
-                                std::span(rowUsed).first(height), columnMask, partial);
+                                std::span(masks).first(height), partial);
     if (!code) return std::nullopt;
     return PlacedCharacter{place, *code, *fg, bg, 0, 0, skipRow, skipColumn};
   };
   const std::size_t backgrounds = std::min<std::size_t>(kinds, 2);
+  // The rules: rows and columns whose own pixels are all of one colour that is not the
+  // background.
+  struct Rules {
+    std::vector<int> rows, columns;
+  };
+  const auto rulesOn = [&](std::uint8_t bg) {
+    Rules rules;
+    const auto uniform = [&](int x0, int y0, int dx, int dy, int n) {
+      std::optional<std::uint8_t> colour;
+      int seen = 0;
+      for (int k = 0; k < n; ++k) {
+        if (!own(x0 + k * dx, y0 + k * dy)) continue;
+        const std::uint8_t pixel = at(x0 + k * dx, y0 + k * dy);
+        if (pixel == bg || (colour && *colour != pixel)) return false;
+        colour = pixel;
+        ++seen;
+      }
+      return 2 * seen > n;
+    };
+    for (int y = 0; y < place.height && rules.rows.size() <= kMostRules; ++y) {
+      if (uniform(0, y, 1, 0, place.width)) rules.rows.push_back(y);
+    }
+    for (int x = 0; x < place.width && rules.columns.size() <= kMostRules; ++x) {
+      if (uniform(x, 0, 0, 1, place.height)) rules.columns.push_back(x);
+    }
+    return rules;
+  };
+  // A blank under a rule first: its line is no underscore.
+  for (std::size_t b = 0; b < backgrounds && kinds == 2; ++b) {
+    const Rules rules = rulesOn(colours[b]);
+    for (const int y : {0, place.height - 1}) {
+      if (rules.rows.size() == 1 && rules.rows.front() == y && rules.columns.empty()) {
+        if (auto blank = read(colours[b], y, -1); blank && blank->ch == ' ') return blank;
+      }
+    }
+  }
   if (kinds == 2) {
     for (std::size_t b = 0; b < backgrounds; ++b) {
       if (auto character = read(colours[b], -1, -1)) return character;
     }
   }
-  // The rules: rows and columns all of one colour that is not the background.
   for (std::size_t b = 0; b < backgrounds; ++b) {
     const std::uint8_t bg = colours[b];
-    const auto uniform = [&](int x0, int y0, int dx, int dy, int n) {
-      for (int k = 1; k < n; ++k) {
-        if (at(x0 + k * dx, y0 + k * dy) != at(x0, y0)) return false;
-      }
-      return at(x0, y0) != bg;
-    };
-    int ruleRow = -1;
-    int ruleColumn = -1;
-    int rules = 0;
-    for (int y = 0; y < place.height && rules < 2; ++y) {
-      if (uniform(0, y, 1, 0, place.width)) {
-        ruleRow = y;
-        ++rules;
+    const Rules rules = rulesOn(bg);
+    if (rules.rows.size() > kMostRules || rules.columns.size() > kMostRules) continue;
+    for (const int y : rules.rows) {
+      if (auto character = read(bg, y, -1)) return character;
+    }
+    for (const int x : rules.columns) {
+      if (auto character = read(bg, -1, x)) return character;
+    }
+    for (const int y : rules.rows) {
+      for (const int x : rules.columns) {
+        if (auto character = read(bg, y, x)) return character;
       }
     }
-    if (rules > 1) continue;
-    rules = 0;
-    for (int x = 0; x < place.width && rules < 2; ++x) {
-      if (uniform(x, 0, 0, 1, place.height)) {
-        ruleColumn = x;
-        ++rules;
-      }
-    }
-    if (rules > 1 || (ruleRow < 0 && ruleColumn < 0)) continue;
-    if (auto character = read(bg, ruleRow, ruleColumn)) return character;
   }
   return std::nullopt;
 }
@@ -281,19 +338,60 @@ std::optional<Cell> CellText(const Display& d, int row, int column) {
 std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int columns) {
   std::vector<PlacedCharacter> shown;
   if (!d.Graphics() || d.pixels.empty() || rows <= 0 || columns <= 0) return shown;
+  // The last image placed over each pixel: where a later one covers part of an earlier, those
+  // pixels are the later one's.
+  std::vector<int> owner(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height),
+                         -1);
+  for (std::size_t i = 0; i < d.placed.size(); ++i) {
+    const PlacedImage& p = d.placed[i];
+    for (int y = std::max(0, p.y); y < std::min(d.height, p.y + p.height); ++y) {
+      const auto row = static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width);
+      std::fill(owner.begin() + static_cast<std::ptrdiff_t>(row) + std::max(0, p.x),
+                owner.begin() + static_cast<std::ptrdiff_t>(row) + std::min(d.width, p.x + p.width),
+                static_cast<int>(i));
+    }
+  }
   std::vector<int> holder(static_cast<std::size_t>(rows * columns), -1);  // index in `shown`
   GlyphIndex index;
-  for (const PlacedImage& place : d.placed) {
-    std::optional<PlacedCharacter> character = ReadPlaced(d, place, index);
+  for (std::size_t i = 0; i < d.placed.size(); ++i) {
+    const PlacedImage& place = d.placed[i];
+    std::optional<PlacedCharacter> character =
+        ReadPlaced(d, place, index, owner, static_cast<int>(i));
     if (!character) continue;
     // The cell under the image's centre is the one under most of its pixels.
     const int cx = place.x + place.width / 2;
     const int cy = place.y + place.height / 2;
-    const int textRow = std::clamp(cy / d.cellHeight + 1, 1, d.rows);
-    const int textColumn = std::clamp(cx / d.cellWidth + 1, 1, d.columns);
-    if (ShowsPrintedText(d, textRow, textColumn) && d.At(textRow, textColumn).ch != ' ') continue;
-    character->row = std::clamp(cy * rows / d.height, 0, rows - 1);
-    character->column = std::clamp(cx * columns / d.width, 0, columns - 1);
+    const auto printed = [&](int row, int column) {  // of the area, from 0
+      const int textRow =
+          std::clamp(((2 * row + 1) * d.height / rows / 2) / d.cellHeight + 1, 1, d.rows);
+      const int textColumn =
+          std::clamp(((2 * column + 1) * d.width / columns / 2) / d.cellWidth + 1, 1, d.columns);
+      return ShowsPrintedText(d, textRow, textColumn) && d.At(textRow, textColumn).ch != ' ';
+    };
+    const int row = std::clamp(cy * rows / d.height, 0, rows - 1);
+    const int column = std::clamp(cx * columns / d.width, 0, columns - 1);
+    if (printed(row, column)) continue;
+    character->row = row;
+    character->column = column;
+    // Taken by another character (characters closer than a cell, on a slope): the free
+    // neighbour nearest the image's centre, before the later one is drawn over the earlier.
+    if (holder[GridIndex(row, column, columns)] >= 0) {
+      int best = -1;
+      for (const auto& [dr, dc] : kNeighbours) {
+        const int r = row + dr;
+        const int c = column + dc;
+        if (r < 0 || r >= rows || c < 0 || c >= columns) continue;
+        if (holder[GridIndex(r, c, columns)] >= 0 || printed(r, c)) continue;
+        const int ex = (2 * c + 1) * d.width / columns / 2 - cx;  // to the cell's centre
+        const int ey = (2 * r + 1) * d.height / rows / 2 - cy;
+        const int distance = ex * ex + ey * ey;
+        if (best < 0 || distance < best) {
+          best = distance;
+          character->row = r;
+          character->column = c;
+        }
+      }
+    }
     int& at = holder[GridIndex(character->row, character->column, columns)];
     if (at >= 0) shown[static_cast<std::size_t>(at)].place.width = 0;  // drawn over: dropped
     at = static_cast<int>(shown.size());
@@ -301,6 +399,21 @@ std::vector<PlacedCharacter> PlacedCharacters(const Display& d, int rows, int co
   }
   std::erase_if(shown, [](const PlacedCharacter& c) { return c.place.width == 0; });
   return shown;
+}
+
+int CharacterGridRows(const Display& d) {
+  if (!d.Graphics() || d.placed.empty()) return d.rows;
+  std::unordered_map<int, std::size_t> heights;  // how many images of each height
+  for (const PlacedImage& p : d.placed) ++heights[p.height];
+  const auto most =
+      std::max_element(heights.begin(), heights.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second || (a.second == b.second && a.first > b.first);
+      });
+  const int height = most->first;
+  if (height <= 0 || height >= d.cellHeight || FontOfSize(d, d.cellWidth, height) == nullptr) {
+    return d.rows;
+  }
+  return d.height / height;
 }
 
 std::vector<Cell> ScreenCells(const Display& d) {
@@ -317,4 +430,4 @@ std::vector<Cell> ScreenCells(const Display& d) {
   return cells;
 }
 
-}  // namespace services
+}  // namespace pc

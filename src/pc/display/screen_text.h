@@ -11,7 +11,7 @@
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 
 // True when the cell (1-based) of a graphics screen still shows what PRINT wrote there: the
 // glyph of its character in its colour on attribute 0, pixel for pixel. A PUT, LINE or PSET
@@ -44,10 +44,15 @@ struct PlacedCharacter {
 // two fall in one cell, the later PUT's is kept, as it would be drawn over the other.
 std::vector<PlacedCharacter> PlacedCharacters(const Display& display, int rows, int columns);
 
+// The rows of the grid that a graphics screen's character images stand on: its text rows,
+// or more where most images are lower than its cells and of a font's size (8 x 8 images on
+// a screen of 8 x 14 cells, laid out as 43 rows).
+int CharacterGridRows(const Display& display);
+
 // The whole screen as its text grid reads, row by row (display.rows x display.columns
 // cells): a text screen's cells as they are; on a graphics screen each cell's CellText, and
 // the placed characters in the cells under them, later ones over earlier ones. A cell that
 // reads as nothing (picture) is a blank on attribute 0.
 std::vector<Cell> ScreenCells(const Display& display);
 
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -91,4 +91,4 @@ std::string ListDirectory(const Disk& disk, std::string_view pattern) {
   return DirListingText(matching, DosFolderName(disk.directory), BytesFree(disk.directory));
 }
 
-}  // namespace services
+}  // namespace pc

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr char kFormFeed = '\x0C';
@@ -41,7 +41,7 @@ Marked MarkUp(std::string_view raw) {
       do put(' ');
       while (m.chars.size() % kTabStop != 0);
     } else {
-      put(ShownAs(c));
+      put(base::ShownAs(c));
     }
   }
   return m;
@@ -58,43 +58,39 @@ DocLine ToLine(const Marked& m, std::size_t from, std::size_t to, bool heading) 
   return line;
 }
 
-// One source line as display lines of at most kDocumentColumns characters.
-std::vector<DocLine> WrapLine(std::string_view raw) {
+// One source line as display lines of at most kDocumentColumns characters, each handed to
+// `each` as it is made (a line of megabytes is thousands of them) until it returns false.
+template <typename Each>
+void WrapLine(std::string_view raw, Each each) {
   bool heading = false;
   if (raw.substr(0, kHeadingMark.size()) == kHeadingMark) {
     heading = true;
     raw.remove_prefix(kHeadingMark.size());
   }
   const Marked m = MarkUp(raw);
-  std::vector<DocLine> lines;
   std::size_t start = 0;
   while (m.chars.size() - start > kDocumentColumns) {
     const std::string_view rest(m.chars.data() + start, kDocumentColumns + 1);
     const auto blank = rest.find_last_of(' ');
-    if (blank != std::string_view::npos && blank > 0) {
-      lines.push_back(ToLine(m, start, start + blank, heading));
-      start += blank + 1;  // the blank the line was broken at goes
-    } else {
-      lines.push_back(ToLine(m, start, start + kDocumentColumns, heading));
-      start += kDocumentColumns;
-    }
+    const bool atBlank = blank != std::string_view::npos && blank > 0;
+    const std::size_t end = start + (atBlank ? blank : kDocumentColumns);
+    if (!each(ToLine(m, start, end, heading))) return;
+    start = atBlank ? end + 1 : end;  // the blank the line was broken at goes
   }
-  lines.push_back(ToLine(m, start, m.chars.size(), heading));
-  return lines;
+  each(ToLine(m, start, m.chars.size(), heading));
 }
 
-// The text split into lines at CR LF, LF or CR.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls `each` with every line of the text, split at CR LF, LF or CR, until it returns false.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
+    if (!each(text.substr(start, i - start))) return;
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
+  if (start < text.size()) each(text.substr(start));
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -106,19 +102,45 @@ std::string TitleText(std::string_view raw) {
   std::string title;
   for (char c : TrimRight(raw)) {
     if (title.size() == kDocumentColumns) break;
-    title += c == kTab ? ' ' : ShownAs(c);
+    title += c == kTab ? ' ' : base::ShownAs(c);
   }
   return title;
 }
 
-struct PageBuilder {
-  std::vector<DocPage> pages{DocPage{}};
-  void Add(DocLine line) {
-    if (pages.back().size() == kDocumentPageLines) pages.emplace_back();
-    pages.back().push_back(std::move(line));
-  }
-  void Break() { pages.emplace_back(); }
-};
+// The body's display lines in order, each with the index of the page it is on, until `take`
+// returns false. A page ends when it is full or at a form feed; a page left empty (form
+// feeds in a row, or at the end) is no page. Gives the number of pages begun.
+template <typename Take>
+std::size_t WalkPages(std::string_view body, Take take) {
+  std::size_t page = 0;
+  std::size_t lines = 0;  // on the page
+  bool more = true;
+  const auto add = [&](DocLine&& line) {
+    if (lines == kDocumentPageLines) {
+      ++page;
+      lines = 0;
+    }
+    ++lines;
+    more = take(page, std::move(line));
+    return more;
+  };
+  ForEachLine(body, [&](std::string_view whole) {
+    std::string_view line = whole;
+    for (auto feed = line.find(kFormFeed); more && feed != std::string_view::npos;
+         feed = line.find(kFormFeed)) {
+      if (feed > 0) WrapLine(line.substr(0, feed), add);
+      if (lines > 0) {
+        ++page;
+        lines = 0;
+      }
+      line.remove_prefix(feed + 1);
+    }
+    // A line that only ended a page adds no empty line to the next.
+    if (more && (!line.empty() || whole.empty())) WrapLine(line, add);
+    return more;
+  });
+  return page + (lines > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -142,45 +164,48 @@ bool IsDocumentText(std::string_view bytes) {
 Document ParseDocument(std::string_view bytes) {
   if (const auto end = bytes.find(kTextEnd); end != std::string_view::npos)
     bytes = bytes.substr(0, end);
-  std::vector<std::string_view> lines = SplitLines(bytes);
   Document doc;
-  std::size_t first = 0;
+  std::string_view body = bytes;
   if (IsDocumentText(bytes)) {
-    first = 1;
-    if (lines.size() > 1) {
-      // A form feed in the title line starts the body there.
-      const std::string_view title = lines[1];
-      const auto feed = title.find(kFormFeed);
-      doc.title = TitleText(title.substr(0, feed));
-      if (feed == std::string_view::npos)
-        first = 2;
-      else
-        lines[1] = title.substr(feed);
-    }
+    // The body starts after the title line, or at a form feed in it.
+    body = {};
+    int line = 0;
+    ForEachLine(bytes, [&](std::string_view text) {
+      if (line++ == 0) return true;
+      const auto feed = text.find(kFormFeed);
+      doc.title = TitleText(text.substr(0, feed));
+      const auto at = static_cast<std::size_t>(text.data() - bytes.data());
+      std::size_t after = at + text.size();  // past the line and its end
+      if (bytes.substr(after, 2) == "\r\n")
+        after += 2;
+      else if (after < bytes.size())
+        ++after;
+      body = feed == std::string_view::npos ? bytes.substr(after) : bytes.substr(at + feed);
+      return false;
+    });
   }
-
-  PageBuilder builder;
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    for (auto feed = line.find(kFormFeed); feed != std::string_view::npos;
-         feed = line.find(kFormFeed)) {
-      if (feed > 0)
-        for (DocLine& l : WrapLine(line.substr(0, feed))) builder.Add(std::move(l));
-      builder.Break();
-      line.remove_prefix(feed + 1);
-    }
-    // A line that only ended a page adds no empty line to the next.
-    if (!line.empty() || lines[i].empty())
-      for (DocLine& l : WrapLine(line)) builder.Add(std::move(l));
-  }
-  // Pages left empty by form feeds in a row or at the end are dropped.
-  std::vector<DocPage>& pages = builder.pages;
-  pages.erase(
-      std::remove_if(pages.begin(), pages.end(), [](const DocPage& p) { return p.empty(); }),
-      pages.end());
-  if (pages.empty()) pages.emplace_back();
-  doc.pages = std::move(pages);
+  doc.body = std::string(body);
+  doc.pageCount =
+      std::max<std::size_t>(WalkPages(doc.body, [](std::size_t, DocLine&&) { return true; }), 1);
   return doc;
 }
 
-}  // namespace services
+DocPage Document::Page(std::size_t index) const {
+  DocPage page;
+  WalkPages(body, [&](std::size_t at, DocLine&& line) {
+    if (at == index) page.push_back(std::move(line));
+    return at <= index;
+  });
+  return page;
+}
+
+std::vector<DocPage> Document::Pages() const {
+  std::vector<DocPage> pages(pageCount);
+  WalkPages(body, [&](std::size_t at, DocLine&& line) {
+    pages[at].push_back(std::move(line));
+    return true;
+  });
+  return pages;
+}
+
+}  // namespace pc

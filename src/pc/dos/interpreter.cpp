@@ -20,7 +20,7 @@
 #include "pc/dos/private/pager.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ ProgramFile ReadProgramFile(const Disk& disk, const DirEntry& entry) {
   FileDescriptor fd;
   try {
     fd = OpenFolderFile(disk, entry.path, O_RDONLY, entry.name);
-  } catch (const BasicError&) {
+  } catch (const base::BasicError&) {
     return file;
   }
   struct stat st {};
@@ -86,7 +86,7 @@ class RowNotice {
   ~RowNotice() {
     try {
       Restore();
-    } catch (const BasicError&) {
+    } catch (const base::BasicError&) {
       // the screen changed under the notice; the caller redraws it
     }
   }
@@ -98,7 +98,7 @@ class RowNotice {
       const Cell& cell = saved_[i];
       pc_.Locate(kNoticeRow, static_cast<int>(i) + 1);
       if (text) pc_.Color(cell.fg, cell.bg);
-      pc_.Print(std::string(1, text ? ShownAs(static_cast<char>(cell.ch)) : ' '));
+      pc_.Print(std::string(1, text ? base::ShownAs(static_cast<char>(cell.ch)) : ' '));
     }
     if (text) pc_.Color(fg_, bg_);
     pc_.Locate(row_, column_);
@@ -219,7 +219,7 @@ bool RunNative(Machine& pc, const DirEntry& entry, const CommandLine& command) {
   ChildSignals signals;
   std::fflush(nullptr);
   const pid_t child = ::fork();
-  if (child < 0) throw BasicError(err::kOutOfMemory, "cannot start " + entry.name);
+  if (child < 0) throw base::BasicError(base::err::kOutOfMemory, "cannot start " + entry.name);
   if (child == 0) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -315,7 +315,7 @@ void RunCommandLine(Machine& pc, std::string_view line, ShellStart start) {
   }
   if (command->program.empty()) return;  // no interactive interpreter to start here
   if (command->output && !IsDosName(*command->output))
-    throw BasicError(err::kBadFileName, *command->output);
+    throw base::BasicError(base::err::kBadFileName, *command->output);
 
   if (DosUpper(command->program) == kDirCommand) {
     RunDir(pc, *command);
@@ -344,4 +344,4 @@ void RunCommandLine(Machine& pc, std::string_view line, ShellStart start) {
   }
 }
 
-}  // namespace services
+}  // namespace pc

@@ -9,7 +9,7 @@
 #include "pc/keyboard/key.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 constexpr int kColumns = 80;
@@ -77,7 +77,7 @@ void DrawLine(Machine& pc, int row, const DocLine& line, const Colours& c) {
 
 void DrawPage(Machine& pc, const Document& doc, int page, const Colours& c) {
   PrintRow(pc, kTitleRow, c.titleFg, c.titleBg, Centred(doc.title));
-  const DocPage& lines = doc.pages[static_cast<std::size_t>(page)];
+  const DocPage lines = doc.Page(static_cast<std::size_t>(page));
   for (int row = kTitleRow + 1; row < kStatusRow; ++row) {
     const int index = row - kFirstTextRow;
     if (index >= 0 && static_cast<std::size_t>(index) < lines.size())
@@ -86,7 +86,7 @@ void DrawPage(Machine& pc, const Document& doc, int page, const Colours& c) {
       PrintRow(pc, row, c.textFg, c.textBg, "");
   }
   PrintRow(pc, kStatusRow, c.statusFg, c.statusBg,
-           PagerStatusLine(page, static_cast<int>(doc.pages.size())));
+           PagerStatusLine(page, static_cast<int>(doc.pageCount)));
 }
 
 Key KeyOf(std::string_view text) {
@@ -131,7 +131,7 @@ void ShowDocument(Machine& pc, const Document& doc) {
   pc.Locate(std::nullopt, std::nullopt, 0);
   pc.Color(colours.textFg, colours.textBg);
   pc.Cls();
-  const int count = static_cast<int>(doc.pages.size());
+  const int count = static_cast<int>(doc.pageCount);
   int page = 0;
   DrawPage(pc, doc, page, colours);
   for (;;) {
@@ -144,4 +144,4 @@ void ShowDocument(Machine& pc, const Document& doc) {
   }
 }
 
-}  // namespace services
+}  // namespace pc

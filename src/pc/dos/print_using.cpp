@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace services {
+namespace pc {
 namespace {
 
 std::string NumberDigits(double value) {
@@ -65,4 +65,4 @@ std::string PrintUsing(std::string_view format, std::initializer_list<UsingValue
   return out;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace pc {
 
 // Every scan code the enhanced keyboard's BIOS delivers after character 0 (the second
 // character of a two-character INKEY$), named by the key and the modifier that give it.
@@ -69,4 +69,4 @@ namespace keycode {
 inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kSpace = 32;
 }
 
-}  // namespace services
+}  // namespace pc

@@ -14,7 +14,7 @@
 #include "base/utf8.h"
 #include "pc/decimal.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct NamedKey {
@@ -150,7 +150,7 @@ class Parser {
 
  private:
   void Text(const RawToken& raw) {
-    const std::vector<std::optional<char32_t>> characters = DecodeUtf8(raw.content);
+    const std::vector<std::optional<char32_t>> characters = base::DecodeUtf8(raw.content);
     if (std::any_of(characters.begin(), characters.end(), [](auto c) { return !c.has_value(); })) {
       Fail(raw.text, "the text is not valid UTF-8");
     }
@@ -160,7 +160,7 @@ class Parser {
       if (c >= 0x20 && c < 0x7F)
         code = static_cast<std::uint8_t>(c);
       else
-        code = UnicodeToCp437(c);
+        code = base::UnicodeToCp437(c);
       if (!code || *code == 0)
         Fail(raw.text, "the text holds a character the PC keyboard cannot type");
       AddKey(Key::Char(*code));
@@ -241,4 +241,4 @@ KeyScriptError::KeyScriptError(std::string token, int position, std::string why)
 
 std::vector<KeyToken> ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
 
-}  // namespace services
+}  // namespace pc

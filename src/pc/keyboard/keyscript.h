@@ -8,7 +8,7 @@
 
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace pc {
 
 struct KeyToken {
   enum class Kind { Key, Wait, Snap };
@@ -34,4 +34,4 @@ class KeyScriptError : public std::runtime_error {
 // PgDn Ins Del F1..F12 (any case); "text" (\" and \\ inside); chr:N; scan:N; wait:S; snap:NAME.
 std::vector<KeyToken> ParseKeyScript(std::string_view script);
 
-}  // namespace services
+}  // namespace pc

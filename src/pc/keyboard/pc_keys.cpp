@@ -7,7 +7,7 @@
 
 #include "base/cp437.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 struct ScanForms {
@@ -88,9 +88,9 @@ std::optional<Key> CtrlKey(char c) {
 }
 
 std::optional<Key> TypedCharacter(char32_t c) {
-  const auto code = UnicodeToCp437(c);
+  const auto code = base::UnicodeToCp437(c);
   if (!code || *code < 0x20) return std::nullopt;
   return Key::Char(*code);
 }
 
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace pc {
 
 // Laid out by hand: the keys by group.
 // clang-format off
@@ -38,4 +38,4 @@ std::optional<Key> CtrlKey(char c);
 // would stand for a control key (the symbols of codes 1-31).
 std::optional<Key> TypedCharacter(char32_t c);
 
-}  // namespace services
+}  // namespace pc

@@ -11,7 +11,7 @@
 #include "base/basic_error.h"
 #include "pc/disk/regular_file.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Semitones of the note letters A-G above C.
@@ -144,7 +144,7 @@ class MusicParser {
   }
 
   [[noreturn]] void Fail(const std::string& why) const {
-    throw BasicError(err::kIllegalFunctionCall, fmt::format("PLAY: {}", why));
+    throw base::BasicError(base::err::kIllegalFunctionCall, fmt::format("PLAY: {}", why));
   }
 
   std::string_view music_;
@@ -168,4 +168,4 @@ StreamHandle OpenSoundLog(const std::filesystem::path& file) {
   return CreateRegularFile(file, "the sound log");
 }
 
-}  // namespace services
+}  // namespace pc

@@ -3,7 +3,7 @@
 
 #include "hosts/headless/headless.h"
 
-namespace services {
+namespace hosts::headless {
 namespace {
 
 TEST(HeadlessHost, ClockMovesOnlyByTheWaitsAskedFor) {
@@ -19,7 +19,7 @@ TEST(HeadlessHost, ClockMovesOnlyByTheWaitsAskedFor) {
 
 TEST(HeadlessHost, CountsOnlyScreensThatChanged) {
   HeadlessHost host;
-  Display display;
+  pc::Display display;
   host.Present(display);
   host.Present(display);
   display.version++;
@@ -36,4 +36,4 @@ TEST(HeadlessHost, KeepsEveryToneInOrder) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::headless

@@ -14,7 +14,7 @@
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::Inline;
@@ -44,9 +44,9 @@ class InlineImageTerminal : public ::testing::TestWithParam<NameCase> {};
 // name (tmux's own) keeps sixels.
 TEST_P(InlineImageTerminal, IsKnownByItsName) {
   support::HostOnPty terminal(30, 100, GetParam().answers);
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, 12);
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 12);
   const std::string written = terminal.Written(d);
   EXPECT_EQ(written.find("\x1B]1337;File=") != std::string::npos, GetParam().inlineImages);
   EXPECT_EQ(written.find("\x1BP") != std::string::npos, !GetParam().inlineImages);
@@ -64,10 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
 // PC's colours; a change sends a small image of the cells that changed, where they are.
 TEST(InlineImageTerminal, ShowsThePicturesPixelsAndThenOnlyWhatChanged) {
   support::HostOnPty terminal(31, 100, "\x1BP>|iTerm2 3.5.0\x1B\\\x1B[?62c");
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, 12);
-  for (int y = 0; y < 240; ++y) DrawLine(d, 0, y, 319, y, 14);  // the top-left quarter yellow
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 12);
+  for (int y = 0; y < 240; ++y) pc::DrawLine(d, 0, y, 319, y, 14);  // the top-left quarter yellow
   const support::ModelTerminal& shown = terminal.Show(d);
   ASSERT_EQ(shown.images.size(), 1U);
   EXPECT_EQ(shown.images[0].kind, "iterm2");
@@ -89,7 +89,7 @@ TEST(InlineImageTerminal, ShowsThePicturesPixelsAndThenOnlyWhatChanged) {
   EXPECT_EQ(whole->At(whole->width / 2 + 2, whole->height / 2 + 2), d.rgb[0]);
   EXPECT_EQ(whole->At(whole->width - 1, whole->height - 1), d.rgb[0]);
 
-  DrawLine(d, 600, 440, 610, 440, 12);
+  pc::DrawLine(d, 600, 440, 610, 440, 12);
   const support::ModelTerminal& after = terminal.Show(d);
   ASSERT_EQ(after.images.size(), 2U);
   const std::optional<Inline> piece = ReadInline(after.images[1].body);
@@ -110,9 +110,9 @@ TEST(InlineImageTerminal, ACellSizeNoTerminalHasIsNotTaken) {
     SCOPED_TRACE(size + 1);
     support::HostOnPty terminal(31, 100,
                                 std::string("\x1BP>|iTerm2 3.5.0\x1B\\") + size + "\x1B[?62c");
-    Display d;
-    InitDisplay(d, Adapter::All);
-    SetScreen(d, 12);
+    pc::Display d;
+    pc::InitDisplay(d, pc::Adapter::All);
+    pc::SetScreen(d, 12);
     const support::ModelTerminal& shown = terminal.Show(d);
     ASSERT_EQ(shown.images.size(), 1U);
     const std::optional<Inline> whole = ReadInline(shown.images[0].body);
@@ -123,4 +123,4 @@ TEST(InlineImageTerminal, ACellSizeNoTerminalHasIsNotTaken) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -10,24 +10,24 @@
 #include "pc/display/display.h"
 #include "support/model_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::ModelTerminal;
 
-Display TextScreen() {
-  Display display;
-  InitDisplay(display, Adapter::All);
+pc::Display TextScreen() {
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
   return display;
 }
 
-void Print(Display& display, int row, int column, std::string_view text, int fg, int bg) {
-  LocateCursor(display, row, column, std::nullopt);
-  SetColor(display, fg, bg);
-  PrintText(display, text);
+void Print(pc::Display& display, int row, int column, std::string_view text, int fg, int bg) {
+  pc::LocateCursor(display, row, column, std::nullopt);
+  pc::SetColor(display, fg, bg);
+  pc::PrintText(display, text);
 }
 
-std::string Write(TermScreen& screen, const Display& display, int top = 0, int left = 0) {
+std::string Write(TermScreen& screen, const pc::Display& display, int top = 0, int left = 0) {
   CellGrid grid;
   TextModeCells(display, grid);
   std::string out;
@@ -36,7 +36,7 @@ std::string Write(TermScreen& screen, const Display& display, int top = 0, int l
 }
 
 TEST(TerminalCells, WhatIsWrittenShowsTheScreen) {
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   Print(display, 1, 1, "\xC9\xCD\xBB", 14, 1);  // ╔═╗
   Print(display, 25, 78, "END", 15, 4);
   TermScreen screen;
@@ -50,7 +50,7 @@ TEST(TerminalCells, WhatIsWrittenShowsTheScreen) {
 }
 
 TEST(TerminalCells, UnchangedScreenWritesNothing) {
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   Print(display, 5, 5, "MENU", 7, 0);
   TermScreen screen;
   ResetScreen(screen, 25, 80);
@@ -59,7 +59,7 @@ TEST(TerminalCells, UnchangedScreenWritesNothing) {
 }
 
 TEST(TerminalCells, ChangesAreWrittenAloneAndLandRight) {
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   Print(display, 10, 20, "CREATE AN .AGI FILE", 15, 1);
   TermScreen screen;
   ResetScreen(screen, 25, 80);
@@ -76,7 +76,7 @@ TEST(TerminalCells, ChangesAreWrittenAloneAndLandRight) {
 }
 
 TEST(TerminalCells, BrightBackgroundShowsAsItsLowThreeBits) {
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   Print(display, 1, 1, "X", 0, 7);
   display.At(1, 1).bg = 15;  // as the text grid may hold it
   for (const auto& [depth, expected] : std::map<ColourDepth, std::string>{
@@ -114,7 +114,7 @@ TEST(TerminalCells, EveryDepthShowsThePcsColours) {
         "85,85,85/0,0,170", "85,85,255/0,0,170", "85,255,85/0,0,170", "85,255,255/0,0,170",
         "255,85,85/0,0,170", "255,85,255/0,0,170", "255,255,85/0,0,170", "255,255,255/0,0,170"}},
   };
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   for (int colour = 0; colour < 16; ++colour) Print(display, 3, 1 + colour, "#", colour, 1);
   for (const DepthCase& c : cases) {
     TermScreen screen;
@@ -149,8 +149,8 @@ TEST(TerminalCells, Nearest256TakesTheCubeOrTheGreyRamp) {
 }
 
 TEST(TerminalCells, MonochromeCellsShowAsTheMonitorShowsThem) {
-  Display display;
-  InitDisplay(display, Adapter::Mda);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::Mda);
   Print(display, 1, 1, "A", 7, 1);   // normal video: the background does not show
   Print(display, 1, 2, "B", 11, 1);  // bright
   Print(display, 1, 3, "C", 1, 0);   // underlined
@@ -170,7 +170,7 @@ TEST(TerminalCells, MonochromeCellsShowAsTheMonitorShowsThem) {
 }
 
 TEST(TerminalCells, ScreenGoesWhereItIsPlaced) {
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   Print(display, 1, 1, "A", 7, 0);
   Print(display, 25, 80, "Z", 7, 0);
   TermScreen screen;
@@ -200,7 +200,7 @@ TEST(TerminalCells, CursorIsShownPlacedAndHidden) {
 }
 
 TEST(TerminalCells, ClearingForgetsWhatWasShown) {
-  Display display = TextScreen();
+  pc::Display display = TextScreen();
   Print(display, 3, 3, "KEEP", 7, 0);
   TermScreen screen;
   ResetScreen(screen, 25, 80);
@@ -213,4 +213,4 @@ TEST(TerminalCells, ClearingForgetsWhatWasShown) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -13,7 +13,7 @@
 #include "support/model_terminal.h"
 #include "support/pty_terminal.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 using support::CharacterImage;
@@ -45,9 +45,9 @@ class ReviewInTerminal : public ::testing::TestWithParam<ReviewCase> {};
 // in each of two colours: every one reads as its character in its own colour, in the cell
 // under its centre.
 TEST_P(ReviewInTerminal, ImagesReadAsTheirCharactersInTheirColours) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, GetParam().mode);
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, GetParam().mode);
   const std::string rows[2] = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`",
                                "abcdefghijklmnopqrstuvwxyz{|}~\x7F\xE1"};
   const int colours[2] = {10, 12};
@@ -57,7 +57,7 @@ TEST_P(ReviewInTerminal, ImagesReadAsTheirCharactersInTheirColours) {
   }
   for (int r = 0; r < 2; ++r) {
     for (std::size_t k = 0; k < images[r].size(); ++k) {
-      PutImage(d, 160 + 10 * static_cast<int>(k), 32 + 18 * r, images[r][k], 0, Verb::Pset);
+      pc::PutImage(d, 160 + 10 * static_cast<int>(k), 32 + 18 * r, images[r][k], 0, pc::Verb::Pset);
     }
   }
   TerminalOfText terminal(d.rows + 2, 100);
@@ -94,20 +94,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReviewInTerminal,
 // A wave drawn with LINE, and a piece of it PUT elsewhere in a cell-sized image, are no
 // characters: they stay block symbols, while a character PUT beside them reads as itself.
 TEST(CharacterImages, AWaveStaysBlockSymbols) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, 12);
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 12);
   const std::vector<std::int16_t> letter = CharacterImage(d, 'W', 14);
   for (int x = 0; x < 639; ++x) {  // eight pixels thick
     const auto y = [](int at) {
       return 240 + static_cast<int>(std::lround(60 * std::sin(at / 40.0)));
     };
-    for (int t = 0; t < 8; ++t) DrawLine(d, x, y(x) + t, x + 1, y(x + 1) + t, 11);
+    for (int t = 0; t < 8; ++t) pc::DrawLine(d, x, y(x) + t, x + 1, y(x + 1) + t, 11);
   }
-  std::vector<std::int16_t> piece(ImageWords(d, 8, 16));
-  GetImage(d, 100, 268, 107, 283, piece, 0);  // where the wave falls steeply
-  PutImage(d, 404, 100, piece, 0, Verb::Pset);
-  PutImage(d, 420, 100, letter, 0, Verb::Pset);
+  std::vector<std::int16_t> piece(pc::ImageWords(d, 8, 16));
+  pc::GetImage(d, 100, 268, 107, 283, piece, 0);  // where the wave falls steeply
+  pc::PutImage(d, 404, 100, piece, 0, pc::Verb::Pset);
+  pc::PutImage(d, 420, 100, letter, 0, pc::Verb::Pset);
   TerminalOfText terminal(32, 100);
   const ModelTerminal& shown = terminal.Show(d);
   int blocks = 0;
@@ -120,7 +120,8 @@ TEST(CharacterImages, AWaveStaysBlockSymbols) {
     }
   }
   EXPECT_GE(blocks, 80);  // the wave crosses every column
-  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns)) EXPECT_EQ(c.ch, 'W');
+  for (const pc::PlacedCharacter& c : pc::PlacedCharacters(d, d.rows, d.columns))
+    EXPECT_EQ(c.ch, 'W');
   EXPECT_TRUE(BlockSymbol(shown.text[1 + 108 / 16][10 + 408 / 8]));
   EXPECT_TRUE(Lit(shown, 1 + 108 / 16, 10 + 408 / 8));
   EXPECT_EQ(shown.text[1 + 108 / 16][10 + 424 / 8], U'W');
@@ -130,26 +131,26 @@ TEST(CharacterImages, AWaveStaysBlockSymbols) {
 // its cell; reversed images (PRESET) read as their characters in the reversed colours; an
 // image drawn over since is picture again.
 TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, 9);
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 9);
   const std::vector<std::int16_t> a = CharacterImage(d, 'A', 14);
   const std::vector<std::int16_t> b = CharacterImage(d, 'B', 14);
   const std::vector<std::int16_t> c = CharacterImage(d, 'C', 14);
-  PutImage(d, 82, 31, a, 0, Verb::Pset);  // centred in row 3, column 11 (1-based)
-  PutImage(d, 81, 47, b, 0, Verb::Pset);  // row 4, column 11, and C a pixel lower: C wins
-  PutImage(d, 81, 48, c, 0, Verb::Pset);
+  pc::PutImage(d, 82, 31, a, 0, pc::Verb::Pset);  // centred in row 3, column 11 (1-based)
+  pc::PutImage(d, 81, 47, b, 0, pc::Verb::Pset);  // row 4, column 11, and C a pixel lower: C wins
+  pc::PutImage(d, 81, 48, c, 0, pc::Verb::Pset);
   // "Hi" printed at row 10, column 11 stays.
-  SetColor(d, 13, std::nullopt);
-  LocateCursor(d, 10, 11, std::nullopt);
-  PrintText(d, "Hi");
+  pc::SetColor(d, 13, std::nullopt);
+  pc::LocateCursor(d, 10, 11, std::nullopt);
+  pc::PrintText(d, "Hi");
   // A reversed image at row 6, column 21, and one at row 7 crossed by a slanting line
   // afterwards.
-  PutImage(d, 160 + 2, 70 + 2, a, 0, Verb::Preset);
-  PutImage(d, 160 + 2, 84 + 2, b, 0, Verb::Pset);
-  DrawLine(d, 160, 86, 175, 99, 1);
+  pc::PutImage(d, 160 + 2, 70 + 2, a, 0, pc::Verb::Preset);
+  pc::PutImage(d, 160 + 2, 84 + 2, b, 0, pc::Verb::Pset);
+  pc::DrawLine(d, 160, 86, 175, 99, 1);
 
-  const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
+  const std::vector<pc::PlacedCharacter> characters = pc::PlacedCharacters(d, d.rows, d.columns);
   CellGrid grid;
   grid.rows = d.rows;
   grid.columns = d.columns;
@@ -161,7 +162,7 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
   EXPECT_EQ(grid.At(9, 11).ch, U'i');
   EXPECT_EQ(grid.At(5, 20), (TermCell{U'A', d.rgb[15 - 14], d.rgb[15]}));
   EXPECT_EQ(grid.At(6, 20).ch, U'\u2596');
-  for (const PlacedCharacter& shown : characters) EXPECT_NE(shown.ch, 'B');
+  for (const pc::PlacedCharacter& shown : characters) EXPECT_NE(shown.ch, 'B');
 }
 
 // Labels under rules drawn afterwards, as a ruler and row rules are: a rule across the
@@ -169,37 +170,37 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
 // and one of each across "x" leave them their characters; the rules stay in the picture.
 // Two rows across an image, or a rule across a blank one, make no character.
 TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, 12);
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 12);
   const std::vector<std::int16_t> r = CharacterImage(d, 'R', 10);
   const std::vector<std::int16_t> seven = CharacterImage(d, '7', 10);
   const std::vector<std::int16_t> x = CharacterImage(d, 'x', 10);
   const std::vector<std::int16_t> blank = CharacterImage(d, ' ', 10);
-  PutImage(d, 3, 50, r, 0, Verb::Pset);
-  DrawLine(d, 0, 65, 639, 65, 5);  // the bottom row of R
-  PutImage(d, 84, 100, seven, 0, Verb::Pset);
-  DrawLine(d, 84, 90, 84, 130, 10);
-  PutImage(d, 164, 100, x, 0, Verb::Pset);
-  DrawLine(d, 160, 110, 180, 110, 5);
-  DrawLine(d, 170, 90, 170, 130, 5);
-  PutImage(d, 244, 100, r, 0, Verb::Pset);
-  DrawLine(d, 240, 103, 260, 103, 5);
-  DrawLine(d, 240, 107, 260, 107, 5);
-  PutImage(d, 324, 100, blank, 0, Verb::Pset);
-  DrawLine(d, 320, 110, 340, 110, 5);
+  pc::PutImage(d, 3, 50, r, 0, pc::Verb::Pset);
+  pc::DrawLine(d, 0, 65, 639, 65, 5);  // the bottom row of R
+  pc::PutImage(d, 84, 100, seven, 0, pc::Verb::Pset);
+  pc::DrawLine(d, 84, 90, 84, 130, 10);
+  pc::PutImage(d, 164, 100, x, 0, pc::Verb::Pset);
+  pc::DrawLine(d, 160, 110, 180, 110, 5);
+  pc::DrawLine(d, 170, 90, 170, 130, 5);
+  pc::PutImage(d, 244, 100, r, 0, pc::Verb::Pset);
+  pc::DrawLine(d, 240, 103, 260, 103, 5);
+  pc::DrawLine(d, 240, 107, 260, 107, 5);
+  pc::PutImage(d, 324, 100, blank, 0, pc::Verb::Pset);
+  pc::DrawLine(d, 320, 110, 340, 110, 5);
 
   std::vector<char> read;
-  for (const PlacedCharacter& c : PlacedCharacters(d, d.rows, d.columns))
+  for (const pc::PlacedCharacter& c : pc::PlacedCharacters(d, d.rows, d.columns))
     read.push_back(static_cast<char>(c.ch));
   EXPECT_EQ(std::string(read.begin(), read.end()), "R7x");
-  const std::vector<PlacedCharacter> characters = PlacedCharacters(d, d.rows, d.columns);
+  const std::vector<pc::PlacedCharacter> characters = pc::PlacedCharacters(d, d.rows, d.columns);
   ASSERT_EQ(characters.size(), 3U);
   EXPECT_EQ(characters[0].fg, 10);
   EXPECT_EQ(characters[0].ruleRow, 15);
   EXPECT_EQ(characters[1].ruleColumn, 0);
-  Frame frame;
-  RenderFrame(d, frame, false);
+  pc::Frame frame;
+  pc::RenderFrame(d, frame, false);
   EraseCharacters(d, characters, frame);
   const auto pixel = [&](int px, int py) {
     return frame.pixels[static_cast<std::size_t>(py * frame.width + px)];
@@ -213,4 +214,4 @@ TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -25,7 +25,7 @@
 #include "hosts/terminal/terminal.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 class TerminalHostTest : public ::testing::Test {
@@ -72,22 +72,22 @@ class TerminalHostTest : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   termios before_{};
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<pc::Host> host_;
 };
 
 TEST_F(TerminalHostTest, TypedKeysReachTheProgramInOrder) {
   Type("\x1B[Bq\r\x1B");
-  std::vector<Key> keys;
+  std::vector<pc::Key> keys;
   while (auto key = host_->Poll(0.3)) keys.push_back(*key);
-  EXPECT_EQ(keys,
-            (std::vector<Key>{Key::Extended(80), Key::Char('q'), Key::Char(13), Key::Char(27)}));
+  EXPECT_EQ(keys, (std::vector<pc::Key>{pc::Key::Extended(80), pc::Key::Char('q'),
+                                        pc::Key::Char(13), pc::Key::Char(27)}));
 }
 
 TEST_F(TerminalHostTest, ScreenIsWrittenAsUtf8AndOnlyOnce) {
-  Display display;
-  InitDisplay(display, Adapter::All);
-  LocateCursor(display, 13, 30, std::nullopt);
-  PrintText(display, "\xC9\xCD Menu");  // ╔═
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::LocateCursor(display, 13, 30, std::nullopt);
+  pc::PrintText(display, "\xC9\xCD Menu");  // ╔═
   host_->Present(display);
   const std::string first = Output();
   EXPECT_NE(first.find("\u2554\u2550 Menu"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(TerminalHostTest, AnEndAskedBySignalEndsTheWaitingLookOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(::getpid(), SIGTERM);
   });
-  EXPECT_THROW(host_->Poll(30), HostClosed);
+  EXPECT_THROW(host_->Poll(30), base::HostClosed);
   sender.join();
   EXPECT_NO_THROW(host_->EndIfAsked());  // the way out goes on undisturbed
   EXPECT_EQ(host_->Poll(0), std::nullopt);
@@ -138,7 +138,7 @@ TEST_F(TerminalHostTest, AnEndAskedBySignalEndsTheWaitingLookOnce) {
 // once, the keys typed with it are not taken, and the terminal is put back.
 TEST_F(TerminalHostTest, CtrlCEndsTheWaitingLookAsSigintDoes) {
   Type("a\x03q");
-  EXPECT_THROW(host_->Poll(30), HostClosed);
+  EXPECT_THROW(host_->Poll(30), base::HostClosed);
   EXPECT_NO_THROW(host_->EndIfAsked());
   EXPECT_EQ(host_->Poll(0.1), std::nullopt);
   host_.reset();
@@ -149,10 +149,10 @@ TEST_F(TerminalHostTest, CtrlCEndsTheWaitingLookAsSigintDoes) {
 // While the notice asking for a larger terminal hides the screen, typed keys reach nothing;
 // once the terminal has grown and the screen shows, keys reach it again.
 TEST_F(TerminalHostTest, KeysTypedBehindTheNoticeNeverReachTheScreen) {
-  Display display;
-  InitDisplay(display, Adapter::All);
-  SetScreen(display, 12);  // 30 rows in a terminal of 25
-  SetWidth(display, 80, 30);
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, 12);  // 30 rows in a terminal of 25
+  pc::SetWidth(display, 80, 30);
   host_->Present(display);
   EXPECT_NE(Output().find("Keys typed until then are ignored."), std::string::npos);
   Type("y");
@@ -164,7 +164,7 @@ TEST_F(TerminalHostTest, KeysTypedBehindTheNoticeNeverReachTheScreen) {
   ::raise(SIGWINCH);  // the pseudo-terminal is not this process's own terminal
   EXPECT_EQ(host_->Poll(0.2), std::nullopt);
   Type("n");
-  EXPECT_EQ(host_->Poll(1), Key::Char('n'));
+  EXPECT_EQ(host_->Poll(1), pc::Key::Char('n'));
 }
 
 // When the program does not end by itself, the process ends as the signal would, with the
@@ -267,10 +267,10 @@ TEST_P(TerminalGraphics, PictureTakesTheFormTheTerminalShows) {
   auto host = std::move(MakeTerminalHost(slave, slave).host);
   ASSERT_NE(host, nullptr);
   take();
-  Display display;
-  InitDisplay(display, Adapter::All);
-  SetScreen(display, 12);
-  for (int y = 0; y < 243; ++y) DrawLine(display, 0, y, 322, y, 14);  // edges inside cells
+  pc::Display display;
+  pc::InitDisplay(display, pc::Adapter::All);
+  pc::SetScreen(display, 12);
+  for (int y = 0; y < 243; ++y) pc::DrawLine(display, 0, y, 322, y, 14);  // edges inside cells
   host->Present(display);
   const std::string picture = take();
   if (GetParam().imageStart.empty()) {
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGraphics,
 TEST(TerminalHostChoice, NoHostWithoutATerminal) {
   int pipeFds[2];
   ASSERT_EQ(::pipe(pipeFds), 0);
-  const OpenedHost opened = MakeTerminalHost(pipeFds[0], pipeFds[1]);
+  const pc::OpenedHost opened = MakeTerminalHost(pipeFds[0], pipeFds[1]);
   EXPECT_EQ(opened.host, nullptr);
   EXPECT_EQ(opened.reason, "standard input is not a terminal");
   ::close(pipeFds[0]);
@@ -306,4 +306,4 @@ TEST(TerminalHostChoice, NoHostWithoutATerminal) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

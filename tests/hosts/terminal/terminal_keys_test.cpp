@@ -8,75 +8,75 @@
 
 #include "hosts/terminal/private/terminal_keys.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
-std::vector<Key> DecodeAll(std::string_view bytes) {
+std::vector<pc::Key> DecodeAll(std::string_view bytes) {
   KeyDecoder decoder;
-  std::vector<Key> keys = DecodeKeys(decoder, bytes, 0);
-  for (const Key& key : ExpireKeys(decoder, 1)) keys.push_back(key);
+  std::vector<pc::Key> keys = DecodeKeys(decoder, bytes, 0);
+  for (const pc::Key& key : ExpireKeys(decoder, 1)) keys.push_back(key);
   return keys;
 }
 
 struct SequenceCase {
   const char* name;
   std::string bytes;
-  Key key;
+  pc::Key key;
 };
 
 class TerminalSequence : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(TerminalSequence, GivesThePcKey) {
-  const std::vector<Key> keys = DecodeAll(GetParam().bytes);
+  const std::vector<pc::Key> keys = DecodeAll(GetParam().bytes);
   ASSERT_EQ(keys.size(), 1U);
   EXPECT_EQ(keys[0], GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UsualTerminals, TerminalSequence,
-    ::testing::Values(SequenceCase{"Enter", "\r", Key::Char(13)},
-                      SequenceCase{"BackspaceAsDel", "\x7F", Key::Char(8)},
-                      SequenceCase{"BackspaceAsCtrlH", "\x08", Key::Char(8)},
-                      SequenceCase{"Tab", "\t", Key::Char(9)},
-                      SequenceCase{"CtrlA", "\x01", Key::Char(1)},
-                      SequenceCase{"CtrlZ", "\x1A", Key::Char(26)},
-                      SequenceCase{"CursorUp", "\x1B[A", Key::Extended(72)},
-                      SequenceCase{"AppCursorDown", "\x1BOB", Key::Extended(80)},
-                      SequenceCase{"Left", "\x1B[D", Key::Extended(75)},
-                      SequenceCase{"Right", "\x1B[C", Key::Extended(77)},
-                      SequenceCase{"XtermHome", "\x1B[H", Key::Extended(71)},
-                      SequenceCase{"AppEnd", "\x1BOF", Key::Extended(79)},
-                      SequenceCase{"Vt220Home", "\x1B[1~", Key::Extended(71)},
-                      SequenceCase{"RxvtEnd", "\x1B[8~", Key::Extended(79)},
-                      SequenceCase{"Insert", "\x1B[2~", Key::Extended(82)},
-                      SequenceCase{"Delete", "\x1B[3~", Key::Extended(83)},
-                      SequenceCase{"PageUp", "\x1B[5~", Key::Extended(73)},
-                      SequenceCase{"PageDown", "\x1B[6~", Key::Extended(81)},
-                      SequenceCase{"F1Ss3", "\x1BOP", Key::Extended(59)},
-                      SequenceCase{"F4Ss3", "\x1BOS", Key::Extended(62)},
-                      SequenceCase{"F1Vt220", "\x1B[11~", Key::Extended(59)},
-                      SequenceCase{"F1LinuxConsole", "\x1B[[A", Key::Extended(59)},
-                      SequenceCase{"F5LinuxConsole", "\x1B[[E", Key::Extended(63)},
-                      SequenceCase{"F5", "\x1B[15~", Key::Extended(63)},
-                      SequenceCase{"F10", "\x1B[21~", Key::Extended(68)},
-                      SequenceCase{"F11", "\x1B[23~", Key::Extended(133)},
-                      SequenceCase{"F12", "\x1B[24~", Key::Extended(134)},
-                      SequenceCase{"ShiftTab", "\x1B[Z", Key::Extended(15)},
-                      SequenceCase{"CtrlLeftXterm", "\x1B[1;5D", Key::Extended(115)},
-                      SequenceCase{"CtrlRightXterm", "\x1B[1;5C", Key::Extended(116)},
-                      SequenceCase{"CtrlRightRxvt", "\x1BOc", Key::Extended(116)},
-                      SequenceCase{"CtrlLeftOldXterm", "\x1BO5D", Key::Extended(115)},
-                      SequenceCase{"ShiftF1Xterm", "\x1B[1;2P", Key::Extended(84)},
-                      SequenceCase{"CtrlDeleteRxvt", "\x1B[3^", Key::Extended(147)},
-                      SequenceCase{"AltQ", "\x1Bq", Key::Extended(16)},
-                      SequenceCase{"AltShiftM", "\x1BM", Key::Extended(50)},
-                      SequenceCase{"AltL", "\x1Bl", Key::Extended(38)},
-                      SequenceCase{"KeypadEnter", "\x1BOM", Key::Char(13)},
-                      SequenceCase{"KeypadSeven", "\x1BOw", Key::Char('7')},
-                      SequenceCase{"Letter", "y", Key::Char('y')},
-                      SequenceCase{"Utf8BoxCorner", "\xE2\x95\x94", Key::Char(0xC9)},  // ╔
-                      SequenceCase{"Utf8EAcute", "\xC3\xA9", Key::Char(0x82)},         // é
-                      SequenceCase{"Latin1EAcute", "\xE9", Key::Char(0x82)}),  // é, not UTF-8
+    ::testing::Values(SequenceCase{"Enter", "\r", pc::Key::Char(13)},
+                      SequenceCase{"BackspaceAsDel", "\x7F", pc::Key::Char(8)},
+                      SequenceCase{"BackspaceAsCtrlH", "\x08", pc::Key::Char(8)},
+                      SequenceCase{"Tab", "\t", pc::Key::Char(9)},
+                      SequenceCase{"CtrlA", "\x01", pc::Key::Char(1)},
+                      SequenceCase{"CtrlZ", "\x1A", pc::Key::Char(26)},
+                      SequenceCase{"CursorUp", "\x1B[A", pc::Key::Extended(72)},
+                      SequenceCase{"AppCursorDown", "\x1BOB", pc::Key::Extended(80)},
+                      SequenceCase{"Left", "\x1B[D", pc::Key::Extended(75)},
+                      SequenceCase{"Right", "\x1B[C", pc::Key::Extended(77)},
+                      SequenceCase{"XtermHome", "\x1B[H", pc::Key::Extended(71)},
+                      SequenceCase{"AppEnd", "\x1BOF", pc::Key::Extended(79)},
+                      SequenceCase{"Vt220Home", "\x1B[1~", pc::Key::Extended(71)},
+                      SequenceCase{"RxvtEnd", "\x1B[8~", pc::Key::Extended(79)},
+                      SequenceCase{"Insert", "\x1B[2~", pc::Key::Extended(82)},
+                      SequenceCase{"Delete", "\x1B[3~", pc::Key::Extended(83)},
+                      SequenceCase{"PageUp", "\x1B[5~", pc::Key::Extended(73)},
+                      SequenceCase{"PageDown", "\x1B[6~", pc::Key::Extended(81)},
+                      SequenceCase{"F1Ss3", "\x1BOP", pc::Key::Extended(59)},
+                      SequenceCase{"F4Ss3", "\x1BOS", pc::Key::Extended(62)},
+                      SequenceCase{"F1Vt220", "\x1B[11~", pc::Key::Extended(59)},
+                      SequenceCase{"F1LinuxConsole", "\x1B[[A", pc::Key::Extended(59)},
+                      SequenceCase{"F5LinuxConsole", "\x1B[[E", pc::Key::Extended(63)},
+                      SequenceCase{"F5", "\x1B[15~", pc::Key::Extended(63)},
+                      SequenceCase{"F10", "\x1B[21~", pc::Key::Extended(68)},
+                      SequenceCase{"F11", "\x1B[23~", pc::Key::Extended(133)},
+                      SequenceCase{"F12", "\x1B[24~", pc::Key::Extended(134)},
+                      SequenceCase{"ShiftTab", "\x1B[Z", pc::Key::Extended(15)},
+                      SequenceCase{"CtrlLeftXterm", "\x1B[1;5D", pc::Key::Extended(115)},
+                      SequenceCase{"CtrlRightXterm", "\x1B[1;5C", pc::Key::Extended(116)},
+                      SequenceCase{"CtrlRightRxvt", "\x1BOc", pc::Key::Extended(116)},
+                      SequenceCase{"CtrlLeftOldXterm", "\x1BO5D", pc::Key::Extended(115)},
+                      SequenceCase{"ShiftF1Xterm", "\x1B[1;2P", pc::Key::Extended(84)},
+                      SequenceCase{"CtrlDeleteRxvt", "\x1B[3^", pc::Key::Extended(147)},
+                      SequenceCase{"AltQ", "\x1Bq", pc::Key::Extended(16)},
+                      SequenceCase{"AltShiftM", "\x1BM", pc::Key::Extended(50)},
+                      SequenceCase{"AltL", "\x1Bl", pc::Key::Extended(38)},
+                      SequenceCase{"KeypadEnter", "\x1BOM", pc::Key::Char(13)},
+                      SequenceCase{"KeypadSeven", "\x1BOw", pc::Key::Char('7')},
+                      SequenceCase{"Letter", "y", pc::Key::Char('y')},
+                      SequenceCase{"Utf8BoxCorner", "\xE2\x95\x94", pc::Key::Char(0xC9)},  // ╔
+                      SequenceCase{"Utf8EAcute", "\xC3\xA9", pc::Key::Char(0x82)},         // é
+                      SequenceCase{"Latin1EAcute", "\xE9", pc::Key::Char(0x82)}),  // é, not UTF-8
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalKeys, LoneEscWaitsForTheDelayThenCounts) {
@@ -85,9 +85,9 @@ TEST(TerminalKeys, LoneEscWaitsForTheDelayThenCounts) {
   ASSERT_TRUE(PendingDeadline(decoder).has_value());
   EXPECT_DOUBLE_EQ(*PendingDeadline(decoder), 10.0 + kEscapeDelay);
   EXPECT_TRUE(ExpireKeys(decoder, 10.0 + kEscapeDelay / 2).empty());
-  const std::vector<Key> keys = ExpireKeys(decoder, 10.0 + kEscapeDelay);
+  const std::vector<pc::Key> keys = ExpireKeys(decoder, 10.0 + kEscapeDelay);
   ASSERT_EQ(keys.size(), 1U);
-  EXPECT_EQ(keys[0], Key::Char(27));
+  EXPECT_EQ(keys[0], pc::Key::Char(27));
   EXPECT_FALSE(PendingDeadline(decoder).has_value());
 }
 
@@ -95,23 +95,24 @@ TEST(TerminalKeys, SequenceSplitAcrossReadsIsOneKey) {
   KeyDecoder decoder;
   EXPECT_TRUE(DecodeKeys(decoder, "\x1B", 0).empty());
   EXPECT_TRUE(DecodeKeys(decoder, "[1;", 0.01).empty());
-  const std::vector<Key> keys = DecodeKeys(decoder, "5C", 0.02);
+  const std::vector<pc::Key> keys = DecodeKeys(decoder, "5C", 0.02);
   ASSERT_EQ(keys.size(), 1U);
-  EXPECT_EQ(keys[0], Key::Extended(116));
+  EXPECT_EQ(keys[0], pc::Key::Extended(116));
 }
 
 TEST(TerminalKeys, SplitUtf8CharacterWaitsForItsRest) {
   KeyDecoder decoder;
   EXPECT_TRUE(DecodeKeys(decoder, "\xE2\x95", 0).empty());
-  const std::vector<Key> keys = DecodeKeys(decoder, "\x90", 0);
+  const std::vector<pc::Key> keys = DecodeKeys(decoder, "\x90", 0);
   ASSERT_EQ(keys.size(), 1U);
-  EXPECT_EQ(keys[0], Key::Char(0xCD));  // ═
+  EXPECT_EQ(keys[0], pc::Key::Char(0xCD));  // ═
 }
 
 TEST(TerminalKeys, KeysTypedFastComeOutInOrder) {
-  const std::vector<Key> keys = DecodeAll("a\x1B[Bb\r\x1B\x1B");
-  const std::vector<Key> expected = {Key::Char('a'), Key::Extended(80), Key::Char('b'),
-                                     Key::Char(13),  Key::Char(27),     Key::Char(27)};
+  const std::vector<pc::Key> keys = DecodeAll("a\x1B[Bb\r\x1B\x1B");
+  const std::vector<pc::Key> expected = {pc::Key::Char('a'), pc::Key::Extended(80),
+                                         pc::Key::Char('b'), pc::Key::Char(13),
+                                         pc::Key::Char(27),  pc::Key::Char(27)};
   EXPECT_EQ(keys, expected);
 }
 
@@ -120,15 +121,15 @@ TEST(TerminalKeys, UnknownSequencesAndReportsAreDropped) {
   EXPECT_TRUE(DecodeAll("\x1B[99~").empty());
   EXPECT_TRUE(DecodeAll("\x1B[?62;4c").empty());
   EXPECT_TRUE(DecodeAll("\x1B[[Z").empty());
-  EXPECT_EQ(DecodeAll("\x1B[?62;4cq"), std::vector<Key>{Key::Char('q')});
+  EXPECT_EQ(DecodeAll("\x1B[?62;4cq"), std::vector<pc::Key>{pc::Key::Char('q')});
   // The terminal's answer to the start-up image question, arriving late.
-  EXPECT_EQ(DecodeAll("\x1B_Gi=31;OK\x1B\\q"), std::vector<Key>{Key::Char('q')});
+  EXPECT_EQ(DecodeAll("\x1B_Gi=31;OK\x1B\\q"), std::vector<pc::Key>{pc::Key::Char('q')});
 }
 
 TEST(TerminalKeys, CharactersCp437LacksOrThatPoseAsControlKeysAreDropped) {
-  EXPECT_TRUE(DecodeAll("\xE2\x82\xAC").empty());                           // € has no CP437 code
-  EXPECT_TRUE(DecodeAll("\xE2\x98\xBA").empty());                           // ☺ is code 1, Ctrl+A
-  EXPECT_EQ(DecodeAll("\xE2\x8C\x82"), std::vector<Key>{Key::Char(0x7F)});  // ⌂
+  EXPECT_TRUE(DecodeAll("\xE2\x82\xAC").empty());  // € has no CP437 code
+  EXPECT_TRUE(DecodeAll("\xE2\x98\xBA").empty());  // ☺ is code 1, Ctrl+A
+  EXPECT_EQ(DecodeAll("\xE2\x8C\x82"), std::vector<pc::Key>{pc::Key::Char(0x7F)});  // ⌂
 }
 
 // However the terminal's bytes are split into reads, the same keys come out: random bytes,
@@ -142,19 +143,20 @@ TEST(TerminalKeys, SplittingTheBytesNeverChangesTheKeys) {
     std::string bytes;
     for (int i = 0; i < 24; ++i) bytes += alphabet[pick(random)];
     KeyDecoder byByte;
-    std::vector<Key> split;
+    std::vector<pc::Key> split;
     for (const char c : bytes) {
-      for (const Key& key : DecodeKeys(byByte, std::string_view(&c, 1), 0)) split.push_back(key);
+      for (const pc::Key& key : DecodeKeys(byByte, std::string_view(&c, 1), 0))
+        split.push_back(key);
     }
-    for (const Key& key : ExpireKeys(byByte, 1)) split.push_back(key);
+    for (const pc::Key& key : ExpireKeys(byByte, 1)) split.push_back(key);
     EXPECT_EQ(split, DecodeAll(bytes)) << ::testing::PrintToString(bytes);
     EXPECT_FALSE(PendingDeadline(byByte).has_value());
   }
 }
 
 TEST(TerminalKeys, IncompleteSequenceExpiresAsEscThenCharacters) {
-  EXPECT_EQ(DecodeAll("\x1B["), (std::vector<Key>{Key::Char(27), Key::Char('[')}));
+  EXPECT_EQ(DecodeAll("\x1B["), (std::vector<pc::Key>{pc::Key::Char(27), pc::Key::Char('[')}));
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

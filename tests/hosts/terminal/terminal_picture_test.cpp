@@ -1,12 +1,16 @@
 // Graphics screens in the terminal: where the picture goes, and what chafa makes of it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "hosts/terminal/private/terminal_picture.h"
 #include "support/inline_image_reader.h"
+#include "support/sixel_reader.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 struct FitCase {
@@ -70,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A frame with one-pixel lines down the odd columns from 301 to 339, and a dot pattern.
-Frame Detailed(int width, int height) {
-  Frame frame;
+pc::Frame Detailed(int width, int height) {
+  pc::Frame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels.assign(static_cast<std::size_t>(width * height), 0x000000);
@@ -86,7 +90,7 @@ Frame Detailed(int width, int height) {
 
 // At a whole step the image is the frame pixel for pixel, black beyond it.
 TEST(PictureScale, AWholeStepKeepsEveryPixel) {
-  const Frame frame = Detailed(640, 480);
+  const pc::Frame frame = Detailed(640, 480);
   const PictureArea area = FitPicture(31, 110, 6, 16, PixelMode::Iterm2, 640, 480);
   ASSERT_EQ(area.pixelWidth, 640);
   PicturePainter painter;
@@ -108,7 +112,7 @@ TEST(PictureScale, AWholeStepKeepsEveryPixel) {
 // instead of dropping out where nearest-neighbour sampling would skip their columns; and a
 // piece of cells is what the whole image shows there.
 TEST(PictureScale, ScalingDownKeepsThinStrokes) {
-  const Frame frame = Detailed(640, 480);
+  const pc::Frame frame = Detailed(640, 480);
   const PictureArea area = FitPicture(25, 80, 6, 13, PixelMode::Iterm2, 640, 480);
   PicturePainter painter;
   const std::string whole = painter.Image(frame, area, 6, 13, PixelMode::Iterm2);
@@ -121,7 +125,7 @@ TEST(PictureScale, ScalingDownKeepsThinStrokes) {
     }
   }
   painter.ImageUpdate(frame, area, 6, 13, PixelMode::Iterm2);
-  Frame changed = frame;
+  pc::Frame changed = frame;
   changed.pixels[static_cast<std::size_t>(200 * 640 + 100)] = 0xFF5555;
   const auto pieces = painter.ImageUpdate(changed, area, 6, 13, PixelMode::Iterm2);
   ASSERT_EQ(pieces.size(), 1U);
@@ -143,8 +147,8 @@ TEST(PictureScale, ScalingDownKeepsThinStrokes) {
   EXPECT_TRUE(red);
 }
 
-Frame HalfAndHalf() {
-  Frame frame;
+pc::Frame HalfAndHalf() {
+  pc::Frame frame;
   frame.width = 64;
   frame.height = 48;
   frame.pixels.resize(64 * 48);
@@ -178,8 +182,8 @@ TEST(PicturePainter, ImagesAreTerminalGraphicsSequences) {
 
 // ---- only what changed ----
 
-Frame Plain(int width, int height, std::uint32_t rgb) {
-  Frame frame;
+pc::Frame Plain(int width, int height, std::uint32_t rgb) {
+  pc::Frame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels.assign(static_cast<std::size_t>(width * height), rgb);
@@ -195,8 +199,8 @@ struct ChangeCase {
 class ChangedCellsTest : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ChangedCellsTest, CoverThePixelsThatChanged) {
-  const Frame before = Plain(640, 350, 0x000000);
-  Frame after = before;
+  const pc::Frame before = Plain(640, 350, 0x000000);
+  pc::Frame after = before;
   after.pixels[static_cast<std::size_t>(GetParam().y * 640 + GetParam().x)] = 0xFFFFFF;
   EXPECT_EQ(ChangedCells(before, after, 25, 80), GetParam().box);
 }
@@ -209,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangedCells, NoneWhenNothingChangedAllWhenTheSizeDid) {
-  const Frame frame = Plain(640, 350, 0x0000AA);
+  const pc::Frame frame = Plain(640, 350, 0x0000AA);
   EXPECT_EQ(ChangedCells(frame, frame, 25, 80), std::nullopt);
   EXPECT_EQ(ChangedCells(Plain(640, 480, 0), frame, 25, 80), (CellBox{0, 0, 24, 79}));
 }
@@ -217,7 +221,7 @@ TEST(ChangedCells, NoneWhenNothingChangedAllWhenTheSizeDid) {
 TEST(PicturePainter, SixelsAfterTheFirstPictureAreOnlyTheCellsThatChanged) {
   PicturePainter painter;
   const PictureArea area{0, 8, 24, 64};
-  Frame frame = Plain(640, 480, 0x0000AA);
+  pc::Frame frame = Plain(640, 480, 0x0000AA);
   for (std::size_t i = 0; i < frame.pixels.size(); i += 3) frame.pixels[i] = 0xAA5500;  // detail
   const auto first = painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel);
   ASSERT_EQ(first.size(), 1U);
@@ -242,7 +246,7 @@ TEST(PicturePainter, SixelsAfterTheFirstPictureAreOnlyTheCellsThatChanged) {
 }
 
 TEST(PicturePainter, SymbolsAfterAChangeRedrawOnlyAroundIt) {
-  Frame frame = HalfAndHalf();
+  pc::Frame frame = HalfAndHalf();
   PicturePainter painter;
   CellGrid before;
   painter.Symbols(frame, 6, 16, before);
@@ -262,5 +266,88 @@ TEST(PicturePainter, SymbolsAfterAChangeRedrawOnlyAroundIt) {
   }
 }
 
+// What a sixel terminal shows in an area of cells of 10 x 20 pixels: each piece drawn at its
+// cell, over what was there.
+struct SixelCanvas {
+  PictureArea area;
+  std::vector<std::array<int, 3>> pixels;
+  explicit SixelCanvas(const PictureArea& a)
+      : area(a), pixels(static_cast<std::size_t>(a.columns * 10 * a.rows * 20), {-1, -1, -1}) {}
+  // Draws the pieces; each must fit the limits.
+  void Draw(const std::vector<ImagePiece>& pieces, const SixelLimits& limits) {
+    for (const ImagePiece& piece : pieces) {
+      const support::Sixel image = support::ReadSixel(piece.bytes);
+      EXPECT_LE(image.width, limits.width);
+      EXPECT_LE(image.height, limits.height);
+      const int x0 = (piece.column - area.left) * 10;
+      const int y0 = (piece.row - area.top) * 20;
+      ASSERT_LE(x0 + image.width, area.columns * 10);
+      ASSERT_LE(y0 + image.height, area.rows * 20);
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          if (image.At(x, y)[0] < 0) continue;
+          pixels[static_cast<std::size_t>((y0 + y) * area.columns * 10 + x0 + x)] = image.At(x, y);
+        }
+      }
+    }
+  }
+};
+
+struct TileCase {
+  const char* name;
+  SixelLimits limits;
+};
+
+class SixelTiles : public ::testing::TestWithParam<TileCase> {};
+
+// A 640 x 350 screen at twice its width in a terminal of 150 x 57 cells of 10 x 20 pixels
+// (1280 x 960: 350 rows are no whole number of 960): the first picture and a later change
+// (a magenta block at the bottom cleared to blue) come as images that each fit the limits,
+// and leave the terminal showing every pixel of the new frame.
+TEST_P(SixelTiles, EveryImageFitsAndTheUpdateShowsTheNewFrame) {
+  const SixelLimits& limits = GetParam().limits;
+  const PictureArea area = FitPicture(57, 150, 10, 20, PixelMode::Sixel, 640, 350);
+  ASSERT_EQ(area, (PictureArea{4, 11, 48, 128, 1280, 960}));
+  pc::Frame before = Plain(640, 350, 0x0000AA);
+  for (int y = 0; y < 350; y += 5) before.pixels[static_cast<std::size_t>(y * 640 + y)] = 0xFFFFFF;
+  pc::Frame after = before;
+  for (int y = 336; y < 350; ++y) {
+    for (int x = 280; x < 296; ++x) before.pixels[static_cast<std::size_t>(y * 640 + x)] = 0xFF55FF;
+  }
+  PicturePainter painter;
+  painter.SetSixelLimits(limits);
+  SixelCanvas terminal(area);
+  terminal.Draw(painter.ImageUpdate(before, area, 10, 20, PixelMode::Sixel), limits);
+  const std::vector<ImagePiece> update = painter.ImageUpdate(after, area, 10, 20, PixelMode::Sixel);
+  ASSERT_FALSE(update.empty());
+  EXPECT_FALSE(update.front().whole);
+  terminal.Draw(update, limits);
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      const std::uint32_t want =
+          after.pixels[static_cast<std::size_t>((y * 350 / 960) * 640 + x / 2)];
+      ASSERT_EQ(terminal.pixels[static_cast<std::size_t>(y * 1280 + x)], support::Percentages(want))
+          << "image pixel " << x << ", " << y << " (frame pixel " << x / 2 << ", " << y * 350 / 960
+          << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SixelTiles,
+                         ::testing::Values(TileCase{"UnansweredOrXterms1000x1000", {}},
+                                           TileCase{"Large", {4096, 4096, 256}},
+                                           TileCase{"Small", {300, 200, 16}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Frame pixel 342 of 350 shown in 960 rows spans image rows 938 to 940, the last in cell
+// row 47: the change reaches it.
+TEST(ChangedCells, ReachTheLastImageRowOfAPixelAtAScaleOfNoWholeNumber) {
+  const pc::Frame before = Plain(640, 350, 0x0000AA);
+  pc::Frame after = before;
+  after.pixels[static_cast<std::size_t>(342 * 640 + 288)] = 0xFF55FF;
+  const PictureArea area{4, 11, 48, 128, 1280, 960};
+  EXPECT_EQ(ChangedCells(before, after, area, 10, 20), (CellBox{46, 57, 47, 57}));
+}
+
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -7,18 +7,18 @@
 
 #include "hosts/terminal/private/terminal_symbol_text.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // Mode 9 with `rows` text rows and "Hello, PC" printed at row 2, column 3 in colour 14.
-Display PrintedScreen(int rows = 25, int row = 2) {
-  Display d;
-  InitDisplay(d, Adapter::All);
-  SetScreen(d, 9);
-  if (rows != 25) SetWidth(d, 80, rows);
-  SetColor(d, 14, std::nullopt);
-  LocateCursor(d, row, 3, std::nullopt);
-  PrintText(d, "Hello, PC");
+pc::Display PrintedScreen(int rows = 25, int row = 2) {
+  pc::Display d;
+  pc::InitDisplay(d, pc::Adapter::All);
+  pc::SetScreen(d, 9);
+  if (rows != 25) pc::SetWidth(d, 80, rows);
+  pc::SetColor(d, 14, std::nullopt);
+  pc::LocateCursor(d, row, 3, std::nullopt);
+  pc::PrintText(d, "Hello, PC");
   return d;
 }
 
@@ -39,14 +39,14 @@ std::u32string RowText(const CellGrid& grid, int row, int column, int length) {
 
 struct Change {
   const char* name;
-  void (*draw)(Display&);
+  void (*draw)(pc::Display&);
   std::u32string shown;  // row 2 (0-based 1), columns 3-11 of the terminal
 };
 
 class PictureOverText : public ::testing::TestWithParam<Change> {};
 
 TEST_P(PictureOverText, ShowsTextOnlyWherePixelsAreStillTheGlyph) {
-  Display d = PrintedScreen();
+  pc::Display d = PrintedScreen();
   GetParam().draw(d);
   CellGrid grid = Symbols(25);
   OverlayPrintedText(d, grid);
@@ -58,18 +58,19 @@ TEST_P(PictureOverText, ShowsTextOnlyWherePixelsAreStillTheGlyph) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, PictureOverText,
     ::testing::Values(
-        Change{"Nothing", [](Display&) {}, U"Hello, PC"},
-        Change{"LineThroughTheFirstTwoLetters", [](Display& d) { DrawLine(d, 16, 20, 31, 20, 4); },
-               U"\u2596\u2596llo, PC"},
-        Change{"OnePixelOnTheComma", [](Display& d) { SetPixel(d, 60, 14, 1); }, U"Hello\u2596 PC"},
-        Change{"PixelInTheGlyphsOwnColour", [](Display& d) { SetPixel(d, 72, 27, 14); },
+        Change{"Nothing", [](pc::Display&) {}, U"Hello, PC"},
+        Change{"LineThroughTheFirstTwoLetters",
+               [](pc::Display& d) { pc::DrawLine(d, 16, 20, 31, 20, 4); }, U"\u2596\u2596llo, PC"},
+        Change{"OnePixelOnTheComma", [](pc::Display& d) { pc::SetPixel(d, 60, 14, 1); },
+               U"Hello\u2596 PC"},
+        Change{"PixelInTheGlyphsOwnColour", [](pc::Display& d) { pc::SetPixel(d, 72, 27, 14); },
                U"Hello, \u2596C"},
-        Change{"ClearedScreen", [](Display& d) { ClearScreen(d); }, U"         "}),
+        Change{"ClearedScreen", [](pc::Display& d) { pc::ClearScreen(d); }, U"         "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintedText, KeepsTheColoursOfTheText) {
-  Display d = PrintedScreen();
-  SetPalette(d, 14, 4);  // attribute 14 now shows EGA colour 4, red
+  pc::Display d = PrintedScreen();
+  pc::SetPalette(d, 14, 4);  // attribute 14 now shows EGA colour 4, red
   CellGrid grid = Symbols(25);
   OverlayPrintedText(d, grid);
   EXPECT_EQ(grid.At(1, 2), (TermCell{U'H', d.rgb[14], d.rgb[0]}));
@@ -78,9 +79,9 @@ TEST(PrintedText, KeepsTheColoursOfTheText) {
 }
 
 TEST(PrintedText, CodePageCharactersBecomeTheirUnicode) {
-  Display d = PrintedScreen();
-  LocateCursor(d, 5, 1, std::nullopt);
-  PrintText(d, "\xC9\xCD\xBB");  // the double frame's corner, rule and corner: ╔═╗
+  pc::Display d = PrintedScreen();
+  pc::LocateCursor(d, 5, 1, std::nullopt);
+  pc::PrintText(d, "\xC9\xCD\xBB");  // the double frame's corner, rule and corner: ╔═╗
   CellGrid grid = Symbols(25);
   OverlayPrintedText(d, grid);
   EXPECT_EQ(RowText(grid, 4, 0, 3), U"\u2554\u2550\u2557");
@@ -88,9 +89,9 @@ TEST(PrintedText, CodePageCharactersBecomeTheirUnicode) {
 
 TEST(PrintedText, TallGridSqueezedIntoTheTerminalKeepsItsTextRows) {
   // 43 rows in 30: the last row of text still reaches the last terminal row.
-  Display d = PrintedScreen(43, 43);
-  LocateCursor(d, 22, 10, std::nullopt);
-  PrintText(d, "middle");
+  pc::Display d = PrintedScreen(43, 43);
+  pc::LocateCursor(d, 22, 10, std::nullopt);
+  pc::PrintText(d, "middle");
   const PictureArea area = SymbolArea(30, 100, d);
   EXPECT_EQ(area, (PictureArea{0, 10, 30, 80}));
   CellGrid grid = Symbols(area.rows);
@@ -102,7 +103,7 @@ TEST(PrintedText, TallGridSqueezedIntoTheTerminalKeepsItsTextRows) {
 }
 
 TEST(PrintedText, AreaIsTheTextGridCentred) {
-  const Display d = PrintedScreen();
+  const pc::Display d = PrintedScreen();
   EXPECT_EQ(SymbolArea(30, 100, d), (PictureArea{2, 10, 25, 80}));
   EXPECT_EQ(SymbolArea(25, 80, d), (PictureArea{0, 0, 25, 80}));
   EXPECT_EQ(SymbolArea(66, 220, PrintedScreen(43)), (PictureArea{11, 70, 43, 80}));
@@ -111,15 +112,15 @@ TEST(PrintedText, AreaIsTheTextGridCentred) {
 // A character image PUT exactly on the grid reads as its character; off the grid, reversed
 // or in two colours it stays picture.
 TEST(PrintedText, CharacterImagesOnTheGridReadAsTheirCharacters) {
-  Display d = PrintedScreen();
+  pc::Display d = PrintedScreen();
   std::vector<std::int16_t> image(ImageWords(d, 8, 14));
-  GetImage(d, 16, 14, 23, 27, image, 0);  // the "H" at row 2, column 3
-  ClearScreen(d);
-  PutImage(d, 8 * 9, 14 * 4, image, 0, Verb::Pset);       // row 5, column 10
-  PutImage(d, 8 * 20 + 3, 14 * 4, image, 0, Verb::Pset);  // across columns 21 and 22
-  PutImage(d, 8 * 30, 14 * 4, image, 0, Verb::Preset);    // reverse video at column 31
-  PutImage(d, 8 * 40, 14 * 4, image, 0, Verb::Pset);      // column 41, then a dot in colour 2
-  SetPixel(d, 8 * 40, 14 * 4, 2);
+  pc::GetImage(d, 16, 14, 23, 27, image, 0);  // the "H" at row 2, column 3
+  pc::ClearScreen(d);
+  pc::PutImage(d, 8 * 9, 14 * 4, image, 0, pc::Verb::Pset);       // row 5, column 10
+  pc::PutImage(d, 8 * 20 + 3, 14 * 4, image, 0, pc::Verb::Pset);  // across columns 21 and 22
+  pc::PutImage(d, 8 * 30, 14 * 4, image, 0, pc::Verb::Preset);    // reverse video at column 31
+  pc::PutImage(d, 8 * 40, 14 * 4, image, 0, pc::Verb::Pset);  // column 41, then a dot in colour 2
+  pc::SetPixel(d, 8 * 40, 14 * 4, 2);
   CellGrid grid = Symbols(25);
   OverlayPrintedText(d, grid);
   EXPECT_EQ(grid.At(4, 9), (TermCell{U'H', d.rgb[14], d.rgb[0]}));
@@ -127,14 +128,14 @@ TEST(PrintedText, CharacterImagesOnTheGridReadAsTheirCharacters) {
 }
 
 TEST(PrintedText, TextModeAndImagesAreNotTouched) {
-  Display text;
-  InitDisplay(text, Adapter::All);
-  PrintText(text, "Hi");
-  EXPECT_FALSE(ShowsPrintedText(text, 1, 1));
+  pc::Display text;
+  pc::InitDisplay(text, pc::Adapter::All);
+  pc::PrintText(text, "Hi");
+  EXPECT_FALSE(pc::ShowsPrintedText(text, 1, 1));
   CellGrid grid = Symbols(25);
   OverlayPrintedText(text, grid);
   EXPECT_EQ(grid.At(0, 0).ch, U'\u2596');
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -11,7 +11,7 @@
 #include "hosts/terminal/private/terminal_terminfo.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace hosts::terminal {
 namespace {
 
 // A compiled entry in the legacy format with the given string capabilities (by their index
@@ -71,7 +71,8 @@ class Terminfo : public testing::Test {
 TEST_F(Terminfo, KeysOfTheEntryAreRead) {
   Install("glyforge-test", Entry({{77, "\x1B[4h"}, {87, "\x1BOA"}, {55, "\x7F"}}));
   const KeySequences keys = TerminfoKeys("glyforge-test");
-  EXPECT_EQ(keys, (KeySequences{{"\x1B[4h", Key::Extended(82)}, {"\x1BOA", Key::Extended(72)}}));
+  EXPECT_EQ(keys,
+            (KeySequences{{"\x1B[4h", pc::Key::Extended(82)}, {"\x1BOA", pc::Key::Extended(72)}}));
 }
 
 TEST_F(Terminfo, DecoderTakesTheTerminalsOwnSequences) {
@@ -79,15 +80,15 @@ TEST_F(Terminfo, DecoderTakesTheTerminalsOwnSequences) {
   KeyDecoder decoder;
   decoder.sequences = TerminfoKeys("glyforge-test");
   EXPECT_EQ(DecodeKeys(decoder, "\x1B[4h\x1B[P", 0),
-            (std::vector<Key>{Key::Extended(82), Key::Extended(83)}));
+            (std::vector<pc::Key>{pc::Key::Extended(82), pc::Key::Extended(83)}));
   // A start of one of them waits for the rest, as the built-in ones do.
   EXPECT_TRUE(DecodeKeys(decoder, "\x1B[4", 0).empty());
-  EXPECT_EQ(DecodeKeys(decoder, "h", 0), std::vector<Key>{Key::Extended(82)});
+  EXPECT_EQ(DecodeKeys(decoder, "h", 0), std::vector<pc::Key>{pc::Key::Extended(82)});
 }
 
 TEST_F(Terminfo, TheSystemsEntriesAreFoundToo) {
   const KeySequences keys = TerminfoKeys("xterm");
-  const KeySequences::value_type insert{"\x1B[2~", Key::Extended(82)};
+  const KeySequences::value_type insert{"\x1B[2~", pc::Key::Extended(82)};
   EXPECT_NE(std::find(keys.begin(), keys.end(), insert), keys.end());
 }
 
@@ -146,4 +147,4 @@ TEST_F(Terminfo, NamesThatCouldLeaveTheFoldersAreNotLookedUp) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::terminal

@@ -6,7 +6,7 @@
 
 #include "hosts/window/private/window_geometry.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 struct PictureCase {
@@ -61,4 +61,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::window

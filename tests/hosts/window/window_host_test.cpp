@@ -11,7 +11,7 @@
 #include "hosts/window/window.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::window {
 namespace {
 
 class WindowHostTest : public ::testing::Test {
@@ -21,7 +21,7 @@ class WindowHostTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     host_ = std::move(MakeWindowHost("test").host);
     if (!host_) GTEST_SKIP() << "SDL cannot open an offscreen window here";
-    InitDisplay(display_, Adapter::All);
+    pc::InitDisplay(display_, pc::Adapter::All);
     host_->Present(display_);
   }
   void TearDown() override {
@@ -48,8 +48,8 @@ class WindowHostTest : public ::testing::Test {
     Push(event);
   }
 
-  std::unique_ptr<Host> host_;
-  Display display_;
+  std::unique_ptr<pc::Host> host_;
+  pc::Display display_;
 };
 
 TEST_F(WindowHostTest, KeysArriveInOrderAsPcKeys) {
@@ -59,17 +59,17 @@ TEST_F(WindowHostTest, KeysArriveInOrderAsPcKeys) {
   PressKey(SDLK_x, KMOD_LALT);
   TypeText("x");  // the text of a key taken with Alt is not typed
   PressKey(SDLK_RETURN);
-  std::vector<Key> keys;
+  std::vector<pc::Key> keys;
   while (auto key = host_->Poll(0.05)) keys.push_back(*key);
-  EXPECT_EQ(keys, (std::vector<Key>{Key::Extended(80), Key::Char('a'), Key::Extended(45),
-                                    Key::Char(13)}));
+  EXPECT_EQ(keys, (std::vector<pc::Key>{pc::Key::Extended(80), pc::Key::Char('a'),
+                                        pc::Key::Extended(45), pc::Key::Char(13)}));
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgram) {
   SDL_Event event{};
   event.type = SDL_QUIT;
   Push(event);
-  EXPECT_THROW(host_->Poll(0.05), HostClosed);
+  EXPECT_THROW(host_->Poll(0.05), base::HostClosed);
 }
 
 // A program busy on the disk looks for a close before each piece of disk work; the close is
@@ -80,9 +80,9 @@ TEST_F(WindowHostTest, AWindowClosedDuringDiskWorkEndsTheProgramOnce) {
   SDL_Event event{};
   event.type = SDL_QUIT;
   Push(event);
-  EXPECT_THROW(host_->EndIfAsked(), HostClosed);
+  EXPECT_THROW(host_->EndIfAsked(), base::HostClosed);
   EXPECT_NO_THROW(host_->EndIfAsked());
-  EXPECT_EQ(host_->Poll(0.05), Key::Extended(80));
+  EXPECT_EQ(host_->Poll(0.05), pc::Key::Extended(80));
 }
 
 TEST_F(WindowHostTest, AltEnterIsNotAKey) {
@@ -129,8 +129,8 @@ TEST_F(WindowHostTest, AScreenToShowAtOnceIsDrawnInsideTheFrameInterval) {
   host_->Poll(0.05);  // the first screen drawn
   ASSERT_EQ(FirstCellPixel(), 0x000000U);
   const auto fill = [this](int bg) {
-    SetColor(display_, 7, bg);
-    ClearScreen(display_);
+    pc::SetColor(display_, 7, bg);
+    pc::ClearScreen(display_);
   };
   fill(4);
   host_->PresentNow(display_);
@@ -142,4 +142,4 @@ TEST_F(WindowHostTest, AScreenToShowAtOnceIsDrawnInsideTheFrameInterval) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace hosts::window

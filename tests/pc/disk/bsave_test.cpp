@@ -12,7 +12,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ class BsaveTest : public ::testing::Test {
   fs::path At(std::string_view name) const { return dir.path() / std::string(name); }
 
   support::TempDir dir;
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   std::unique_ptr<Machine> pc;
 };
 
@@ -58,7 +58,7 @@ TEST_F(BsaveTest, WritesTheHeaderAndTheWordsLowByteFirst) {
 // On a PC set to a date, a file written after its clock passed midnight carries the next day.
 TEST(BsaveStamp, FileWrittenAfterMidnightCarriesTheNextDay) {
   support::TempDir dir;
-  HeadlessHost host(86399);
+  hosts::headless::HeadlessHost host(86399);
   MachineOptions options;
   options.directory = dir.path();
   options.date = "2026-12-31";
@@ -142,7 +142,8 @@ TEST(MemoryImage, LoadsNoMoreThanTheRecordThePresentBytesAndTheBufferAllow) {
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> memory(c.buffer + 4, 0xEE);  // a guard after the buffer
-    const auto result = ReadMemoryImage(c.file, std::span<std::uint8_t>(memory).first(c.buffer));
+    const auto result =
+        base::ReadMemoryImage(c.file, std::span<std::uint8_t>(memory).first(c.buffer));
     ASSERT_TRUE(result.has_value()) << c.why;
     EXPECT_EQ(result->recordedLength, c.recorded) << c.why;
     EXPECT_EQ(result->dataLength, c.data) << c.why;
@@ -156,7 +157,7 @@ TEST(MemoryImage, LoadsNoMoreThanTheRecordThePresentBytesAndTheBufferAllow) {
   std::vector<std::uint8_t> buffer(4);
   for (std::string foreign : {std::string{}, Bytes({0xFD, 0, 0, 0, 0, 4}), std::string("MZ\x90"),
                               Bytes({0xFC, 0, 0, 0, 0, 1, 0, 1})})
-    EXPECT_FALSE(ReadMemoryImage(foreign, buffer).has_value());
+    EXPECT_FALSE(base::ReadMemoryImage(foreign, buffer).has_value());
 }
 
 TEST_F(BsaveTest, BloadRaises53ForAMissingFileAnd54ForAForeignOne) {
@@ -172,7 +173,7 @@ TEST_F(BsaveTest, BloadRaises53ForAMissingFileAnd54ForAForeignOne) {
 TEST_F(BsaveTest, BloadIntoWordsTouchesOnlyTheBytesLoaded) {
   WriteFile(At("ODD.AGI"), Bytes({0xFD, 0, 0, 0, 0, 3, 0, 0x34, 0x12, 0x78}));
   std::vector<std::int16_t> words{-1, -1, -1};
-  const BloadResult result = pc->Bload("ODD.AGI", words);
+  const base::BloadResult result = pc->Bload("ODD.AGI", words);
   EXPECT_EQ(result.bytesLoaded, 3u);
   EXPECT_FALSE(result.Complete(6));
   EXPECT_EQ(words, (std::vector<std::int16_t>{0x1234, static_cast<std::int16_t>(0xFF78), -1}));
@@ -189,4 +190,4 @@ TEST_F(BsaveTest, WhatBsaveWritesBloadReadsBack) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

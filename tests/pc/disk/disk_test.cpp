@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -228,7 +228,7 @@ TEST_F(DiskTest, AFileSwappedForAFifoIsRefusedWithoutWaiting) {
       fs::remove(path);
       ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
     };
-    EXPECT_EQ(ErrorOf(c.statement), err::kPathFileAccess) << c.what;
+    EXPECT_EQ(ErrorOf(c.statement), base::err::kPathFileAccess) << c.what;
     EXPECT_TRUE(disk.files.empty()) << c.what;
     disk.beforeOpen = nullptr;
     fs::remove(At("A.AGI"));
@@ -362,4 +362,4 @@ TEST_F(DiskTest, TheMachinesStatementsWorkOnItsFolder) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -11,7 +11,7 @@
 #include "support/child_process.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,4 +43,4 @@ TEST_P(EndingSignalHeldBack, TakesEffectOnceTheOuterHoldIsOver) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalHeldBack, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -6,7 +6,7 @@
 #include "base/basic_error.h"
 #include "pc/display/display.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 Display Screen(int mode) {
@@ -80,10 +80,10 @@ TEST(Line, IsClippedAndNeverAnError) {
 TEST(Graphics, TextModeRefusesPixels) {
   Display d;
   InitDisplay(d, Adapter::All);
-  EXPECT_THROW(SetPixel(d, 0, 0, 1), BasicError);
-  EXPECT_THROW(PixelAt(d, 0, 0), BasicError);
-  EXPECT_THROW(DrawLine(d, 0, 0, 1, 1, 1), BasicError);
+  EXPECT_THROW(SetPixel(d, 0, 0, 1), base::BasicError);
+  EXPECT_THROW(PixelAt(d, 0, 0), base::BasicError);
+  EXPECT_THROW(DrawLine(d, 0, 0, 1, 1, 1), base::BasicError);
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

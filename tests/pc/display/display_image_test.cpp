@@ -9,7 +9,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 Display GraphicsScreen(int mode, int rows) {
@@ -218,7 +218,8 @@ TEST(ImageBounds, RefusalsAreIllegalFunctionCalls) {
        [&] { PutImage(d, 0, 0, std::span(image).first(20), 0, Verb::Pset); }},
       {"no header at the index", [&] { PutImage(d, 0, 0, image, 33, Verb::Pset); }},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.statement), err::kIllegalFunctionCall) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf(c.statement), base::err::kIllegalFunctionCall) << c.what;
   EXPECT_EQ(ErrorOf([&] { PutImage(d, 632, 464, image, 0, Verb::Pset); }), 0)
       << "the last corner fits";
 }
@@ -227,10 +228,11 @@ TEST(ImageBounds, TextModeHasNoImages) {
   Display d;
   InitDisplay(d, Adapter::All);
   std::vector<std::int16_t> array(34);
-  EXPECT_EQ(ErrorOf([&] { GetImage(d, 0, 0, 7, 15, array, 0); }), err::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([&] { GetImage(d, 0, 0, 7, 15, array, 0); }), base::err::kIllegalFunctionCall);
   array[0] = 8;
   array[1] = 16;
-  EXPECT_EQ(ErrorOf([&] { PutImage(d, 0, 0, array, 0, Verb::Pset); }), err::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorOf([&] { PutImage(d, 0, 0, array, 0, Verb::Pset); }),
+            base::err::kIllegalFunctionCall);
 }
 
 // What the maker captures: a character printed in the top-left cell.
@@ -249,4 +251,4 @@ TEST(ImageCapture, APrintedCharacterInItsColour) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

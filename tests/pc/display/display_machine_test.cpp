@@ -7,9 +7,9 @@
 
 namespace {
 
-using services::Adapter;
-using services::BasicError;
-using services::Machine;
+using base::BasicError;
+using pc::Adapter;
+using pc::Machine;
 
 std::unique_ptr<support::Scenario> RunOn(Adapter adapter,
                                          const std::function<void(Machine&)>& program) {
@@ -42,7 +42,7 @@ TEST(MachineDisplay, StartsInTextModeAndPrintsWithTheCursor) {
   EXPECT_TRUE(support::HasTextAt(d, 2, 27, "Program GLYFORGE, ver 1.00"));
   EXPECT_TRUE(support::HasTextAt(d, 5, 1, "first"));
   EXPECT_TRUE(support::HasTextAt(d, 6, 17, "tabbed"));
-  EXPECT_EQ(d.At(25, 80), (services::Cell{' ', 15, 1}));
+  EXPECT_EQ(d.At(25, 80), (pc::Cell{' ', 15, 1}));
   EXPECT_EQ(d.At(1, 1).ch, ' ') << "the bottom bar did not scroll the screen";
 }
 
@@ -68,7 +68,7 @@ TEST(MachineDisplay, CaptureAndPlaceACharacterCell) {
     pc.Get(0, 0, 7, 7, image, 0);
     EXPECT_EQ(image[0], 8);
     EXPECT_EQ(image[1], 8);
-    pc.Put(100, 100, image, 0, services::Verb::Pset);
+    pc.Put(100, 100, image, 0, pc::Verb::Pset);
     pc.Put(200, 100, image, 0);  // XOR onto black: the same picture
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {

@@ -11,12 +11,12 @@
 #include "pc/display/render.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 using support::ErrorOf;
 
-constexpr int kRefused = err::kIllegalFunctionCall;
+constexpr int kRefused = base::err::kIllegalFunctionCall;
 
 Display On(Adapter adapter, int mode = 0) {
   Display d;
@@ -276,4 +276,4 @@ TEST(Palette, MonochromeTextShowsOffNormalAndBright) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -6,7 +6,7 @@
 #include "pc/display/glyphs.h"
 #include "pc/display/render.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 std::uint32_t At(const Frame& f, int x, int y) {
@@ -175,4 +175,4 @@ TEST(RenderGraphics, EachModeAtItsNativeSize) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

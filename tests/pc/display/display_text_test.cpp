@@ -12,7 +12,7 @@
 #include "pc/display/display.h"
 #include "pc/display/glyphs.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 Display TextScreen() {
@@ -182,13 +182,13 @@ TEST(Locate, KeepsWhatItIsNotGivenAndRefusesOutsideTheGrid) {
   EXPECT_FALSE(d.cursorVisible);
   for (const auto& [row, column, cursor] : std::initializer_list<std::tuple<int, int, int>>{
            {0, 1, 0}, {26, 1, 0}, {1, 0, 0}, {1, 81, 0}, {1, 1, 2}, {1, 1, -1}}) {
-    EXPECT_THROW(LocateCursor(d, row, column, cursor), BasicError) << row << "," << column;
+    EXPECT_THROW(LocateCursor(d, row, column, cursor), base::BasicError) << row << "," << column;
   }
   EXPECT_EQ(Cursor(d), std::make_pair(7, 12)) << "a refused LOCATE moves nothing";
   SetScreen(d, 12);
   SetWidth(d, 80, 60);
   LocateCursor(d, 60, 80, std::nullopt);
-  EXPECT_THROW(LocateCursor(d, 61, 1, std::nullopt), BasicError);
+  EXPECT_THROW(LocateCursor(d, 61, 1, std::nullopt), base::BasicError);
 }
 
 TEST(Cls, BlanksInTheCurrentBackgroundAndHomes) {
@@ -297,4 +297,4 @@ TEST(GraphicsText, ClsClearsPixelsToAttributeZero) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace services {
+namespace pc {
 namespace {
 
 std::vector<std::uint16_t> Glyph(const Font& font, std::uint8_t c) {
@@ -61,4 +61,4 @@ TEST(Glyphs, EveryFontHasItsCellAndFullBlankAndSolidGlyphs) {
 TEST(Glyphs, AnUnknownCellFallsBackToEightByEight) { EXPECT_EQ(&FontFor(7, 7), &FontFor(8, 8)); }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -12,7 +12,7 @@
 #include "pc/display/screen_text.h"
 #include "support/character_image.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 using support::CharacterImage;
@@ -62,4 +62,4 @@ TEST(ScreenCells, AGraphicsScreenReadsItsTextAndPlacedCharactersButNotItsPicture
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -12,7 +12,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -149,7 +149,7 @@ TEST_F(DirTest, TheShellsDirWritesTheListingIntoAFileOfTheFolder) {
       try {
         pc.Shell(outside);
         ADD_FAILURE() << outside;
-      } catch (const BasicError& e) {
+      } catch (const base::BasicError& e) {
         EXPECT_EQ(e.number(), 64) << outside;
       }
     }
@@ -172,7 +172,7 @@ TEST_F(DirTest, AListingThatCannotBeWrittenIsAnErrorNotAnEmptyList) {
       try {
         pc.Shell(line);
         ADD_FAILURE() << "the full disk was not reported: " << line;
-      } catch (const BasicError& e) {
+      } catch (const base::BasicError& e) {
         EXPECT_EQ(e.number(), 61) << line;
       }
     }
@@ -183,4 +183,4 @@ TEST_F(DirTest, AListingThatCannotBeWrittenIsAnErrorNotAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

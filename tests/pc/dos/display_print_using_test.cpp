@@ -3,7 +3,7 @@
 
 #include "pc/dos/private/print_using.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 TEST(PrintUsing, FieldsAsTheProgramsUseThem) {
@@ -35,4 +35,4 @@ TEST(PrintUsing, TheFormatRepeatsAndStopsAtAFieldWithoutValue) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

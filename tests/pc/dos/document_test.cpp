@@ -6,7 +6,7 @@
 
 #include "pc/dos/private/document.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 const std::string kHead = std::string(kDocumentMarker) + "\r\nGeneral information\r\n";
@@ -33,17 +33,17 @@ TEST(Document, TheMarkerIsTheWholeFirstLine) {
 TEST(Document, FormFeedsSeparatePages) {
   const Document doc = ParseDocument(kHead + "one\r\ntwo\r\n\f\r\nthree\f four\n\f\f\n");
   EXPECT_EQ(doc.title, "General information");
-  ASSERT_EQ(doc.pages.size(), 3u);  // the empty pages at the end are dropped
-  EXPECT_EQ(PageTexts(doc.pages[0]), (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(PageTexts(doc.pages[1]), (std::vector<std::string>{"three"}));
-  EXPECT_EQ(PageTexts(doc.pages[2]), (std::vector<std::string>{" four"}));
+  ASSERT_EQ(doc.pageCount, 3u);  // the empty pages at the end are dropped
+  EXPECT_EQ(PageTexts(doc.Page(0)), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(PageTexts(doc.Page(1)), (std::vector<std::string>{"three"}));
+  EXPECT_EQ(PageTexts(doc.Page(2)), (std::vector<std::string>{" four"}));
 }
 
 TEST(Document, HeadingsAndHighlights) {
   const Document doc =
       ParseDocument(kHead + "# The name scheme\nPress ~Esc~ to leave, ~~ is a tilde.\n");
-  ASSERT_EQ(doc.pages.size(), 1u);
-  const DocPage& page = doc.pages[0];
+  ASSERT_EQ(doc.pageCount, 1u);
+  const DocPage page = doc.Page(0);
   ASSERT_EQ(page.size(), 2u);
   EXPECT_TRUE(page[0].heading);
   EXPECT_EQ(page[0].Text(), "The name scheme");
@@ -59,11 +59,11 @@ TEST(Document, TextIsMadeSafeToPrint) {
                                      "c\x1C\x1F\x01\xC9\xCD\xBB\n"
                                      "after the end\x1A"
                                      "never shown\n");
-  ASSERT_EQ(doc.pages[0].size(), 2u);
-  EXPECT_EQ(doc.pages[0][1].Text(), "after the end");
+  ASSERT_EQ(doc.Page(0).size(), 2u);
+  EXPECT_EQ(doc.Page(0)[1].Text(), "after the end");
   // Tabs to column 9, codes PRINT acts on as blanks, glyph codes (smiley, box) kept;
   // the text ends at 0x1A.
-  EXPECT_EQ(doc.pages[0][0].Text(), "a       b c  \x01\xC9\xCD\xBB");
+  EXPECT_EQ(doc.Page(0)[0].Text(), "a       b c  \x01\xC9\xCD\xBB");
 }
 
 TEST(Document, LongLinesWrapAtABlankAndLongPagesContinue) {
@@ -72,22 +72,22 @@ TEST(Document, LongLinesWrapAtABlankAndLongPagesContinue) {
   std::string body = words + "\n" + unbroken + "\n";
   for (int i = 0; i < 30; ++i) body += "line\n";
   const Document doc = ParseDocument(kHead + body);
-  ASSERT_EQ(doc.pages.size(), 2u);
-  const auto first = PageTexts(doc.pages[0]);
+  ASSERT_EQ(doc.pageCount, 2u);
+  const auto first = PageTexts(doc.Page(0));
   EXPECT_EQ(first[0], std::string(70, 'a'));
   EXPECT_EQ(first[1], std::string(20, 'b'));
   EXPECT_EQ(first[2], std::string(78, 'c'));
   EXPECT_EQ(first[3], std::string(22, 'c'));
-  EXPECT_EQ(doc.pages[0].size(), kDocumentPageLines);
-  EXPECT_EQ(doc.pages[1].size(), 4u + 30u - kDocumentPageLines);
+  EXPECT_EQ(doc.Page(0).size(), kDocumentPageLines);
+  EXPECT_EQ(doc.Page(1).size(), 4u + 30u - kDocumentPageLines);
 }
 
 TEST(Document, AnyBytesMakeADocument) {
-  EXPECT_EQ(ParseDocument("").pages.size(), 1u);
+  EXPECT_EQ(ParseDocument("").pageCount, 1u);
   EXPECT_EQ(ParseDocument(std::string(kDocumentMarker)).title, "");
   const Document plain = ParseDocument("no marker\nat all");
   EXPECT_EQ(plain.title, "");
-  EXPECT_EQ(PageTexts(plain.pages[0]), (std::vector<std::string>{"no marker", "at all"}));
+  EXPECT_EQ(PageTexts(plain.Page(0)), (std::vector<std::string>{"no marker", "at all"}));
 
   std::mt19937 random(20261222);
   const std::string alphabet = std::string("~#\f\t\r\n \x1A\x07\x0D") + "ab~# \xDB";
@@ -98,9 +98,15 @@ TEST(Document, AnyBytesMakeADocument) {
       bytes +=
           round % 3 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
     const Document doc = ParseDocument(bytes);
-    ASSERT_FALSE(doc.pages.empty());
+    ASSERT_GE(doc.pageCount, 1u);
     EXPECT_LE(doc.title.size(), kDocumentColumns);
-    for (const DocPage& page : doc.pages) {
+    const std::vector<DocPage> pages = doc.Pages();
+    ASSERT_EQ(pages.size(), doc.pageCount);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_EQ(PageTexts(doc.Page(i)), PageTexts(pages[i])) << "round " << round;
+      EXPECT_TRUE(pages.size() == 1 || !pages[i].empty()) << "round " << round;
+    }
+    for (const DocPage& page : pages) {
       ASSERT_LE(page.size(), kDocumentPageLines);
       for (const DocLine& line : page) {
         ASSERT_LE(line.Width(), kDocumentColumns);
@@ -114,5 +120,20 @@ TEST(Document, AnyBytesMakeADocument) {
   }
 }
 
+// A text of nothing but line ends and form feeds costs about its own size: its pages are
+// laid out when shown, each as the whole text laid out at once would have it.
+TEST(Document, PagesAreLaidOutWhenShown) {
+  const Document doc = ParseDocument(kHead + std::string(10000, '\n') + "last\f\f\f" +
+                                     std::string(5000, '\f') + "after the feeds\n");
+  EXPECT_EQ(doc.pageCount, 10001 / kDocumentPageLines + 2);
+  EXPECT_EQ(doc.Page(0).size(), kDocumentPageLines);
+  const DocPage last = doc.Page(10000 / kDocumentPageLines);
+  ASSERT_EQ(last.size(), 10001 % kDocumentPageLines);
+  EXPECT_EQ(last.back().Text(), "last");
+  EXPECT_EQ(PageTexts(doc.Page(doc.pageCount - 1)), (std::vector<std::string>{"after the feeds"}));
+  EXPECT_TRUE(doc.Page(doc.pageCount).empty());
+  EXPECT_LE(doc.body.size(), 15100u);
+}
+
 }  // namespace
-}  // namespace services
+}  // namespace pc

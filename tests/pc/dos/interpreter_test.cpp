@@ -12,7 +12,7 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,10 +24,10 @@ void WriteFile(const fs::path& path, std::string_view bytes, bool executable = f
 }
 
 // Keeps row 25 of every screen handed over, and counts the suspensions around children.
-class RecordingHost : public HeadlessHost {
+class RecordingHost : public hosts::headless::HeadlessHost {
  public:
   void Present(const Display& display) override {
-    HeadlessHost::Present(display);
+    hosts::headless::HeadlessHost::Present(display);
     rows.push_back(support::RowText(display, 25));
   }
   void Suspend() override { ++suspends; }
@@ -53,7 +53,7 @@ class ShellTest : public ::testing::Test {
     try {
       program(*pc);
       return true;
-    } catch (const ScriptExhausted&) {
+    } catch (const base::ScriptExhausted&) {
       return false;
     }
   }
@@ -255,4 +255,4 @@ TEST_F(ShellTest, NoSuchProgramSaysBadCommandForAMoment) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -8,14 +8,14 @@
 #include "pc/machine.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Keeps the status row of every screen the Machine hands over.
-class StatusRecorder : public HeadlessHost {
+class StatusRecorder : public hosts::headless::HeadlessHost {
  public:
   void Present(const Display& display) override {
-    HeadlessHost::Present(display);
+    hosts::headless::HeadlessHost::Present(display);
     const std::string status = support::RowText(display, display.rows);
     if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
   }
@@ -47,7 +47,7 @@ PagerRun Page(const std::string& keys, Adapter adapter = Adapter::All,
   try {
     ShowDocument(*run.pc, ThreePages());
     run.left = true;
-  } catch (const ScriptExhausted&) {
+  } catch (const base::ScriptExhausted&) {
   }
   return run;
 }
@@ -130,4 +130,4 @@ TEST(Pager, ComesBackToTextModeAndSuitsAMonochromeMonitor) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -12,7 +12,7 @@
 #include "pc/scripted_host.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 using testing_support::ScriptedHost;
@@ -32,14 +32,14 @@ std::vector<std::string> Inkeys(Machine& pc, int count) {
 }
 
 TEST(Keyboard, OffersEachScriptKeyAfterAnEmptyLook) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("\"ab\""));
   EXPECT_EQ(Inkeys(pc, 5), (std::vector<std::string>{"", "a", "", "b", ""}));
-  EXPECT_THROW(pc.Inkey(), ScriptExhausted);
+  EXPECT_THROW(pc.Inkey(), base::ScriptExhausted);
 }
 
 TEST(Keyboard, DrainThenWaitSeesEveryKeyOnce) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("\"xyz\" Esc"));
   std::string seen;
   for (int i = 0; i < 4; ++i) {
@@ -48,18 +48,18 @@ TEST(Keyboard, DrainThenWaitSeesEveryKeyOnce) {
   }
   EXPECT_EQ(seen, "xyz\x1b");
   pc.Drain();
-  EXPECT_THROW(pc.WaitKey(), ScriptExhausted);
+  EXPECT_THROW(pc.WaitKey(), base::ScriptExhausted);
 }
 
 TEST(Keyboard, ExtendedKeyComesWholeFromInkey) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("F1 Del"));
   EXPECT_EQ(pc.WaitKey(), std::string("\0;", 2));
   EXPECT_EQ(pc.WaitKey(), std::string("\0S", 2));
 }
 
 TEST(Keyboard, InputCharSplitsAnExtendedKey) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("Up chr:65"));
   EXPECT_EQ(pc.InputChar(), std::string(1, '\0'));
   EXPECT_EQ(pc.InputChar(), "H");
@@ -67,7 +67,7 @@ TEST(Keyboard, InputCharSplitsAnExtendedKey) {
 }
 
 TEST(Keyboard, SleepLeavesTheKeyForTheNextRead) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("Esc"));
   pc.SleepKey();
   EXPECT_EQ(pc.Inkey(), "\x1b");
@@ -150,19 +150,19 @@ TEST(Keyboard, KeyTypedDuringAWaitArrives) {
 }
 
 TEST(Keyboard, WaitTokenHoldsBackTheRestForItsSeconds) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("wait:30 Enter"));
   EXPECT_EQ(pc.WaitKey(), "\r");
   EXPECT_NEAR(host.elapsed(), 30, 1e-6);
 }
 
 TEST(Keyboard, ScriptRunsOutOnTheSecondEmptyLookAfterTheLastWait) {
-  HeadlessHost host;
+  hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("wait:5"));
   for (int look = 0; look < 10000 && host.elapsed() < 5 - 1e-9; ++look) {
     ASSERT_EQ(pc.Inkey(), "");  // sleeps out the wait, never giving up before its end
   }
-  EXPECT_THROW(pc.Inkey(), ScriptExhausted);
+  EXPECT_THROW(pc.Inkey(), base::ScriptExhausted);
   EXPECT_NEAR(host.elapsed(), 5, 1e-6);
 }
 
@@ -225,4 +225,4 @@ TEST(Keyboard, DiskStatementsTellTheHostTheFolderMayChange) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -6,7 +6,7 @@
 
 #include "pc/keyboard/keyscript.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 using Kind = KeyToken::Kind;
@@ -112,4 +112,4 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"key:1", 1, "key:1"}));
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

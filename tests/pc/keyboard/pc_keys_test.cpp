@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace services {
+namespace pc {
 namespace {
 
 struct FormCase {
@@ -64,4 +64,4 @@ TEST(PcKeys, ScanOfReadsOnlyTwoCharacterKeys) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -13,7 +13,7 @@
 #include "pc/sound/private/sound.h"
 #include "support/scenario.h"
 
-namespace services {
+namespace pc {
 namespace {
 
 // Note k of PLATFORM's numbering: 12 x octave + semitone.
@@ -84,8 +84,8 @@ TEST_P(PlayErrorTest, IsAnIllegalFunctionCallAndChangesNothing) {
   try {
     ParsePlay(GetParam(), settings);
     FAIL() << "accepted " << GetParam();
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.number(), err::kIllegalFunctionCall);
+  } catch (const base::BasicError& e) {
+    EXPECT_EQ(e.number(), base::err::kIllegalFunctionCall);
   }
   EXPECT_EQ(settings.octave, 4);
   EXPECT_EQ(settings.tempo, 120);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Mistakes, PlayErrorTest,
 
 struct PlayedMachine {
   support::TempDir dir;
-  HeadlessHost host{12 * 3600.0};
+  hosts::headless::HeadlessHost host{12 * 3600.0};
   std::unique_ptr<Machine> pc;
   explicit PlayedMachine(bool log = true) {
     MachineOptions options;
@@ -148,7 +148,7 @@ TEST(Play, BackgroundMusicPlaysOnWhileTheProgramWaits) {
 
 TEST(Play, UnknownCommandPlaysNothing) {
   PlayedMachine m(false);
-  EXPECT_THROW(m.pc->Play("C D Q"), BasicError);
+  EXPECT_THROW(m.pc->Play("C D Q"), base::BasicError);
   EXPECT_TRUE(m.host.tones().empty());
 }
 
@@ -162,4 +162,4 @@ TEST(Beep, IsAQuarterSecondAt800Hz) {
 }
 
 }  // namespace
-}  // namespace services
+}  // namespace pc

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace hosts::terminal {
 
 // Base64 (RFC 4648, padded) of `bytes`.
 std::string Base64(std::string_view bytes);
@@ -17,4 +17,4 @@ std::string Base64(std::string_view bytes);
 std::string EncodeInlineImage(std::span<const std::uint32_t> pixels, int width, int height,
                               int columns, int rows);
 
-}  // namespace services
+}  // namespace hosts::terminal

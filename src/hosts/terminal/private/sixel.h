@@ -5,11 +5,15 @@
 #include <span>
 #include <string>
 
-namespace services {
+namespace hosts::terminal {
+
+// The most colour registers an image uses, whatever the terminal has.
+inline constexpr int kSixelRegisters = 256;
 
 // The sixel image (DCS ... ST) of `width` x `height` pixels, 0xRRGGBB row by row. Every
-// pixel is drawn; a picture of more than 256 colours keeps its first 256 and shows every
-// other colour as the nearest of those.
-std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int height);
+// pixel is drawn; a picture of more colours than `registerCount` (at most kSixelRegisters, the
+// terminal's count) keeps its first ones and shows every other colour as the nearest of those.
+std::string EncodeSixel(std::span<const std::uint32_t> pixels, int width, int height,
+                        int registerCount = kSixelRegisters);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/display/display.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How colours reach the terminal: its 16 standard colours (whose looks its palette decides),
 // the nearest of the 256-colour palette's cube and grey ramp (colours 16-255, the same in
@@ -51,7 +52,7 @@ struct TermScreen {
 
 // The text grid of the display as cells: CP437 as Unicode, and each cell's colours and
 // underline as the monitor shows them (LookOf).
-void TextModeCells(const Display& display, CellGrid& out);
+void TextModeCells(const pc::Display& display, CellGrid& out);
 
 // A terminal of this size that shows nothing known: after a clear or a resize.
 void ResetScreen(TermScreen& screen, int rows, int columns);
@@ -69,7 +70,12 @@ void ClearTerminal(TermScreen& screen, std::string& out);
 // The colour of the 256-colour palette's cube (16-231) or grey ramp (232-255) nearest to rgb.
 int Nearest256(std::uint32_t rgb);
 
+// The OSC 4 sequences that make the terminal's 16 standard colours the PC's (ANSI colour 4
+// #0000AA, not a terminal's own #0000EE), and the OSC 104 one that puts its own back.
+std::string PcPaletteSequences();
+inline constexpr std::string_view kTerminalPaletteBack = "\x1B]104\x1B\\";
+
 // The SGR parameters of a colour as this depth writes it ("38;2;r;g;b", "38;5;n" or "91").
 std::string ColourParameters(ColourDepth depth, std::uint32_t rgb, bool background);
 
-}  // namespace services
+}  // namespace hosts::terminal

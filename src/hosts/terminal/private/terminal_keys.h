@@ -11,13 +11,13 @@
 
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
 inline constexpr double kEscapeDelay = 0.05;
 
 // Sequences of a particular terminal (from its terminfo entry), each beginning with Esc.
-using KeySequences = std::vector<std::pair<std::string, Key>>;
+using KeySequences = std::vector<std::pair<std::string, pc::Key>>;
 
 struct KeyDecoder {
   std::string pending;      // the start of a sequence or character not yet complete
@@ -26,13 +26,13 @@ struct KeyDecoder {
 };
 
 // Decode the bytes read at `now`; keys come out in the order typed.
-std::vector<Key> DecodeKeys(KeyDecoder& decoder, std::string_view bytes, double now);
+std::vector<pc::Key> DecodeKeys(KeyDecoder& decoder, std::string_view bytes, double now);
 
 // When a held-back start will count as keys of its own, if anything is held back.
 std::optional<double> PendingDeadline(const KeyDecoder& decoder);
 
 // The keys of a held-back start whose delay has passed at `now` (a lone Esc, an Alt key
 // typed as Esc then a letter).
-std::vector<Key> ExpireKeys(KeyDecoder& decoder, double now);
+std::vector<pc::Key> ExpireKeys(KeyDecoder& decoder, double now);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -10,7 +10,7 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "pc/display/render.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // How pictures reach the terminal: block symbols, or images in one of three protocols
 // (sixel, kitty's, iTerm2's inline images).
@@ -52,11 +52,22 @@ struct CellBox {
 
 // The cells of a `rows` x `columns` area whose picture differs between two frames of the
 // same size (as one rectangle covering them all), or nullopt when nothing differs.
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after, int rows, int columns);
+std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after, int rows,
+                                    int columns);
 // The same for a pixel image in `area` (of its pixel size) with cells of cellWidth x
 // cellHeight pixels.
-std::optional<CellBox> ChangedCells(const Frame& before, const Frame& after,
+std::optional<CellBox> ChangedCells(const pc::Frame& before, const pc::Frame& after,
                                     const PictureArea& area, int cellWidth, int cellHeight);
+
+// The largest sixel image a terminal shows, and the colour registers it has, as it answers
+// XTSMGRAPHICS. A terminal that does not answer gets images of at most 1000 x 1000 pixels
+// (xterm's default limit, past which it drops the image whole) in 256 registers.
+struct SixelLimits {
+  int width = 1000;
+  int height = 1000;
+  int registers = 256;
+  constexpr bool operator==(const SixelLimits&) const = default;
+};
 
 // A piece of a pixel image: the bytes to write with the cursor at (row, column) of the
 // terminal, 0-based.
@@ -76,17 +87,20 @@ class PicturePainter {
 
   // The frame as block symbols, one cell per cell of the area (after the first frame of a
   // size, only the cells whose pixels changed are worked out again).
-  void Symbols(const Frame& frame, int rows, int columns, CellGrid& out);
+  void Symbols(const pc::Frame& frame, int rows, int columns, CellGrid& out);
   // The frame as one image filling the area (the cursor must be at its top-left cell);
   // cells are cellWidth x cellHeight pixels.
-  std::string Image(const Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
+  std::string Image(const pc::Frame& frame, const PictureArea& area, int cellWidth, int cellHeight,
                     PixelMode mode);
   // What brings the terminal from the last picture given here to this one: the whole image
   // the first time, after Forget, or when the area, cells or mode change; otherwise, with
   // sixels and inline images, only the cells that changed (nothing when none did), drawn
-  // over the last. A kitty image is always whole: each replaces the last.
-  std::vector<ImagePiece> ImageUpdate(const Frame& frame, const PictureArea& area, int cellWidth,
-                                      int cellHeight, PixelMode mode);
+  // over the last. A kitty image is always whole: each replaces the last. Sixels come in
+  // tiles of whole cells that each fit the terminal's limits.
+  std::vector<ImagePiece> ImageUpdate(const pc::Frame& frame, const PictureArea& area,
+                                      int cellWidth, int cellHeight, PixelMode mode);
+  // The limits of the terminal's sixel images (the next picture is sent whole).
+  void SetSixelLimits(const SixelLimits& limits);
   // The terminal no longer shows the last picture (it was cleared or resized).
   void Forget();
 
@@ -95,4 +109,4 @@ class PicturePainter {
   std::unique_ptr<Chafa> chafa_;
 };
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -9,7 +9,7 @@
 
 #include <termios.h>
 
-namespace services {
+namespace hosts::terminal {
 
 // Why the host's wait was woken.
 enum class TerminalWake : char { Resized = 'w', Continued = 'c', EndAsked = 'e' };
@@ -31,4 +31,4 @@ void AskTerminalEnd();
 // Put the signals' handling back as it was (the grace for an asked end stops).
 void RemoveTerminalSignals();
 
-}  // namespace services
+}  // namespace hosts::terminal

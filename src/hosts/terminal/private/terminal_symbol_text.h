@@ -12,23 +12,23 @@
 #include "pc/display/render.h"
 #include "pc/display/screen_text.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // Where a graphics screen goes in symbols on a terminal of `rows` x `columns` cells: one
 // terminal cell for each cell of the screen's text grid, centred, so that text keeps its
 // places; a grid taller (or wider) than the terminal is squeezed into it.
-PictureArea SymbolArea(int rows, int columns, const Display& display);
+PictureArea SymbolArea(int rows, int columns, const pc::Display& display);
 
 // Paints each character's image in `frame` (the display rendered at its own size) in its
 // background colour, so that the symbols around the character show nothing of it.
-void EraseCharacters(const Display& display, std::span<const PlacedCharacter> characters,
-                     Frame& frame);
+void EraseCharacters(const pc::Display& display, std::span<const pc::PlacedCharacter> characters,
+                     pc::Frame& frame);
 
 // Puts the printed text over `symbols`, the whole screen drawn in block symbols, and the
 // characters whose glyphs cells show exactly, in one colour on attribute 0 (character images
 // PUT on the grid), then `characters` in their cells. Where the grid is squeezed, each
 // terminal row shows the first of its screen rows that holds text.
-void OverlayPrintedText(const Display& display, CellGrid& symbols,
-                        std::span<const PlacedCharacter> characters = {});
+void OverlayPrintedText(const pc::Display& display, CellGrid& symbols,
+                        std::span<const pc::PlacedCharacter> characters = {});
 
-}  // namespace services
+}  // namespace hosts::terminal

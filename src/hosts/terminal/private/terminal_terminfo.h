@@ -7,7 +7,7 @@
 #include "hosts/terminal/private/terminal_cells.h"
 #include "hosts/terminal/private/terminal_keys.h"
 
-namespace services {
+namespace hosts::terminal {
 
 // The PC keys of terminal `name`'s terminfo entry, found where libtinfo looks ($TERMINFO,
 // ~/.terminfo, $TERMINFO_DIRS, the system's folders); only sequences that begin with Esc are
@@ -24,4 +24,4 @@ ColourDepth TerminfoColourDepth(std::string_view name);
 // mean it; ssh and sudo drop it, xterm never sets it), else what terminfo says of TERM.
 ColourDepth ChooseColourDepth(std::string_view colorTerm, std::string_view term);
 
-}  // namespace services
+}  // namespace hosts::terminal

@@ -8,11 +8,12 @@
 #include "pc/keyboard/key.h"
 #include "pc/keyboard/pc_keys.h"
 
-namespace services {
+namespace hosts::web {
 
 // `key` is the event's key value ("ArrowUp", "a", "é", "Enter"), `code` its physical key
 // ("KeyA", "Digit1"). Nothing for a key that means nothing to the PC (a lone Shift, a dead
 // key, a character CP437 lacks): the page then leaves it to the browser.
-std::optional<Key> PcKeyForBrowserKey(std::string_view key, std::string_view code, KeyMods mods);
+std::optional<pc::Key> PcKeyForBrowserKey(std::string_view key, std::string_view code,
+                                          pc::KeyMods mods);
 
-}  // namespace services
+}  // namespace hosts::web

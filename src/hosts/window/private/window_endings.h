@@ -2,7 +2,7 @@
 // server that goes away with one line that says so.
 #pragma once
 
-namespace services {
+namespace hosts::window {
 
 // While it lives (between SDL_Init and SDL_Quit): SDL turns SIGINT and SIGTERM into its quit
 // event, which ends the program cleanly; SIGHUP (the session that started the window going
@@ -22,4 +22,4 @@ class WindowEndings {
   void* previousIoHandler_ = nullptr;
 };
 
-}  // namespace services
+}  // namespace hosts::window

@@ -3,7 +3,7 @@
 // where the window is about one.
 #pragma once
 
-namespace services {
+namespace hosts::window {
 
 struct WindowArea {
   int x = 0;
@@ -25,4 +25,4 @@ WindowArea LeastSize(const WindowArea& desktop);
 // The first size: the largest whole multiple of that size the desktop holds.
 WindowArea InitialSize(const WindowArea& desktop);
 
-}  // namespace services
+}  // namespace hosts::window

@@ -9,13 +9,13 @@
 
 #include "pc/keyboard/key.h"
 
-namespace services {
+namespace hosts::window {
 
 // The PC key of an SDL key press (SDL_Keycode `sym`, SDL_Keymod `mod`), or nothing when the
 // key types text (which arrives as text input) or means nothing to the PC.
-std::optional<Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod);
+std::optional<pc::Key> PcKeyForKeyDown(std::int32_t sym, std::uint16_t mod);
 
 // Typed text (UTF-8) as the PC's characters; characters CP437 lacks are left out.
-std::vector<Key> PcKeysForText(std::string_view utf8);
+std::vector<pc::Key> PcKeysForText(std::string_view utf8);
 
-}  // namespace services
+}  // namespace hosts::window

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services {
+namespace pc {
 
 struct Disk;
 
@@ -39,4 +39,4 @@ bool FileExistsOnDisk(const Disk& disk, std::string_view name);
 // QB0DUM10.AGI to QB0DUM99.AGI. `preferred` when every variant is taken too.
 std::string FreeScratchName(const Disk& disk, std::string_view preferred);
 
-}  // namespace services
+}  // namespace pc

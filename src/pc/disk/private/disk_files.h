@@ -12,7 +12,7 @@
 #include "base/memory_image.h"
 #include "pc/disk/file_handles.h"
 
-namespace services {
+namespace pc {
 
 struct Disk;
 
@@ -41,7 +41,8 @@ std::string ReadFolderFile(const Disk& disk, const std::filesystem::path& path,
                            std::string_view name);
 // BLOAD into `into` from its first byte: 53 missing, 54 not a memory image. Copies no more
 // than the recorded length, the bytes present and the buffer allow.
-BloadResult LoadMemoryImage(const Disk& disk, std::string_view name, std::span<std::uint8_t> into);
+base::BloadResult LoadMemoryImage(const Disk& disk, std::string_view name,
+                                  std::span<std::uint8_t> into);
 
 int LowestFreeFile(const Disk& disk);
 void OpenDiskFile(Disk& disk, std::string_view name, FileMode mode, int number, int recordLength);
@@ -62,4 +63,4 @@ void WriteText(Disk& disk, int number, std::string_view text);
 // GET #n of a fixed-length string: up to `count` bytes (fewer at the end of the file).
 std::string ReadBytes(Disk& disk, int number, std::size_t count);
 
-}  // namespace services
+}  // namespace pc

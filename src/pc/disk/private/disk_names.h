@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace services {
+namespace pc {
 
 inline constexpr std::size_t kDosBaseLength = 8;  // the name's characters before the dot
 inline constexpr std::size_t kDosExtLength = 3;   // and after it
@@ -23,4 +23,4 @@ std::string DosUpper(std::string_view name);
 // Raises error 64 (Bad file name) unless `name` is an 8.3 name.
 void RequireDosName(std::string_view name);
 
-}  // namespace services
+}  // namespace pc

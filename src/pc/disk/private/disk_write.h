@@ -11,7 +11,7 @@
 
 #include "pc/disk/private/disk_files.h"
 
-namespace services {
+namespace pc {
 
 struct Disk;
 
@@ -44,4 +44,4 @@ void WriteWholeFile(Disk& disk, std::string_view name, std::string_view contents
 // Adds `contents` to the end of the file `name`, creating it when it is missing.
 void AppendToFile(Disk& disk, std::string_view name, std::string_view contents);
 
-}  // namespace services
+}  // namespace pc

@@ -25,7 +25,7 @@
 
 #include "pc/disk/disk.h"
 
-namespace services {
+namespace pc {
 
 // One entry line (no line end); date and time in local time.
 std::string DirEntryLine(const DirEntry& entry);
@@ -38,4 +38,4 @@ std::string DirListingText(std::span<const DirEntry> entries, std::string_view f
 // is not an 8.3 name, such as one with a path, matches nothing.
 std::string ListDirectory(const Disk& disk, std::string_view pattern);
 
-}  // namespace services
+}  // namespace pc

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services {
+namespace pc {
 
 inline constexpr std::string_view kDocumentMarker = "GLYFORGE DOCUMENT";
 inline constexpr std::size_t kDocumentColumns = 78;
@@ -47,9 +47,14 @@ struct DocLine {
 
 using DocPage = std::vector<DocLine>;  // at most kDocumentPageLines lines
 
+// A document keeps its text and lays out a page when it is shown, so that it costs about
+// its own size whatever the text holds (a page of nothing but line ends or form feeds too).
 struct Document {
-  std::string title;           // at most kDocumentColumns characters
-  std::vector<DocPage> pages;  // never empty
+  std::string title;                      // at most kDocumentColumns characters
+  std::string body;                       // the text after the title, as the file holds it
+  std::size_t pageCount = 1;              // never 0: a text with no pages still has one empty page
+  DocPage Page(std::size_t index) const;  // empty past the last
+  std::vector<DocPage> Pages() const;     // every page at once
 };
 
 // True when the first line of `bytes` is the document marker.
@@ -57,4 +62,4 @@ bool IsDocumentText(std::string_view bytes);
 // The document in `bytes`; never fails, whatever the bytes.
 Document ParseDocument(std::string_view bytes);
 
-}  // namespace services
+}  // namespace pc

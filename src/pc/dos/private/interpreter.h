@@ -24,7 +24,7 @@
 #include "pc/disk/disk.h"
 #include "pc/machine.h"
 
-namespace services {
+namespace pc {
 
 struct CommandLine {
   std::string program;  // the first word, as typed
@@ -55,4 +55,4 @@ std::optional<FoundProgram> FindProgram(const Disk& disk, std::string_view name)
 // SHELL commandLine.
 void RunCommandLine(Machine& pc, std::string_view line, ShellStart start = ShellStart::Asked);
 
-}  // namespace services
+}  // namespace pc

@@ -14,7 +14,7 @@
 
 #include "pc/dos/private/document.h"
 
-namespace services {
+namespace pc {
 
 class Machine;
 
@@ -30,4 +30,4 @@ std::string PagerStatusLine(int page, int count);
 // Shows the document until Esc.
 void ShowDocument(Machine& pc, const Document& doc);
 
-}  // namespace services
+}  // namespace pc

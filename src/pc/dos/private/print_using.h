@@ -7,10 +7,10 @@
 #include <string_view>
 #include <variant>
 
-namespace services {
+namespace pc {
 
 using UsingValue = std::variant<std::string, double>;
 
 std::string PrintUsing(std::string_view format, std::initializer_list<UsingValue> values);
 
-}  // namespace services
+}  // namespace pc

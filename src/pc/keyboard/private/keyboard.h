@@ -11,7 +11,7 @@
 #include "pc/keyboard/key.h"
 #include "pc/keyboard/keyscript.h"
 
-namespace services {
+namespace pc {
 
 struct Keyboard {
   std::deque<std::uint8_t> buffer;  // characters not yet read (an extended key is two)
@@ -53,4 +53,4 @@ double NextRandom(Random& random);
 // Restart the sequence from a seed; equal seeds give equal sequences.
 void SeedRandom(Random& random, double seed);
 
-}  // namespace services
+}  // namespace pc

@@ -9,7 +9,7 @@
 
 #include "pc/disk/file_handles.h"
 
-namespace services {
+namespace pc {
 
 // One tone of a parsed music string; hz 0 is a rest.
 struct Tone {
@@ -54,4 +54,4 @@ struct Speaker {
 // Throws std::runtime_error naming the file and the reason.
 StreamHandle OpenSoundLog(const std::filesystem::path& file);
 
-}  // namespace services
+}  // namespace pc
