@@ -365,30 +365,32 @@ class EditorTest(PageTestCase):
 
         def at(x, y):
             return {"x": left + (x + 0.5) * width / info["width"],
-                    "y": top + (y + 0.5) * height / info["height"], "id": 1}
+                    "y": top + (y + 0.5) * height / info["height"]}
 
-        def touch(kind, point):
-            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-                "type": kind, "touchPoints": [] if kind == "touchEnd" else [point]})
+        fingers = iter(range(1, 100))  # each touch a finger of its own, as a phone numbers them
+
+        def stroke(*points):
+            finger = next(fingers)
+            for i, point in enumerate(points):
+                driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                    "type": "touchStart" if i == 0 else "touchMove",
+                    "touchPoints": [{**point, "id": finger}]})
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
         # A tap on (1, 1) of character 0 sets it; a drag from (2, 3) to (5, 3) sets the row;
         # a drag starting on a set pixel clears.
-        touch("touchStart", at(1, 1))
-        touch("touchEnd", at(1, 1))
-        touch("touchStart", at(2, 3))
-        for x in (3, 4, 5):
-            touch("touchMove", at(x, 3))
-        touch("touchEnd", at(5, 3))
-        touch("touchStart", at(4, 3))
-        touch("touchMove", at(5, 3))
-        touch("touchEnd", at(5, 3))
+        stroke(at(1, 1))
+        stroke(at(2, 3), at(3, 3), at(4, 3), at(5, 3))
+        stroke(at(4, 3), at(5, 3))
         self.browser.wait_for(lambda: self.state()["steps"] == 3, what="three strokes")
         expected = self.painted_import(LAYERED, original, info, [
             (0, 1, 1, True), (0, 2, 3, True), (0, 3, 3, True)])
         self.assertEqual(bytes(self.state()["bytes"]), expected)
-        # (Chromium drops a tap that comes, by the devtools' touch events, right after such
-        # a drag: the button is clicked as a tap on it does.)
-        self.browser.js("document.querySelector(\"#editor .file-bar button[title^='Save']\").click()")
+        stroke(self.browser.js("""
+            const save = document.querySelector("#editor .file-bar button[title^='Save']");
+            save.scrollIntoView({block: 'center'});
+            const r = save.getBoundingClientRect();
+            return {x: r.left + r.width / 2, y: r.top + r.height / 2};"""))
         self.saved("saved")
         self.assertEqual(self.folder_file(LAYERED), expected)
 
