@@ -1,9 +1,10 @@
 // The page around the programs, from its modules in page/, each one job: the address's
 // settings (address.js), the status line (status.js), the folder (folder.js) kept in the
 // browser's database (database.js, store.js) and shared with the other tabs (tabs.js), the
-// list of files (list.js), "Download all" (download.js, zip.js), the upload (upload.js,
-// names.js), the sheets (sheets.js), the keys (keys.js), the screen's layout (layout.js),
-// the program's start (program.js), the glyph editor (editor.js, shapes.js). This entry sets them up in order and starts the program.
+// list of files (list.js), "Download all" (download.js), the upload (upload.js, names.js),
+// the sheets (sheets.js), the keys (keys.js), the screen's layout (layout.js), the
+// program's start (program.js), the calls into the module (wasm.js), the glyph editor
+// (editor.js, shapes.js). This entry sets them up in order and starts the program.
 import { settingsOf } from './page/address.js';
 import { element } from './page/dom.js';
 import { folderZip, setUpDownloadAll } from './page/download.js';

@@ -20,38 +20,13 @@
 #include "forge/forge.h"
 #include "forge/sheet_chunks.h"
 #include "forge/sheet_pixels.h"
+#include "result.h"
 
 namespace {
 
 // The page's folder, as main.cpp gives it to the programs.
 constexpr std::string_view kFolder = "/disk";
 constexpr int kSheetScale = 2;  // glyforge sheet's own
-
-}  // namespace
-
-// What one call gives the page: an error, or a text and bytes (with the picture's size when
-// they are pixels). The page reads it by the accessors below and frees it.
-struct SheetResult {
-  std::string error;  // empty when the call did what it was asked
-  std::string text;   // the note of a sheet; the name of a file read back
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> bytes;  // RGBA pixels of a sheet; a PNG; an image file's bytes
-};
-
-namespace {
-
-template <typename Work>
-SheetResult* Run(Work work) {
-  auto result = std::make_unique<SheetResult>();
-  try {
-    work(*result);
-  } catch (const std::exception& e) {
-    *result = SheetResult{};
-    result->error = e.what();
-  }
-  return result.release();  // the page frees it with glyforge_result_free
-}
 
 std::vector<std::uint8_t> RgbaOf(const pc::Frame& frame) {
   std::vector<std::uint8_t> rgba(frame.pixels.size() * 4);
@@ -64,18 +39,14 @@ std::vector<std::uint8_t> RgbaOf(const pc::Frame& frame) {
   return rgba;
 }
 
-std::string_view Bytes(const std::uint8_t* data, int size) {
-  return {reinterpret_cast<const char*>(data), static_cast<std::size_t>(size > 0 ? size : 0)};
-}
-
 }  // namespace
 
 extern "C" {
 
 // The sheet of the folder's file `name`, as glyforge sheet draws it: RGBA pixels and, as the
 // text, the note the PNG carries. A damaged file is refused with what is wrong.
-EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_draw(const char* name) {
-  return Run([name](SheetResult& r) {
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_sheet_draw(const char* name) {
+  return Run([name](PageResult& r) {
     const forge::LoadedFile file =
         forge::LoadImageFile(std::filesystem::path(kFolder) / std::filesystem::path(name));
     if (!file.fault.empty()) throw forge::Failure(file.fault);  // the page names the file
@@ -88,9 +59,9 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_draw(const char* name) {
 }
 
 // The PNG the canvas made, with the note put in.
-EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_with_note(const std::uint8_t* png, int size,
-                                                           const char* note) {
-  return Run([&](SheetResult& r) {
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_sheet_with_note(const std::uint8_t* png, int size,
+                                                          const char* note) {
+  return Run([&](PageResult& r) {
     const std::string out = forge::WithSheetNote(Bytes(png, size), note);
     r.bytes.assign(out.begin(), out.end());
   });
@@ -99,8 +70,8 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_with_note(const std::uint8_t* p
 // What a PNG the user chose says before it is decoded: its size (refused when far larger
 // than any sheet, not a PNG, or a chunk claims more than the file holds) and, as the text,
 // its note; width 0 when it has no note.
-EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_look(const std::uint8_t* png, int size) {
-  return Run([&](SheetResult& r) {
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_sheet_look(const std::uint8_t* png, int size) {
+  return Run([&](PageResult& r) {
     const std::string_view bytes = Bytes(png, size);
     const std::optional<forge::PngSize> picture = forge::PngHeaderSize(bytes);
     if (!picture) throw forge::Failure("is not a PNG picture");
@@ -118,10 +89,10 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_look(const std::uint8_t* png, i
 // The sheet in `rgba` (width x height, as a canvas gives it; alpha is left out) read back
 // with its note (null when it has none), any other colour the nearer kind when `nearest`
 // (the choice the messages name `nearestName`): as the text the file's name, its bytes.
-EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba, int width,
-                                                        int height, const char* note, int nearest,
-                                                        const char* nearestName) {
-  return Run([&](SheetResult& r) {
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_sheet_import(const std::uint8_t* rgba, int width,
+                                                       int height, const char* note, int nearest,
+                                                       const char* nearestName) {
+  return Run([&](PageResult& r) {
     if (width <= 0 || height <= 0 ||
         std::uint64_t(width) * std::uint64_t(height) > forge::kMostSheetPixels)
       throw forge::Failure("holds no picture of a sheet's size");
@@ -140,24 +111,6 @@ EMSCRIPTEN_KEEPALIVE SheetResult* glyforge_sheet_import(const std::uint8_t* rgba
     r.text = imported.name;
     r.bytes.assign(imported.bytes.begin(), imported.bytes.end());
   });
-}
-
-EMSCRIPTEN_KEEPALIVE const char* glyforge_result_error(const SheetResult* r) {
-  return r->error.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* glyforge_result_text(const SheetResult* r) {
-  return r->text.c_str();
-}
-EMSCRIPTEN_KEEPALIVE int glyforge_result_width(const SheetResult* r) { return r->width; }
-EMSCRIPTEN_KEEPALIVE int glyforge_result_height(const SheetResult* r) { return r->height; }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* glyforge_result_bytes(const SheetResult* r) {
-  return r->bytes.data();
-}
-EMSCRIPTEN_KEEPALIVE int glyforge_result_size(const SheetResult* r) {
-  return static_cast<int>(r->bytes.size());
-}
-EMSCRIPTEN_KEEPALIVE void glyforge_result_free(SheetResult* r) {
-  std::unique_ptr<SheetResult> freed(r);
 }
 
 }  // extern "C"

@@ -457,15 +457,22 @@ void SelectCodePage437(const std::filesystem::path& file, FT_Face face) {
                   maps));
 }
 
-// The ascent of a TrueType or OpenType bitmap strike as the strike itself records it (the
-// horizontal line metrics of its entry in EBLC, CBLC or Apple's bloc table, which share that
-// layout); nullopt for other fonts. For a font that also has outlines FreeType's size metrics
-// are the outlines' ascender scaled to the strike, which need not be where the strike's glyphs
-// stand: placed by that, a whole strike can sit rows low and lose its bottom rows.
-std::optional<int> StrikeAscent(FT_Face face, int strike, std::size_t fileBytes) {
+// A TrueType or OpenType bitmap strike's ascent and widest glyph as the strike itself records
+// them (the horizontal line metrics of its entry in EBLC, CBLC or Apple's bloc table, which
+// share that layout); nullopt for other fonts, and for a value the strike leaves 0. For a font
+// that also has outlines FreeType's size metrics are the outlines', scaled to the strike,
+// which need not be the strike's: placed by that ascender a whole strike can sit rows low and
+// lose its bottom rows, and that advance can make an 8-pixel strike 7 pixels wide.
+struct StrikeLine {
+  std::optional<int> ascent;
+  std::optional<int> width;
+};
+StrikeLine StrikeMetrics(FT_Face face, int strike, std::size_t fileBytes) {
   constexpr std::size_t kHeaderBytes = 8;
   constexpr std::size_t kStrikeBytes = 48;
-  constexpr std::size_t kAscentAt = 16;  // hori.ascender, a signed byte
+  constexpr std::size_t kAscentAt = 16;    // hori.ascender, a signed byte
+  constexpr std::size_t kDescentAt = 17;   // hori.descender, a signed byte
+  constexpr std::size_t kWidthMaxAt = 18;  // hori.widthMax, an unsigned byte
   constexpr std::size_t kPpemYAt = 45;
   for (const FT_ULong tag : {TTAG_EBLC, TTAG_CBLC, TTAG_bloc}) {
     FT_ULong length = 0;
@@ -481,11 +488,16 @@ std::optional<int> StrikeAscent(FT_Face face, int strike, std::size_t fileBytes)
     // FreeType's sizes are the strikes in order; the size's ppem confirms which it is.
     const auto ppem = static_cast<std::size_t>(face->available_sizes[strike].y_ppem >> 6);
     const auto entry = static_cast<std::size_t>(strike);
-    if (entry >= count || table[kHeaderBytes + entry * kStrikeBytes + kPpemYAt] != ppem) continue;
-    return static_cast<int>(
-        static_cast<std::int8_t>(table[kHeaderBytes + entry * kStrikeBytes + kAscentAt]));
+    if (entry >= count) continue;
+    const FT_Byte* line = &table[kHeaderBytes + entry * kStrikeBytes];
+    if (line[kPpemYAt] != ppem) continue;
+    StrikeLine found;
+    const auto ascent = static_cast<std::int8_t>(line[kAscentAt]);
+    if (ascent != 0 || line[kDescentAt] != 0) found.ascent = ascent;
+    if (line[kWidthMaxAt] != 0) found.width = line[kWidthMaxAt];
+    return found;
   }
-  return std::nullopt;
+  return {};
 }
 
 LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& bytes, Cell cell) {
@@ -503,7 +515,8 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
   int width = 0;
   for (int i = 0; i < f.face->num_fixed_sizes; ++i) {
     if (FT_Select_Size(f.face, i) != 0) continue;
-    const int w = static_cast<int>(f.face->size->metrics.max_advance >> 6);
+    const int w = StrikeMetrics(f.face, i, bytes.size())
+                      .width.value_or(static_cast<int>(f.face->size->metrics.max_advance >> 6));
     const int h = f.face->available_sizes[i].height;
     sizes += (sizes.empty() ? "" : ", ") + SizeText(w, h);
     // The cell's own size first; 8 x 14 for 9 x 14 only when there is none.
@@ -518,8 +531,8 @@ LoadedFont FromFreeType(const std::filesystem::path& file, const std::string& by
   FT_Select_Size(f.face, *match);
   const bool unicode = FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) == 0;
   if (!unicode) SelectCodePage437(file, f.face);
-  const int ascender = StrikeAscent(f.face, *match, bytes.size())
-                           .value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
+  const int ascender = StrikeMetrics(f.face, *match, bytes.size())
+                           .ascent.value_or(static_cast<int>(f.face->size->metrics.ascender >> 6));
   LoadedFont font{width,
                   height,
                   std::vector<std::uint16_t>(256 * static_cast<std::size_t>(height), 0),

@@ -1,5 +1,5 @@
 // The sheet's note as a PNG text chunk: chunks walked and one put in, with the chunk's CRC-32
-// computed here, so that the browser build needs no zlib.
+// computed by crc32.h, so that the browser build needs no zlib.
 #include "forge/sheet_chunks.h"
 
 #include <array>
@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "forge/crc32.h"
 #include "forge/forge.h"
 #include "forge/sheet_pixels.h"
 
@@ -15,24 +16,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kChunkFrame = 12;  // length, type, and the CRC after the data
-
-// The CRC of PNG chunks (ISO 3309, reflected polynomial 0xEDB88320), a byte at a time.
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}();
-
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (const char b : bytes)
-    crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(b)) & 0xFFU] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFU;
-}
 
 void PutBigEndian(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);

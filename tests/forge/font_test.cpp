@@ -195,10 +195,11 @@ void Put32Big(std::string& out, std::uint32_t v) {
 // through one byte-encoding cmap of the given platform and encoding (3 1: Unicode, 3 0: a
 // symbol map, 1 0: Apple Roman). Big-endian, as TrueType is. The strike's glyphs stand 7
 // rows above the baseline and 1 below, as its line metrics say. With `outlines` the font
-// also has (empty) outlines, whose ascender in hhea is `ascender` units of the 1024 an em
-// has: FreeType then gives that, scaled to the strike, as the size's ascender.
+// also has (empty) outlines, whose ascender and widest advance in hhea are `ascender` and
+// `advance` units of the 1024 an em has: FreeType then gives those, scaled to the strike, as
+// the size's ascender and widest advance.
 std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding,
-                               bool outlines = false, int ascender = 896) {
+                               bool outlines = false, int ascender = 896, int advance = 1024) {
   constexpr int kFirst = 33, kLast = 126, kGlyphs = kLast - kFirst + 2, kSize = 8;
   std::string head;  // units per em, the glyphs' box, no outlines to locate
   for (const std::uint32_t v : {0x00010000U, 0x00010000U, 0U, 0x5F0F3CF5U}) Put32Big(head, v);
@@ -212,7 +213,7 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding,
   Put16Big(maxp, kGlyphs);
   std::string hhea;
   Put32Big(hhea, 0x00010000);
-  for (const int v : {ascender, -128, 0, 1024, 0, 0, 1024, 1, 0, 0, 0, 0, 0, 0, 0, 1})
+  for (const int v : {ascender, -128, 0, advance, 0, 0, 1024, 1, 0, 0, 0, 0, 0, 0, 0, 1})
     Put16Big(hhea, static_cast<std::uint16_t>(v));
   std::string hmtx;
   Put16Big(hmtx, 1024);
@@ -365,15 +366,16 @@ TEST(MakeWithFont, APcfOrTrueTypeBitmapFontThroughFreeType) {
   }
 }
 
-// A bitmap strike is placed by its own line metrics, not by the ascender of the font's
-// outlines scaled to its size: here 9 rows against the strike's 7, which would put every
-// glyph two rows low and cut its last two rows off.
+// A bitmap strike is measured and placed by its own line metrics, not by the outlines'
+// ascender and widest advance scaled to its size: here 9 rows against the strike's 7, which
+// would put every glyph two rows low and cut its last two rows off, and 7 columns against
+// its 8, which would make it no 8 x 8 font.
 TEST(MakeWithFont, ATrueTypeStrikeStandsWhereItsOwnMetricsSay) {
   for (const bool outlines : {false, true}) {
     SCOPED_TRACE(outlines ? "with outlines" : "bitmaps only");
     TempDir dir;
-    const ForgeResult made =
-        MakeWithFontIn(dir, {"t88.ttf", TrueTypeBitmapFont(3, 1, outlines, 1152)}, "QB220CGA.AGI");
+    const ForgeResult made = MakeWithFontIn(
+        dir, {"t88.ttf", TrueTypeBitmapFont(3, 1, outlines, 1152, 896)}, "QB220CGA.AGI");
     ASSERT_EQ(made.status, kDone) << made.err;
     EXPECT_EQ(made.err.find("reaching past"), std::string::npos) << made.err;
     const std::string file = support::ReadFile(dir.path() / "QB220CGA.AGI");
@@ -414,33 +416,38 @@ TEST(MakeWithFont, AGlyphReachingPastTheCellIsNamedAndStrictRefuses) {
   EXPECT_TRUE(support::FolderNames(dir.path() / "out").empty());
 }
 
-// The TrueType strike and the PCF of one design, as Debian packages them (fonts-terminus and
-// xfonts-terminus), give the same file, but for what their two builds draw differently: the
-// TrueType build lacks the triangles 16 and 17, and its tilde (126) is the raised one where
-// the PCF's is centred.
+// The TrueType strikes and the PCFs of one design, as Debian packages them (fonts-terminus and
+// xfonts-terminus), give the same files, 8 x 14 and 8 x 16, but for what their two builds
+// draw differently: the TrueType build lacks the triangles 16 and 17, and its tilde (126) is
+// the raised one where the PCF's is centred.
 TEST(MakeWithFont, TheTrueTypeAndThePcfOfOneDesignGiveTheSameFile) {
   const fs::path ttf = "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf";
-  const fs::path pcf = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz";
-  for (const fs::path& font : {ttf, pcf})
+  const fs::path misc = "/usr/share/fonts/X11/misc";
+  for (const fs::path& font : {ttf, misc / "ter-u14n_unicode.pcf.gz"})
     if (!fs::exists(font))
       GTEST_SKIP() << font << " is not installed (Debian's fonts-terminus and xfonts-terminus)";
-  TempDir dir;
-  std::string made[2];
-  for (const int i : {0, 1}) {
-    const fs::path out = dir.path() / std::to_string(i);
-    fs::create_directory(out);
-    const ForgeResult r = RunForge(
-        {"make", "-C", out.string(), "--font", (i == 0 ? ttf : pcf).string(), "QBCV300G.AGI"});
-    ASSERT_EQ(r.status, kDone) << r.err;
-    EXPECT_EQ(r.err.find("reaching past"), std::string::npos) << r.err;
-    made[i] = support::ReadFile(out / "QBCV300G.AGI");
-  }
-  ASSERT_EQ(made[0].size(), made[1].size());
-  const std::size_t slot = (made[0].size() - 7) / 256;
-  for (int code = 0; code < 256; ++code) {
-    if (code == 16 || code == 17 || code == 126) continue;
-    const std::size_t at = 7 + static_cast<std::size_t>(code) * slot;
-    EXPECT_EQ(made[0].substr(at, slot), made[1].substr(at, slot)) << "character " << code;
+  const std::pair<const char*, const char*> pairs[] = {{"ter-u14n_unicode.pcf.gz", "QB9V300G.AGI"},
+                                                       {"ter-u16n_unicode.pcf.gz", "QBCV300G.AGI"}};
+  for (const auto& [pcf, name] : pairs) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    std::string made[2];
+    for (const int i : {0, 1}) {
+      const fs::path out = dir.path() / std::to_string(i);
+      fs::create_directory(out);
+      const ForgeResult r = RunForge(
+          {"make", "-C", out.string(), "--font", (i == 0 ? ttf : misc / pcf).string(), name});
+      ASSERT_EQ(r.status, kDone) << r.err;
+      EXPECT_EQ(r.err.find("reaching past"), std::string::npos) << r.err;
+      made[i] = support::ReadFile(out / name);
+    }
+    ASSERT_EQ(made[0].size(), made[1].size());
+    const std::size_t slot = (made[0].size() - 7) / 256;
+    for (int code = 0; code < 256; ++code) {
+      if (code == 16 || code == 17 || code == 126) continue;
+      const std::size_t at = 7 + static_cast<std::size_t>(code) * slot;
+      EXPECT_EQ(made[0].substr(at, slot), made[1].substr(at, slot)) << "character " << code;
+    }
   }
 }
 

@@ -44,6 +44,8 @@ TEST_P(DemoInTerminal, EveryTextReadsAsText) {
   for (int row = 4; row <= c.rows; ++row) {
     const std::u32string label = U32("Row " + std::to_string(row));
     EXPECT_EQ(shown.Text(row - 1, 0, static_cast<int>(label.size())), label) << row;
+    // The row's rule through the empty cells after it is picture, no underscore.
+    EXPECT_NE(shown.Text(row - 1, static_cast<int>(label.size()), 1), U"_") << row;
   }
   for (const char* text :
        {"This text is positioned between columns.", "This text is positioned between rows.",

@@ -1,15 +1,12 @@
-// "Download all": the folder's image files as one .zip.
+// "Download all": the folder's image files as one .zip; a file downloaded.
 import { element } from './dom.js';
-import { imageFiles, pathOf } from './folder.js';
-import { zipParts } from './zip.js';
+import { call } from './wasm.js';
 
-// The folder's image files as a zip archive (a Blob).
+// The folder's image files as a zip archive (a Blob), written by the module (folder.cpp).
 export function folderZip() {
-  const files = imageFiles().map(function (name) {
-    const path = pathOf(name);
-    return { name, bytes: FS.readFile(path), mtime: FS.stat(path).mtime.getTime() };
-  });
-  return new Blob(zipParts(files), { type: 'application/zip' });
+  const zip = call(function () { return Module._glyforge_folder_zip(); }, []);
+  if (zip.error) throw new Error(zip.error);
+  return new Blob([zip.bytes], { type: 'application/zip' });
 }
 
 // `blob` downloaded as the file `name`.

@@ -7,7 +7,7 @@
 import { downloadBlob } from './download.js';
 import { readImage, sameBytes as same } from './folder.js';
 import { cleared, flipped, inverted, shifted, slotOfText } from './shapes.js';
-import { copyIn, textAt, textIn } from './sheets.js';
+import { copyIn, textAt, textIn } from './wasm.js';
 import { saveFile } from './upload.js';
 
 const mostSteps = 1000;  // changes that can be undone

@@ -4,7 +4,7 @@ import { withAdapter } from './address.js';
 import { element } from './dom.js';
 import { fitScreen } from './layout.js';
 import { listFiles } from './list.js';
-import { run } from './run.js';
+import { folderSettled, run } from './run.js';
 import { say } from './status.js';
 import { folderReady, keepChanges, startStore } from './store.js';
 
@@ -51,6 +51,7 @@ export function moduleSettings() {
     onFolderReady: function () {
       folderReady();
       listFiles();
+      folderSettled(true);
     },
     onFolderChanged: keepChanges,
     onDraw: function () {
@@ -69,6 +70,7 @@ export function moduleSettings() {
     // refused), or failed while running: said, the folder's last changes kept.
     onAbort: function (what) {
       if (run.ended) return;
+      folderSettled(false);
       const started = run.running;
       keepChanges();
       ended({ status: -1, message: String(what) });

@@ -6,3 +6,9 @@ export const run = {
   ended: null,      // how it ended: {status, message}
   touch: false,     // a coarse pointer: the on-screen keys are shown from the start
 };
+
+// Settles once the program's folder is there for the page to add files to (true), or the
+// module failed before it was (false).
+let settleFolder = null;
+export const folderReady = new Promise(function (resolve) { settleFolder = resolve; });
+export function folderSettled(ready) { settleFolder(ready); }

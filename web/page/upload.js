@@ -6,6 +6,7 @@ import { focusScreen } from './keys.js';
 import { describe, listFiles, sizeText } from './list.js';
 import { largestImageFile, nameFault } from './names.js';
 import { importSheet, isSheet } from './sheets.js';
+import { folderReady } from './run.js';
 import { keepChanges } from './store.js';
 
 // Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`; `edited`:
@@ -32,7 +33,8 @@ let adding = Promise.resolve();
 
 // The one way a file comes into the folder from outside the programs (the upload, and any
 // other import the page offers): `name` and its bytes. A file of that name already here is
-// replaced only when the user says yes. Resolves to a note for the user.
+// replaced only when the user says yes. Resolves to a note for the user. A file chosen while
+// the programs load waits for their folder.
 export function addFile(name, bytes) {
   return putFile(name, bytes, null).then(function (result) { return result.note; });
 }
@@ -45,7 +47,10 @@ export function saveFile(name, bytes, base) {
 }
 
 function putFile(name, bytes, base) {
-  const step = adding.then(function () {
+  const step = adding.then(function () { return folderReady; }).then(function (ready) {
+    if (!ready) {
+      return { saved: false, note: name + ": not added, the programs could not be started." };
+    }
     const wrong = nameFault(name);
     if (wrong) return { saved: false, note: name + ': not added, ' + wrong + '.' };
     if (bytes.length > largestImageFile) {
@@ -89,9 +94,7 @@ function addChecked(upper, bytes, base) {
 function addChosenFiles(files) {
   const notes = Array.prototype.map.call(files, function (file) {
     if (isSheet(file)) return importSheet(file, addFile);
-    if (file.size > largestImageFile || nameFault(file.name)) {
-      return addFile(file.name, { length: file.size });
-    }
+    if (file.size > largestImageFile) return addFile(file.name, { length: file.size });
     return file.arrayBuffer().then(function (buffer) {
       return addFile(file.name, new Uint8Array(buffer));
     }, function () { return file.name + ': could not be read.'; });

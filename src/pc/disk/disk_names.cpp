@@ -2,6 +2,7 @@
 #include "pc/disk/private/disk_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "base/basic_error.h"
@@ -12,8 +13,11 @@ namespace {
 constexpr std::size_t kBaseLength = kDosBaseLength;
 constexpr std::size_t kExtLength = kDosExtLength;
 
-// The characters DOS allows in a file name besides letters and digits.
-constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
+constexpr std::string_view kNamePunctuation = kDosNamePunctuation;
+
+// The devices' names; COMn and LPTn, n from 1 to 9, come after them.
+constexpr std::array<std::string_view, 5> kDeviceNames = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
 
 bool IsNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -61,6 +65,14 @@ std::string FcbForm(std::string_view name) {
 }  // namespace
 
 bool IsDosName(std::string_view name) { return IsEightDotThree(name, false); }
+
+bool IsDeviceName(std::string_view name) {
+  const std::string base = DosUpper(name.substr(0, name.find('.')));
+  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end()) return true;
+  return base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
+         std::find(kNumberedDevices.begin(), kNumberedDevices.end(),
+                   std::string_view(base).substr(0, 3)) != kNumberedDevices.end();
+}
 
 bool IsDosPattern(std::string_view pattern) { return IsEightDotThree(pattern, true); }
 

@@ -332,6 +332,19 @@ std::optional<Cell> CellText(const Display& d, int row, int column) {
   const auto code =
       GlyphWithRows(font, std::span(bits).first(static_cast<std::size_t>(d.cellHeight)));
   if (!code) return std::nullopt;
+  // One whole row lit at the cell's top or bottom, going on into the cells on both sides, is a
+  // rule drawn through an empty cell (a row's rule in SCREEN 2), not an underscore.
+  const auto full = static_cast<std::uint16_t>((1U << font.width) - 1U);
+  for (const int y : {0, d.cellHeight - 1}) {
+    bool only = true;
+    for (int r = 0; r < d.cellHeight; ++r) {
+      only = only && bits[static_cast<std::size_t>(r)] == (r == y ? full : 0);
+    }
+    if (!only || x0 == 0 || x0 + d.cellWidth >= d.width) continue;
+    const std::uint8_t* line =
+        d.pixels.data() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(d.width);
+    if (line[x0 - 1] != 0 && line[x0 + d.cellWidth] != 0) return std::nullopt;
+  }
   return Cell{*code, fg, 0};
 }
 

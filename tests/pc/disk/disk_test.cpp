@@ -86,6 +86,22 @@ TEST(DosNames, EightDotThreeOnlyAndNeverAPath) {
   EXPECT_FALSE(IsDosPattern("../*.*"));
 }
 
+TEST(DosNames, DevicesHaveTheirNamesWhateverTheExtension) {
+  struct Case {
+    std::string_view name;
+    bool device;
+  };
+  for (const Case& c :
+       {Case{"CON", true}, Case{"CON.AGI", true}, Case{"con.agi", true}, Case{"PRN.TXT", true},
+        Case{"AUX.", true}, Case{"NUL.AGI", true}, Case{"CLOCK$.AGI", true}, Case{"COM1.AGI", true},
+        Case{"COM9", true}, Case{"lpt1.bas", true}, Case{"LPT9.AGI", true}, Case{"COM0.AGI", false},
+        Case{"LPT10.AGI", false}, Case{"CONS.AGI", false}, Case{"ACON.AGI", false},
+        Case{"COM.AGI", false}, Case{"QB9V30G0.AGI", false}, Case{"NULL.AGI", false},
+        Case{"", false}}) {
+    EXPECT_EQ(IsDeviceName(c.name), c.device) << c.name;
+  }
+}
+
 TEST(DosNames, WildcardsMatchThePaddedNameAndExtension) {
   struct Case {
     std::string_view pattern, name;

@@ -12,6 +12,12 @@ inline constexpr std::size_t kDosExtLength = 3;   // and after it
 
 // True for a DOS 8.3 file name: 1-8 name characters, optionally a dot and 0-3 more.
 bool IsDosName(std::string_view name);
+// True for a name DOS gives a device, whatever its extension (CON, PRN, AUX, NUL, CLOCK$,
+// COM1-COM9, LPT1-LPT9, any case): DOS opens the device for it, never a file, and Windows
+// refuses a file of that name too, so no file the user takes away may have one.
+bool IsDeviceName(std::string_view name);
+// The characters a DOS name allows besides letters and digits.
+inline constexpr std::string_view kDosNamePunctuation = "!#$%&'()-@^_`{}~";
 // The same, with the wildcards ? and * allowed.
 bool IsDosPattern(std::string_view pattern);
 // DOS wildcard matching on the blank-padded 8 + 3 form: ? matches any character or the
