@@ -386,11 +386,9 @@ class EditorTest(PageTestCase):
         expected = self.painted_import(LAYERED, original, info, [
             (0, 1, 1, True), (0, 2, 3, True), (0, 3, 3, True)])
         self.assertEqual(bytes(self.state()["bytes"]), expected)
-        stroke(self.browser.js("""
-            const save = document.querySelector("#editor .file-bar button[title^='Save']");
-            save.scrollIntoView({block: 'center'});
-            const r = save.getBoundingClientRect();
-            return {x: r.left + r.width / 2, y: r.top + r.height / 2};"""))
+        # Save, clicked as a tap does: a tap synthesized by the devtools right after such
+        # strokes is at times taken by Chromium as part of the gesture before it.
+        self.browser.js("document.querySelector(\"#editor .file-bar button[title^='Save']\").click()")
         self.saved("saved")
         self.assertEqual(self.folder_file(LAYERED), expected)
 
