@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config libfreetype-dev fonts-pc 
           libchafa-dev libpng-dev nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux clang libclang-rt-14-dev clang-tidy clang-format libutfcpp-dev
           libncurses-dev zlib1g-dev emscripten nodejs node-acorn chromium chromium-driver
-          python3-selenium python3-pil lintian)
+          python3-selenium python3-pil lintian fonts-terminus xfonts-terminus)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -5,7 +5,8 @@
 #   its own, or a program in a folder without one); a library compiles only files of its own
 #   folders, a program those of its folder's library;
 # - a file includes the public headers of its own library and of the libraries that library
-#   links (or, for a program's file, that the program links), and of no other;
+#   links (or, for a program's file, that the program links), and of no other, whether it
+#   names them in quotes, in angle brackets or by a path relative to itself;
 # - the headers in a private/ folder are their library's own.
 # The tests, benchmarks and fuzz targets look inside and are not checked. web/ (the browser
 # build's own page) may include only public headers.
@@ -87,13 +88,27 @@ foreach(file IN LISTS files)
       endif()
     endforeach()
   endif()
-  file(STRINGS "${file}" includes REGEX "^#include \"")
+  # Every include, in quotes or angle brackets, that names one of src/'s headers: beside the
+  # file (quotes only, as the compiler looks there first), else under src/.
+  get_filename_component(here "${file}" DIRECTORY)
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" path "${line}")
-    if(NOT EXISTS "${src}/${path}")
-      continue()  # not one of src/'s headers (a generated or a neighbouring file)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*" "\\1;\\2" parts "${line}")
+    list(GET parts 0 form)
+    list(GET parts 1 named)
+    if(form STREQUAL "\"" AND EXISTS "${here}/${named}")
+      cmake_path(SET header NORMALIZE "${here}/${named}")
+    elseif(EXISTS "${src}/${named}")
+      cmake_path(SET header NORMALIZE "${src}/${named}")
+    else()
+      continue()  # not one of src/'s headers (a system, generated or neighbouring file)
     endif()
-    owner_of("${src}/${path}" of)
+    cmake_path(IS_PREFIX src "${header}" NORMALIZE in_src)
+    if(NOT in_src)
+      continue()
+    endif()
+    file(RELATIVE_PATH path "${src}" "${header}")
+    owner_of("${header}" of)
     if(of STREQUAL owner)
       continue()
     endif()

@@ -109,9 +109,11 @@ std::string Usage(const pc::ProgramInfo& info) {
       "In a terminal Ctrl+C ends the program as SIGINT, SIGTERM and SIGHUP do: scratch files\n"
       "removed, the terminal put back, exit status 0 (no screen reads Ctrl+C as a key of its\n"
       "own; a companion program started from a menu gets it while it runs).\n"
+      "Headless, the same signals end the run the same way, with exit status 128 + the\n"
+      "signal's number (143 SIGTERM, 130 SIGINT, 129 SIGHUP): the script did not run out.\n"
       "\n"
       "exit status: 0 ended, 1 an error stopped it, 2 bad command line, "
-      "3 the key script ran out\n",
+      "3 the key script ran out, 128 + N headless run ended by signal N\n",
       fmt::arg("title", info.title), fmt::arg("name", info.name),
       fmt::arg("pad", std::string(info.name.size(), ' ')));
 }
@@ -286,7 +288,7 @@ std::unique_ptr<pc::Host> Required(pc::OpenedHost opened, std::string_view what)
 std::unique_ptr<pc::Host> MakeHost(const CommandLine& line, const pc::ProgramInfo& info) {
   switch (line.host) {
     case HostChoice::Headless:
-      return std::make_unique<hosts::headless::HeadlessHost>(line.startTime);
+      return std::make_unique<hosts::headless::HeadlessHost>(line.startTime, true);
     case HostChoice::Window:
       return Required(hosts::window::MakeWindowHost(info.title), "open a window");
     case HostChoice::Terminal:
@@ -300,7 +302,7 @@ std::unique_ptr<pc::Host> MakeHost(const CommandLine& line, const pc::ProgramInf
   if (chosen.host) return std::move(chosen.host);
   // A key script says the run is automated: it runs headless, as it would have been asked.
   if (!line.machine.keys.empty())
-    return std::make_unique<hosts::headless::HeadlessHost>(line.startTime);
+    return std::make_unique<hosts::headless::HeadlessHost>(line.startTime, true);
   throw std::runtime_error(NoHostMessage(info, chosen.reasons));
 }
 
@@ -348,6 +350,11 @@ int RunProgram(int argc, char** argv, const pc::ProgramInfo& info,
   const Outcome outcome = RunOnHost(*host, std::move(line.machine), info, program);
   host->Restore();  // before anything is written to the terminal
   if (!outcome.message.empty()) fmt::print(stderr, "{}\n", outcome.message);
+  // A headless run is a script's: one that a signal cut short did not do all it was asked,
+  // and says so as a shell does for a process the signal ended (128 + its number).
+  if (const auto* headless = dynamic_cast<const hosts::headless::HeadlessHost*>(host.get()))
+    if (const std::optional<int> signal = headless->EndedBySignal())
+      return kSignalledBase + *signal;
   return outcome.status;
 }
 

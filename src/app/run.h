@@ -13,6 +13,8 @@ namespace app {
 // The exit statuses: the program ended, an error stopped it, a bad command line, the key
 // script ran out while the program waited for a key.
 inline constexpr int kEnded = 0, kFailed = 1, kBadCommandLine = 2, kScriptRanOut = 3;
+// A headless run that SIGTERM, SIGINT or SIGHUP ended: this plus the signal's number.
+inline constexpr int kSignalledBase = 128;
 
 struct Outcome {
   int status = kEnded;

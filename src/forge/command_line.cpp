@@ -100,8 +100,9 @@ constexpr std::string_view kBasicHelp =
     "Prints a complete QuickBASIC / QB64 program for the file: the array it needs, the BLOAD\n"
     "that fills it, the slot of each character in each colour layer, and a PutText routine\n"
     "that places a string at any pixel. Lines end in CR LF, as DOS editors expect. It loads\n"
-    "the file from the current folder: build a QB64 executable beside the file. QB64 has no\n"
-    "SCREEN 3: mode-3 programs need QuickBASIC with MSHERC.COM.\n"
+    "the file from the current folder (and says so where the file is not there): build a\n"
+    "QB64 executable beside the file. QB64 has no SCREEN 3: mode-3 programs need QuickBASIC\n"
+    "with MSHERC.COM.\n"
     "\n"
     "  -o FILE.BAS    write the program into a file instead of standard output (- is\n"
     "                 standard output; a device or a FIFO is written directly; a file is\n"
@@ -110,7 +111,9 @@ constexpr std::string_view kBasicHelp =
     "                 &H hexadecimal words on lines of at most 78 characters: no BLOAD, no\n"
     "                 file beside the program; it draws the same screen\n"
     "  --only CHARS   with --data: only these characters' images (UTF-8 text, each one the\n"
-    "                 file holds), their slots renumbered in ascending order\n";
+    "                 file holds), their slots renumbered in ascending order; the program\n"
+    "                 places them as given. A --data program past the 64 KB QuickBASIC 4.5\n"
+    "                 holds in one module says so and how many characters would fit\n";
 
 constexpr std::string_view kImportHelp =
     "usage: glyforge import SHEET.png [-o NAME.AGI] [--nearest] [--verbose]\n"

@@ -178,7 +178,8 @@ int RunBasic(const BasicRequest& request, Streams io);
 struct BasicImages {
   std::vector<std::uint8_t> values;
   std::vector<std::int16_t> words;
-  bool only = false;  // some of the file's characters, renumbered
+  bool only = false;                // some of the file's characters, renumbered
+  std::vector<std::uint8_t> given;  // with only: the characters as given, in their order
 };
 // The images of a file's body; with `only` (UTF-8 text), those of its characters alone.
 // Refused when `only` names a character the file does not hold.
@@ -188,6 +189,11 @@ BasicImages ImagesOf(const imagefile::NameContents& choice, std::span<const std:
 // program that carries them and loads no file.
 std::string BasicProgram(const std::string& name, const imagefile::NameContents& choice,
                          const BasicImages* images = nullptr);
+// What to tell the user of that program, beside it (glyforge puts each on standard error):
+// QB64 has no SCREEN 3; a --data program past what QuickBASIC 4.5 holds in one module runs
+// in QB64 alone, and --only with fewer characters makes one that fits. None for most.
+std::vector<std::string> BasicNotes(const std::string& name, const imagefile::NameContents& choice,
+                                    const BasicImages* images = nullptr);
 
 struct ImportRequest {
   std::filesystem::path sheet;

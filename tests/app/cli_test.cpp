@@ -51,6 +51,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd) {
   }
   EXPECT_NE(help.out.find("In a terminal Ctrl+C ends the program as SIGINT"), std::string::npos)
       << help.out;
+  EXPECT_NE(help.out.find("with exit status 128 + the\nsignal's number"), std::string::npos)
+      << help.out;
   const CliRun version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("9.99"), std::string::npos);

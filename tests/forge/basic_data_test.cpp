@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "forge/forge.h"
@@ -123,19 +124,44 @@ TEST_P(DataProgram, ItsDataLinesReadBackAsTheFilesWords) {
   EXPECT_EQ(result.out.find("BLOAD"), std::string::npos);
 }
 
+// The lines from the first that `first` matches to the next that `last` matches, both kept
+// out; nothing when `first` matches none.
+void EraseBlock(std::vector<std::string>& lines,
+                const std::function<bool(const std::string&)>& first,
+                const std::function<bool(const std::string&)>& last) {
+  const auto from = std::find_if(lines.begin(), lines.end(), first);
+  if (from == lines.end()) return;
+  const auto to = std::find_if(from, lines.end(), last);
+  lines.erase(from, to == lines.end() ? to : to + 1);
+}
+
 // The program that loads the file and the one that carries it draw the same screen: every
-// line of the first but its word on the file's folder and the BLOAD is in the second, in order.
+// line of the first but its header, its check that the file is there and the BLOAD is in the
+// second, in order.
 TEST_P(DataProgram, ItIsTheLoadingProgramLessTheBload) {
   TempDir dir;
   const fs::path file = FileOf(dir, GetParam());
   std::vector<std::string> loading = Lines(RunForge({"basic", file.string()}).out);
   const std::vector<std::string> carrying = Lines(RunForge({"basic", file.string(), "--data"}).out);
-  std::erase_if(loading, [](const std::string& line) {
-    return line.starts_with("' Loads the file") || line.starts_with("' folder that holds") ||
-           line.starts_with("' starts in its executable's folder") ||
-           line.starts_with("' (\"Output EXE") || line.starts_with("DEF SEG") ||
-           line.starts_with("BLOAD");
+  const auto header = std::find_if(loading.begin(), loading.end(), [](const std::string& line) {
+    return line.starts_with("DECLARE");
   });
+  loading.erase(loading.begin(), header);
+  EraseBlock(
+      loading,
+      [](const std::string& line) {
+        return line.ends_with(
+            "must be in the current "
+            "folder, or there is nothing to load.");
+      },
+      [](const std::string& line) { return line == "CLOSE #1"; });
+  EraseBlock(
+      loading, [](const std::string& line) { return line == "NoFile:"; },
+      [](const std::string& line) { return line == "RESUME NEXT"; });
+  std::erase_if(loading, [](const std::string& line) {
+    return line.starts_with("DEF SEG") || line.starts_with("BLOAD");
+  });
+  EXPECT_EQ(std::count(loading.begin(), loading.end(), "SYSTEM"), 1);
   auto at = carrying.begin();
   for (const std::string& line : loading) {
     at = std::find(at, carrying.end(), line);
@@ -160,10 +186,11 @@ TEST(DataProgram, OnlyKeepsTheNamedCharactersRenumbered) {
   EXPECT_NE(
       std::find(lines.begin(), lines.end(), "CONST SLOTWORDS = 33, CHARCOUNT = 10, LAYERS = 2"),
       lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "' Only 10 of the file's 96 characters are kept: 32-33, 44, 72, 87, 100-101, "
-                      "108, 111, 114."),
-            lines.end());
+  const auto only =
+      std::find(lines.begin(), lines.end(),
+                "' Only 10 of the file's 96 characters are kept: 32-33, 44, 72, 87, 100-101, 108,");
+  ASSERT_NE(only, lines.end());
+  EXPECT_EQ(only[1], "' 111, 114.");
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "' Their slots are renumbered: 0 to CHARCOUNT - 1, in ascending order."),
             lines.end());
@@ -186,22 +213,50 @@ TEST(DataProgram, OnlyKeepsTheNamedCharactersRenumbered) {
   EXPECT_EQ(Words(items, expected.size()), expected);
 }
 
-// The words written at any pixel need letters: a program that keeps none says so instead.
-TEST(DataProgram, OnlyWithoutLettersSaysItHasNoTextAtAnyPixel) {
+// A program that keeps some characters writes those at any pixel, as --only gave them (its
+// own words), and says so; only a program that keeps nothing but the space has nothing there.
+TEST(DataProgram, OnlyWritesTheKeptCharactersAtAnyPixelAndSaysWhatTheyAre) {
   TempDir dir;
-  const std::string file = FileOf(dir, "QBS200GG.AGI").string();
+  const std::string file = FileOf(dir, "QBS200GG.AGI").string();  // 32-127
+  const std::string wide = FileOf(dir, "QB2V3CGA.AGI").string();  // 0-255, 80 cells a line
+  std::string all;  // every character of range 2: longer than a line, cut at 79 cells
+  for (int c = 33; c < 127; ++c) all += static_cast<char>(c);
   const struct {
-    const char* only;
-    bool letters;
-  } cases[] = {{"123", false}, {"x", true}, {"  ", false}};
+    std::string file, only;
+    std::vector<std::string> text;  // the statements that set t$; none: nothing written
+  } cases[] = {
+      {file, "123", {"t$ = \"123\""}},
+      {file, "Az", {"t$ = \"Az\""}},
+      {file, "x", {"t$ = \"x\""}},
+      {file, "say \"hi\"", {"t$ = \"say \" + CHR$(34) + \"hi\" + CHR$(34)"}},
+      {wide, "\xE2\x98\xBA\xC3\xA9!", {"t$ = CHR$(1) + CHR$(130) + \"!\""}},  // ☺é!
+      {file, "  ", {}},
+      {wide,
+       all,
+       {"t$ = \"!\" + CHR$(34) + \"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ\"",
+        "t$ = t$ + \"[\\]^_`abcdefghijklmno\""}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.only);
-    const ForgeResult result = RunForge({"basic", file, "--data", "--only", c.only});
+    const ForgeResult result = RunForge({"basic", c.file, "--data", "--only", c.only});
     ASSERT_EQ(result.status, kDone) << result.err;
-    EXPECT_EQ(result.out.find("\"Text at any pixel\", 0") != std::string::npos, c.letters);
-    EXPECT_EQ(
-        result.out.find("No letters in this program for text at any pixel.") != std::string::npos,
-        !c.letters);
+    const std::vector<std::string> lines = Lines(result.out);
+    EXPECT_EQ(result.out.find("No letters"), std::string::npos);
+    EXPECT_EQ(result.out.find("Text at any pixel"), std::string::npos);
+    if (c.text.empty()) {
+      EXPECT_NE(result.out.find("PRINT \"Only the space is kept: nothing to place at any pixel."),
+                std::string::npos);
+      EXPECT_EQ(result.out.find("PutText 300 + 3"), std::string::npos);
+      continue;
+    }
+    auto at = std::find(lines.begin(), lines.end(), c.text.front());
+    ASSERT_NE(at, lines.end()) << result.out;
+    for (const std::string& statement : c.text) EXPECT_EQ(*at++, statement);
+    EXPECT_EQ(*at++, "IF y + 2 * CELLH + 8 > PAGEH THEN NextPage y");
+    EXPECT_TRUE(at->starts_with("PutText ") && at->ends_with(" + 3, y + 5, t$, 0")) << *at;
+    EXPECT_NE(result.out.find("\"Above: the kept characters, placed off the text grid.  Press any "
+                              "key.\";"),
+              std::string::npos);
   }
 }
 

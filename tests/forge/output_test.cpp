@@ -176,6 +176,30 @@ TEST_F(OutputTarget, ALinkToAFileStaysALinkAndTheFileIsReplaced) {
   EXPECT_EQ(support::FolderNames(dir.path() / "real"), std::vector<std::string>{"OLD.BAS"});
 }
 
+// A link whose file is not there yet stays a link too: the file is made where it points, as
+// make does, and a loop of links is an error that replaces neither.
+TEST_F(OutputTarget, ADanglingLinkStaysALinkAndItsFileIsMade) {
+  fs::create_directory(dir.path() / "real");
+  fs::create_symlink("real/NEW.BAS", dir.path() / "LINK.BAS");
+  const ForgeResult result =
+      support::RunForge({"basic", file(), "-o", (dir.path() / "LINK.BAS").string()});
+  EXPECT_EQ(result.status, kDone) << result.err;
+  EXPECT_EQ(fs::read_symlink(dir.path() / "LINK.BAS"), "real/NEW.BAS");
+  EXPECT_EQ(support::ReadFile(dir.path() / "real" / "NEW.BAS"), program);
+  EXPECT_EQ(support::FolderNames(dir.path() / "real"), std::vector<std::string>{"NEW.BAS"});
+
+  fs::create_symlink("LOOP2.BAS", dir.path() / "LOOP1.BAS");
+  fs::create_symlink("LOOP1.BAS", dir.path() / "LOOP2.BAS");
+  const ForgeResult loop =
+      support::RunForge({"basic", file(), "-o", (dir.path() / "LOOP1.BAS").string()});
+  EXPECT_EQ(loop.status, kFailed);
+  EXPECT_NE(loop.err.find("LOOP1.BAS: cannot be written: Too many levels of symbolic links"),
+            std::string::npos)
+      << loop.err;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "LOOP1.BAS"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "LOOP2.BAS"));
+}
+
 TEST_F(OutputTarget, ARegularFileIsReplacedWhole) {
   support::WriteFile(dir.path() / "PROG.BAS", std::string(100000, 'x'));
   const ForgeResult result =

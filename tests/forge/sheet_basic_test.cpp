@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
+#include "base/cp437.h"
+#include "base/utf8.h"
 #include "forge/forge.h"
 #include "imagefile/ranges.h"
 #include "pc/disk/ending_signals.h"
@@ -175,8 +178,8 @@ TEST(SheetAndBasic, AnOutputInterruptedBySignalIsFinishedFirst) {
 constexpr std::string_view kProgramOfQBS200GG =
     "' QBS200GG.AGI: SCREEN 12, 60 rows; characters 32-127.\r\n"
     "' Loads the file and writes with its images at any pixel.  Run it in the\r\n"
-    "' folder that holds QBS200GG.AGI, in QuickBASIC 4.5 or QB64.  A compiled QB64 program\r\n"
-    "' starts in its executable's folder: make the executable beside the file\r\n"
+    "' folder that holds QBS200GG.AGI, in QuickBASIC 4.5 or QB64.  A compiled QB64\r\n"
+    "' program starts in its executable's folder: make the executable beside the file\r\n"
     "' (\"Output EXE to Source Folder\", or qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM).\r\n"
     "DECLARE SUB PutText (x%, y%, t$, layer%)\r\n"
     "DECLARE SUB NextPage (y%)\r\n"
@@ -206,6 +209,27 @@ constexpr std::string_view kProgramOfQBS200GG =
     "  READ lo, hi\r\n"
     "LOOP\r\n"
     "\r\n"
+    "' QBS200GG.AGI must be in the current folder, or there is nothing to load.\r\n"
+    "ON ERROR GOTO NoFile\r\n"
+    "OPEN \"QBS200GG.AGI\" FOR INPUT AS #1\r\n"
+    "ON ERROR GOTO 0\r\n"
+    "IF loadError THEN\r\n"
+    "  IF loadError = 53 THEN\r\n"
+    "    PRINT \"QBS200GG.AGI is not in the current folder: nothing to load.\"\r\n"
+    "  ELSE\r\n"
+    "    PRINT \"QBS200GG.AGI cannot be opened here: error\"; loadError\r\n"
+    "  END IF\r\n"
+    "  PRINT \"A compiled QB64 program runs in its executable's own folder.\"\r\n"
+    "  PRINT \"Build the executable beside QBS200GG.AGI (QB64's Output EXE to\"\r\n"
+    "  PRINT \"Source Folder, or qb64pe -x PROGRAM.BAS -o FOLDER/PROGRAM),\"\r\n"
+    "  PRINT \"or make a program that carries the images in DATA lines:\"\r\n"
+    "  PRINT \"  glyforge basic QBS200GG.AGI --data\"\r\n"
+    "  PRINT \"Press any key.\";\r\n"
+    "  WaitKey\r\n"
+    "  SYSTEM\r\n"
+    "END IF\r\n"
+    "CLOSE #1\r\n"
+    "\r\n"
     "SCREEN 12: WIDTH 80, 60\r\n"
     "DEF SEG = VARSEG(img%(0))\r\n"
     "BLOAD \"QBS200GG.AGI\", VARPTR(img%(0))\r\n"
@@ -232,7 +256,12 @@ constexpr std::string_view kProgramOfQBS200GG =
     "LOCATE TEXTROWS, 1: PRINT \"Press any key.\";\r\n"
     "WaitKey\r\n"
     "SCREEN 0: WIDTH 80, 25\r\n"
-    "END\r\n"
+    "SYSTEM\r\n"
+    "\r\n"
+    "NoFile:\r\n"
+    "' OPEN did not find the file (or could not open it): say why, and end.\r\n"
+    "loadError = ERR\r\n"
+    "RESUME NEXT\r\n"
     "\r\n"
     "' The runs of the file's characters, lowest to highest, ended by -1, -1.\r\n"
     "Runs:\r\n"
@@ -246,7 +275,8 @@ constexpr std::string_view kProgramOfQBS200GG =
     "  FOR i% = 1 TO LEN(t$)\r\n"
     "    c% = ASC(MID$(t$, i%, 1))\r\n"
     "    px% = x% + CELLW * (i% - 1)\r\n"
-    "    onScreen% = px% >= 0 AND px% <= SCREENW - CELLW AND y% >= 0 AND y% <= SCREENH - CELLH\r\n"
+    "    onScreen% = px% >= 0 AND px% <= SCREENW - CELLW\r\n"
+    "    onScreen% = onScreen% AND y% >= 0 AND y% <= SCREENH - CELLH\r\n"
     "    IF slot%(c%) >= 0 AND onScreen% THEN\r\n"
     "      PUT (px%, y%), img%((layer% * CHARCOUNT + slot%(c%)) * SLOTWORDS), PSET\r\n"
     "    END IF\r\n"
@@ -262,9 +292,13 @@ constexpr std::string_view kProgramOfQBS200GG =
     "END SUB\r\n"
     "\r\n"
     "SUB WaitKey\r\n"
-    "' Waits for a key and takes it, so that the next wait waits again.\r\n"
+    "' Waits for a key and takes it, so that the next wait waits again.  SLEEP waits\r\n"
+    "' without using the processor; it ignores the keys typed before it, so those go\r\n"
+    "' first, and a key that INKEY$ does not return (a Shift alone) waits again.\r\n"
     "  DO WHILE INKEY$ <> \"\": LOOP\r\n"
-    "  DO: LOOP WHILE INKEY$ = \"\"\r\n"
+    "  DO\r\n"
+    "    SLEEP\r\n"
+    "  LOOP WHILE INKEY$ = \"\"\r\n"
     "END SUB\r\n";
 
 TEST(Basic, TheProgramOfAKnownFile) {
@@ -367,6 +401,167 @@ TEST(Basic, AHerculesProgramSaysQb64HasNoScreen3) {
   const std::string other =
       support::ReadFile(fs::path(GLYFORGE_BINARY_DIR) / "disk" / "QB9V30G0.BAS");
   EXPECT_NE(other.find("Output EXE to Source Folder"), std::string::npos);
+}
+
+// The lines of a program, without their CR LF.
+std::vector<std::string> ProgramLinesOf(const std::string& program) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < program.size();) {
+    const std::size_t end = program.find("\r\n", start);
+    lines.push_back(program.substr(start, end - start));
+    start = end == std::string::npos ? program.size() : end + 2;
+  }
+  return lines;
+}
+
+// Every program fits the 80 columns of a DOS screen and of the QuickBASIC 4.5 editor, its
+// comments too: each mode, many runs, the words of a long --only, its codes as CHR$.
+TEST(Basic, EveryLineOfEveryProgramFitsEightyColumns) {
+  TempDir dir;
+  std::string every;  // CP437 1-254 as UTF-8: a long --only of codes that need CHR$
+  for (int c = 1; c < 255; ++c) every += base::Cp437ToUtf8(std::string(1, static_cast<char>(c)));
+  const std::vector<std::vector<std::string>> commands = {
+      {"QB2V3CGA.AGI"},
+      {"QB3V3HRC.AGI"},
+      {"QBPV3V30.AGI", "--data"},
+      {"QB3H2HRC.AGI", "--data"},
+      {"QBCV3802.AGI", "--data"},
+      {"QBS200GG.AGI", "--data", "--only", "Hello, World!"},
+      {"QB2V3CGA.AGI", "--data", "--only", every},
+      {"QB9H2001.AGI", "--data", "--only", "\xE2\x98\xBA"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command.front() + (command.size() > 1 ? " " + command[1] : ""));
+    if (!fs::exists(dir.path() / command.front())) {
+      ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), command.front()}).status, kDone);
+    }
+    std::vector<std::string> args{"basic", (dir.path() / command.front()).string()};
+    args.insert(args.end(), command.begin() + 1, command.end());
+    const ForgeResult result = RunForge(args);
+    ASSERT_EQ(result.status, kDone) << result.err;
+    for (const std::string& line : ProgramLinesOf(result.out)) EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
+// A program that loads the file first makes sure it is there, as QuickBASIC 4.5 can (OPEN FOR
+// INPUT under an error trap; FOR BINARY would make an empty file): without it, the program
+// names the file, where it looked, and both ways out, and ends without a run-time error.
+TEST(Basic, TheLoadingProgramChecksTheFileIsThereBeforeBload) {
+  for (const char* name : {"QB9V30G0", "QB3V3HRC"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(name) + ".AGI";
+    const std::string program =
+        support::ReadFile(fs::path(GLYFORGE_BINARY_DIR) / "disk" / (std::string(name) + ".BAS"));
+    const std::vector<std::string> lines = ProgramLinesOf(program);
+    const auto at = [&lines](const std::string& line) {
+      return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto open = at("OPEN \"" + file + "\" FOR INPUT AS #1");
+    ASSERT_LT(open, static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_EQ(lines[static_cast<std::size_t>(open) - 1], "ON ERROR GOTO NoFile");
+    EXPECT_EQ(lines[static_cast<std::size_t>(open) + 1], "ON ERROR GOTO 0");
+    EXPECT_LT(open, at("BLOAD \"" + file + "\", VARPTR(img%(0))"));
+    EXPECT_LT(at("SYSTEM"), at("NoFile:"));
+    EXPECT_EQ(lines[static_cast<std::size_t>(at("NoFile:")) + 2], "loadError = ERR");
+    EXPECT_EQ(lines[static_cast<std::size_t>(at("NoFile:")) + 3], "RESUME NEXT");
+    EXPECT_EQ(program.find("FOR BINARY"), std::string::npos);
+    EXPECT_NE(program.find("PRINT \"" + file + " is not in the current folder: nothing to load.\""),
+              std::string::npos);
+    EXPECT_NE(program.find("PRINT \"  glyforge basic " + file + " --data\""), std::string::npos);
+    const bool qb64 = std::string_view(name) != "QB3V3HRC";
+    EXPECT_EQ(program.find("Build the executable beside " + file) != std::string::npos, qb64);
+  }
+}
+
+// A wait takes no processor time (SLEEP, then INKEY$ takes the key), and one key ends the
+// program: SYSTEM, not END, which QB64 follows with a "Press any key" of its own.
+TEST(Basic, TheProgramWaitsWithSleepAndEndsWithSystem) {
+  TempDir dir;
+  ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), "QB9V30G0.AGI"}).status, kDone);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"basic", (dir.path() / "QB9V30G0.AGI").string()},
+        std::vector<std::string>{"basic", (dir.path() / "QB9V30G0.AGI").string(), "--data"}}) {
+    const std::string program = RunForge(args).out;
+    EXPECT_NE(program.find("SUB WaitKey\r\n"), std::string::npos);
+    EXPECT_NE(program.find("  DO WHILE INKEY$ <> \"\": LOOP\r\n"
+                           "  DO\r\n"
+                           "    SLEEP\r\n"
+                           "  LOOP WHILE INKEY$ = \"\"\r\n"
+                           "END SUB\r\n"),
+              std::string::npos);
+    EXPECT_EQ(program.find("DO: LOOP"), std::string::npos);
+    const std::vector<std::string> lines = ProgramLinesOf(program);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SYSTEM"), 1);
+    // The loading program also ends where it finds no file.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  SYSTEM"), args.size() == 2 ? 1 : 0);
+  }
+}
+
+struct WhereCase {
+  const char* name;
+  std::vector<std::string> options;
+  bool pastQb45;  // the module passes the 64 KB of QuickBASIC 4.5
+  bool hercules;
+};
+
+const WhereCase kWhereCases[] = {
+    {"QB9V30G0.AGI", {}, false, false},
+    {"QB9V30G0.AGI", {"--data"}, false, false},
+    {"QBPV3V30.AGI", {}, false, false},  // loaded with BLOAD: no DATA in the module
+    {"QBPV3V30.AGI", {"--data"}, true, false},
+    {"QBCV3802.AGI", {"--data"}, true, false},
+    {"QBCV3802.AGI", {"--data", "--only", "0123456789"}, false, false},
+    {"QB3V3HRC.AGI", {}, false, true},
+    {"QB3V3HRC.AGI", {"--data"}, false, true},
+};
+
+// Where the program runs is said on standard error too, where the header alone would not be
+// read: a program past what one QuickBASIC 4.5 module holds says so and suggests --only, in
+// place of claiming QuickBASIC 4.5; a mode-3 program says QB64 has no SCREEN 3.
+TEST(Basic, WhereAProgramRunsIsSaidInItsHeaderAndOnStandardError) {
+  TempDir dir;
+  for (const WhereCase& c : kWhereCases) {
+    SCOPED_TRACE(std::string(c.name) + (c.options.empty() ? "" : " " + c.options.front()));
+    if (!fs::exists(dir.path() / c.name)) {
+      ASSERT_EQ(RunForge({"make", "-C", dir.path().string(), c.name}).status, kDone);
+    }
+    std::vector<std::string> args{"basic", (dir.path() / c.name).string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ForgeResult result = RunForge(args);
+    ASSERT_EQ(result.status, kDone);
+    const std::string header = result.out.substr(0, result.out.find("DECLARE"));
+    const std::string prefix = "glyforge: " + (dir.path() / c.name).string() + ": ";
+    EXPECT_EQ(
+        header.find("past the 64 KB that QuickBASIC 4.5 holds in one module") != std::string::npos,
+        c.pastQb45)
+        << header;
+    EXPECT_EQ(result.err.find(prefix + "the program's module comes to ") != std::string::npos,
+              c.pastQb45)
+        << result.err;
+    EXPECT_EQ(result.err.find(prefix + "QB64 has no SCREEN 3") != std::string::npos, c.hercules)
+        << result.err;
+    if (c.pastQb45) {
+      EXPECT_EQ(header.find("For QuickBASIC 4.5 or QB64"), std::string::npos) << header;
+      EXPECT_NE(result.err.find("with --only\n"), std::string::npos) << result.err;
+      // As many characters as the note says fit do fit, whichever they are.
+      const std::size_t any = result.err.find("(any ");
+      ASSERT_NE(any, std::string::npos);
+      const int fit = std::stoi(result.err.substr(any + 5));
+      std::string densest;  // the solid blocks and lines first, the most words of DATA
+      for (const int code : {219, 178, 177, 176, 206, 216, 215, 197, 35, 64, 87, 77, 66})
+        densest += base::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+      for (int code = 128; static_cast<int>(base::DecodeUtf8(densest).size()) < fit; ++code)
+        densest += base::Cp437ToUtf8(std::string(1, static_cast<char>(code)));
+      const ForgeResult kept =
+          RunForge({"basic", (dir.path() / c.name).string(), "--data", "--only", densest});
+      EXPECT_EQ(kept.status, kDone);
+      EXPECT_EQ(kept.err, "") << fit << " characters";
+    }
+    if (!c.pastQb45 && !c.hercules) {
+      EXPECT_EQ(result.err, "");
+    }
+  }
 }
 
 }  // namespace

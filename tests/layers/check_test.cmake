@@ -56,7 +56,11 @@ set(cases
   "base includes the PC^src/base/clock.cpp=#include \"pc/machine.h\"^fixbase2|STATIC_LIBRARY|R/src/base/none|fixbase|R/src/base/clock.cpp^src/base/clock.cpp (fixbase) includes pc/machine.h of fixpc, which it does not link"
   "a host includes the PC's private header^src/hosts/x/y.h=#include \"pc/private/inner.h\"^^src/hosts/x/y.h (fixhost) includes pc/private/inner.h, private to fixpc"
   "a PC file in base's folder^src/base/timer.cpp=#include \"base/text.h\"^fixpc2|STATIC_LIBRARY|R/src/pc/none||R/src/base/timer.cpp^src/base/timer.cpp is compiled into fixpc2 but lies in the folder of fixbase"
-  "a file in no library's folder^src/stray.cpp=#include \"base/text.h\"^^src/stray.cpp lies in no library's folder")
+  "a file in no library's folder^src/stray.cpp=#include \"base/text.h\"^^src/stray.cpp lies in no library's folder"
+  "base includes the PC in angle brackets^src/base/clock.cpp=#include <pc/machine.h>^^src/base/clock.cpp (fixbase) includes pc/machine.h of fixpc, which it does not link"
+  "base includes the PC with spaces in the directive^src/base/clock.cpp=  #  include \"pc/machine.h\"^^src/base/clock.cpp (fixbase) includes pc/machine.h of fixpc, which it does not link"
+  "base includes the PC by a path from itself^src/base/clock.cpp=#include \"../pc/machine.h\"^^src/base/clock.cpp (fixbase) includes pc/machine.h of fixpc, which it does not link"
+  "a host includes the PC's private header in angle brackets^src/hosts/x/y.h=#include <pc/private/inner.h>^^src/hosts/x/y.h (fixhost) includes pc/private/inner.h, private to fixpc")
 foreach(case IN LISTS cases)
   string(REPLACE "^" ";" fields "${case}")
   list(GET fields 0 name)

@@ -3,9 +3,23 @@
 
 #include <algorithm>
 
+#include "base/basic_error.h"
+
 namespace hosts::headless {
 
-HeadlessHost::HeadlessHost(double startTime) : start_(startTime) {}
+HeadlessHost::HeadlessHost(double startTime, bool endOnSignals)
+    : start_(startTime),
+      signals_(endOnSignals ? std::make_unique<HeadlessEndSignals>() : nullptr) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::EndIfAsked() {
+  if (!signals_ || endedBy_) return;
+  if (const int sig = signals_->Asked(); sig != 0) {
+    endedBy_ = sig;
+    throw base::HostClosed{};
+  }
+}
 
 void HeadlessHost::Present(const pc::Display& display) {
   if (display.version == lastVersion_) return;
@@ -14,6 +28,7 @@ void HeadlessHost::Present(const pc::Display& display) {
 }
 
 std::optional<pc::Key> HeadlessHost::Poll(double maxWait) {
+  EndIfAsked();
   elapsed_ += std::max(0.0, maxWait);
   return std::nullopt;
 }

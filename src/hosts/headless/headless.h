@@ -2,17 +2,23 @@
 // simulated clock that jumps over every wait. Tests and automation use it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "hosts/headless/headless_signals.h"
 #include "pc/host.h"
 
 namespace hosts::headless {
 
 class HeadlessHost : public pc::Host {
  public:
-  explicit HeadlessHost(double startTime = 12 * 3600.0);
+  // `endOnSignals`: SIGTERM, SIGINT and SIGHUP end the program cleanly (headless_signals.h),
+  // as a run from the command line takes them; a host inside another program (glyforge's,
+  // the tests') leaves the process's signals alone.
+  explicit HeadlessHost(double startTime = 12 * 3600.0, bool endOnSignals = false);
+  ~HeadlessHost() override;
 
   void Present(const pc::Display& display) override;
   std::optional<pc::Key> Poll(double maxWait) override;  // advances the clock by maxWait
@@ -21,6 +27,11 @@ class HeadlessHost : public pc::Host {
   void Suspend() override {}
   void Resume() override {}
   bool Simulated() const override { return true; }
+  // Throws HostClosed once a signal asked the end.
+  void EndIfAsked() override;
+
+  // The signal that ended the program, when one did (the host threw HostClosed for it).
+  std::optional<int> EndedBySignal() const { return endedBy_; }
 
   double elapsed() const { return elapsed_; }  // simulated seconds since the start
   int presents() const { return presents_; }   // screens handed over that changed
@@ -32,6 +43,8 @@ class HeadlessHost : public pc::Host {
   int presents_ = 0;
   std::uint64_t lastVersion_ = ~std::uint64_t{0};
   std::vector<std::pair<double, double>> tones_;
+  std::unique_ptr<HeadlessEndSignals> signals_;
+  std::optional<int> endedBy_;
 };
 
 }  // namespace hosts::headless
