@@ -11,7 +11,7 @@ import { folderZip, setUpDownloadAll } from './page/download.js';
 import { theEditor } from './page/editor.js';
 import { setUpKeys } from './page/keys.js';
 import { fitScreen, setUpLayout } from './page/layout.js';
-import { loadModule, moduleSettings, registerServiceWorker, setUpChoices, watch } from './page/program.js';
+import { loadModule, moduleSettings, setUpChoices, watch } from './page/program.js';
 import { run } from './page/run.js';
 import * as sheets from './page/sheets.js';
 import { store } from './page/store.js';
@@ -26,7 +26,6 @@ setUpDownloadAll();
 setUpUpload();
 setUpKeys();
 setUpLayout();
-registerServiceWorker();
 
 // What the page's tests and benchmarks look at; glyforge.js takes `Module` as it loads.
 const module = moduleSettings();

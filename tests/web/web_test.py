@@ -4,6 +4,7 @@ Run by ctest (one test per case); by hand: /usr/bin/python3 tests/web/web_test.p
 """
 import io
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -15,7 +16,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
 from browser import (BUILD, PHONE_ON_ITS_SIDE, PHONE_UPRIGHT, TABLET_ON_ITS_SIDE,  # noqa: E402
-                     TABLET_UPRIGHT, Browser, NativeRun, PageServer, PageTestCase)
+                     TABLET_UPRIGHT, Browser, Link, NativeRun, PageServer, PageTestCase)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -703,6 +704,63 @@ class PageTest(PageTestCase):
                           .filter(([, h]) => h < 40);""")
                     self.assertEqual(small, [], f"{name}: too small to tap")
                 self.browser.driver.save_screenshot(os.path.join(BUILD, f"web-{name}.png"))
+
+    def test_in_laptop_windows_the_screen_its_controls_and_the_status_line_are_in_view(self):
+        # The windows' sizes, less the browser's own bars (tabs, address: about 120 px) and
+        # without them (full screen, kiosk), and a larger desktop.
+        sizes = [(1280, 800 - 120), (1366, 768 - 120), (1280, 800), (1366, 768), (1920, 1080 - 120)]
+        for width, height in sizes:
+            with self.subTest(f"{width}x{height}"):
+                self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                self.browser.open(self.server.url("?program=glystart"))
+                boxes = self.browser.js("""
+                    return ['monitor', 'keyboard', 'show-keys', 'fullscreen', 'status'].map(id => {
+                      const e = document.getElementById(id), r = e.getBoundingClientRect();
+                      return {id, top: r.top, bottom: r.bottom, right: r.right,
+                              shown: e.offsetParent !== null};
+                    }).concat([{id: 'scrolled', top: scrollY, bottom: 0, right: 0, shown: true}]);""")
+                for box in boxes:
+                    if not box["shown"]:
+                        continue
+                    self.assertGreaterEqual(box["top"], 0, box)
+                    self.assertLessEqual(box["bottom"], height, box)
+                    self.assertLessEqual(box["right"], width, box)
+                monitor = boxes[0]
+                self.assertGreaterEqual(monitor["bottom"] - monitor["top"], 0.6 * height - 60,
+                                        "the screen kept small")
+
+    def test_a_slow_load_shows_its_progress_from_the_first_bytes(self):
+        server = PageServer(link=Link(bytes_per_second=150_000, latency=0.05))
+        self.addCleanup(server.close)
+        shipped = sum(os.path.getsize(os.path.join(BUILD, "web", name))
+                      for name in ("glyforge.js.gz", "glyforge.wasm.gz"))
+        self.browser.js("location.href = arguments[0]", server.url("?program=glystart"))
+        seen = []
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            sample = self.browser.js("""
+                const bar = document.getElementById('progress');
+                if (!bar || typeof GlyPage === 'undefined') return null;
+                return {hidden: bar.hidden, value: bar.value, max: bar.max,
+                        status: document.getElementById('status').textContent,
+                        drawn: GlyPage.draws > 0};""")
+            if sample:
+                seen.append(sample)
+                if sample["drawn"]:
+                    break
+            time.sleep(0.05)
+        loading = [s for s in seen if not s["hidden"] and 0 < s["value"] < s["max"]]
+        self.assertGreaterEqual(len({s["value"] for s in loading}), 3, seen[:5])
+        values = [s["value"] for s in loading]
+        self.assertEqual(values, sorted(values))
+        self.assertTrue(all(s["max"] == shipped for s in loading), (loading[:1], shipped))
+        said = [s["status"] for s in loading]
+        self.assertTrue(any(re.fullmatch(r"Loading the programs.*: [\d,]+ kB of [\d,]+ kB "
+                                         r"\(\d+ %\)\u2026", text) for text in said), said)
+        self.assertTrue(seen[-1]["drawn"], "the program never drew")
+        self.browser.wait_for(lambda: self.browser.js(
+            "return document.getElementById('progress').hidden"), what="the progress bar to go")
 
     # ---- the screen ----
 
