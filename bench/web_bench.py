@@ -1,11 +1,14 @@
 """Figures of the web page, in a real headless Chromium:
 
-- size of the WebAssembly module and the script, gzip-compressed as a server sends them;
+- size of the WebAssembly module and its script as the page ships them (gzip-compressed by
+  the build, unpacked by the page);
 - page load to the first drawn screen (the time from the start of navigation to the first
   picture on the canvas), and to the maker's menu with pauses skipped (the start-up document
   left by a key script and the clock jumping over the logo's pauses);
 - a key to a changed canvas: a key event sent to the page at the menu until the canvas is
   drawn anew, median and worst of many;
+- the glyph editor: opened on the largest demonstration file, and Space to the toggled pixel
+  drawn on the grid (the goal: under 16 ms, one frame);
 - CPU while the page waits for a key, on four screens: the maker's menu, the maker's
   creation grid (its text cursor blinking), the viewer's menu (blinking too) and the viewer's
   SCREEN 9 demonstration waiting at its exit prompt (the prompt's first sweep, 2 s after the
@@ -15,10 +18,14 @@
   same browser showing about:blank. The goal is under 1 % of a core for renderer and GPU
   process together.
 
+- on a slow phone: the page served through a slow link of the bench's own (1.6 Mbit/s, 150 ms
+  to each answer; the browser's own network throttling does not reach the service worker's
+  fetches) to a browser whose CPU is slowed 4x: the bytes sent, and the times to the first
+  drawing and to the first screen that waits for a key, on a first visit (nothing cached) and
+  on the two visits after it (the service worker and the browser's cache in place).
+
 Run: /usr/bin/python3 bench/web_bench.py [BUILD_DIR]   (default build)
 """
-import glob
-import gzip
 import os
 import statistics
 import sys
@@ -28,15 +35,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 if len(sys.argv) > 1:
     os.environ["GLYFORGE_BUILD_DIR"] = os.path.abspath(sys.argv[1])
 sys.path.insert(0, os.path.join(HERE, "../tests/web"))
-from browser import BUILD, Browser, NativeRun, PageServer  # noqa: E402
+from browser import BUILD, Browser, Link, NativeRun, PageServer  # noqa: E402
 
 IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "20"))
 KEY_PRESSES = 40
-
-
-def compressed_size(path):
-    with open(path, "rb") as f:
-        return len(gzip.compress(f.read(), 9))
+SLOW_LINK = (1.6e6 / 8, 0.150)  # bytes per second, seconds to each answer
+SLOW_CPU = 4
 
 
 def process_tree(root):
@@ -102,6 +106,31 @@ def idle_cpu(browser):
     return ((page_process_seconds(browser) - page) / elapsed,
             (cpu_seconds(gpu) - composing) / elapsed,
             (cpu_seconds(pids) - everything) / elapsed)
+
+
+def slow_phone_visits(visits=3):
+    """A first visit and the later ones over a slow link with the CPU slowed: for each, the
+    bytes sent, and the seconds from navigation to the first drawing and to the first screen
+    that waits for a key."""
+    server = PageServer(link=Link(*SLOW_LINK))
+    browser = Browser()
+    try:
+        browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": SLOW_CPU})
+        found = []
+        for _ in range(visits):
+            server.sent = 0
+            browser.driver.get(server.url("?program=glystart"))
+            browser.wait_for(lambda: browser.js("return typeof GlyPage !== 'undefined' && "
+                                                "GlyPage.draws > 0"), timeout=120, what="the page")
+            usable = browser.wait_for(lambda: browser.js(
+                "return GlyPage.keysAnswered() && performance.now()"), timeout=120,
+                what="the first screen waiting for a key")
+            found.append((server.sent, browser.js("return GlyPage.firstDrawAt") / 1000, usable / 1000))
+            time.sleep(2)  # the service worker's own fetches, after the first visit
+        return found
+    finally:
+        browser.close()
+        server.close()
 
 
 def load_to_first_screen(server):
@@ -190,21 +219,66 @@ def viewer_screens(server):
     try:
         time.sleep(1)
         menu = idle_cpu(browser)
-        before = browser.draws()
-        browser.type("c")
-        browser.settle(before, quiet=1)  # drawn; the exit prompt waits for its first sweep
+        browser.type("c")  # drawn; the exit prompt waits for its first sweep
         return menu, idle_cpu(browser)
+    finally:
+        browser.close()
+
+
+def largest_demonstration_file():
+    disk = os.path.join(BUILD, "disk")
+    return max((name for name in os.listdir(disk) if name.endswith(".AGI")),
+               key=lambda name: os.path.getsize(os.path.join(disk, name)))
+
+
+def editor_figures(server):
+    """The glyph editor: opening it on the largest demonstration file (the call, and to the
+    first frame shown after it), best of several; and Space to the toggled pixel drawn on
+    the grid's canvas, median and worst of many, in seconds."""
+    name = largest_demonstration_file()
+    browser = Browser()
+    try:
+        browser.open(server.url("?program=glystart"))
+        browser.wait_for(lambda: browser.js("return !!(window.Module && Module._glyforge_edit_open)"),
+                         what="the module")
+        opens = []
+        for _ in range(5):
+            opens.append(browser.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const start = performance.now();
+                GlyPage.editor.open(arguments[0]);
+                const called = performance.now();
+                requestAnimationFrame(() => setTimeout(() => {
+                  const shown = performance.now();
+                  GlyPage.editor.close();
+                  done([called - start, shown - start]);
+                }, 0));""", name))
+        browser.js("GlyPage.editor.open(arguments[0])", name)
+        toggles = []
+        for i in range(KEY_PRESSES):
+            toggles.append(browser.js("""
+                const grid = document.getElementById('editor-grid');
+                const cell = grid.width / GlyPage.editor.info().width;
+                const x = Math.floor(cell / 2), y = Math.floor(cell / 2);
+                const context = grid.getContext('2d');
+                const before = context.getImageData(x, y, 1, 1).data.join();
+                const sent = performance.now();
+                grid.dispatchEvent(new KeyboardEvent('keydown', {key: ' ', code: 'Space', bubbles: true}));
+                if (context.getImageData(x, y, 1, 1).data.join() === before) return -1;
+                return performance.now() - sent;"""))
+        if min(toggles) < 0:
+            raise AssertionError("a toggle left the pixel as it was")
+        return name, [o[0] / 1000 for o in opens], [o[1] / 1000 for o in opens], \
+            [t / 1000 for t in toggles]
     finally:
         browser.close()
 
 
 def main():
     web = os.path.join(BUILD, "web")
-    wasm = compressed_size(os.path.join(web, "glyforge.wasm"))
-    page_scripts = [os.path.join(web, "page.js")] + glob.glob(os.path.join(web, "page", "*.js"))
-    script = compressed_size(os.path.join(web, "glyforge.js")) + \
-        sum(compressed_size(path) for path in page_scripts) + \
-        compressed_size(os.path.join(web, "index.html"))
+    shipped = {name: os.path.getsize(os.path.join(web, name))
+               for name in ("glyforge.wasm.gz", "glyforge.js.gz")}
+    slow = slow_phone_visits()
     server = PageServer()
     try:
         native = NativeRun("glystart", "snap:document Esc snap:menu")
@@ -214,6 +288,7 @@ def main():
         finally:
             native.close()
         latencies, maker_idle, grid_idle = maker_screens(server)
+        edited, opens, opens_shown, toggles = editor_figures(server)
         viewer_menu_idle, viewer_demo_idle = viewer_screens(server)
         blank = Browser()
         try:
@@ -231,13 +306,25 @@ def main():
                                    f"= {(page + gpu) * 100:.2f} %, whole browser "
                                    f"{everything * 100:.2f} % of a core")
 
+    def slow_row(visit, figures):
+        sent, first_draw, usable = figures
+        return (f"slow phone, {visit}", f"{sent:,} bytes sent, first drawing {first_draw:.1f} s, "
+                                        f"waiting for a key {usable:.1f} s")
+
     rows = [
-        ("wasm + script, gzip -9", f"{(wasm + script) / 1024:.0f} KiB "
-                                   f"(wasm {wasm / 1024:.0f} KiB, scripts and page {script / 1024:.0f} KiB)"),
+        ("module and script as shipped", ", ".join(f"{name} {size:,} bytes"
+                                                   for name, size in shipped.items())),
+        slow_row("first visit", slow[0]),
+        *(slow_row(f"visit {n + 2}", figures) for n, figures in enumerate(slow[1:])),
         ("page load to the first drawn screen", f"{first * 1000:.0f} ms (best of 3)"),
         ("page load to the maker's menu, pauses skipped", f"{load * 1000:.0f} ms (best of 3)"),
         ("key to a changed canvas", f"median {statistics.median(latencies) * 1000:.1f} ms, "
                                     f"worst {max(latencies) * 1000:.1f} ms ({KEY_PRESSES} keys)"),
+        (f"glyph editor opened on {edited}",
+         f"first {opens[0] * 1000:.1f} ms (to the frame shown {opens_shown[0] * 1000:.1f} ms), "
+         f"best of 5 {min(opens) * 1000:.1f} ms ({min(opens_shown) * 1000:.1f} ms)"),
+        ("glyph editor, Space to the pixel drawn", f"median {statistics.median(toggles) * 1000:.2f} ms, "
+                                                   f"worst {max(toggles) * 1000:.2f} ms ({KEY_PRESSES} toggles)"),
         idle_row("the maker's menu", maker_idle),
         idle_row("the maker's creation grid", grid_idle),
         idle_row("the viewer's menu", viewer_menu_idle),

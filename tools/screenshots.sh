@@ -21,7 +21,7 @@ for name in maker-menu maker-colours maker-browse maker-analysis maker-review vi
   cp "$work/snaps/$name.png" "$out/$name.png"
 done
 # The web page, when it was built: the maker's menu in headless Chromium.
-if [ -f "$build/web/glyforge.wasm" ]; then
+if [ -f "$build/web/glyforge.wasm.gz" ]; then
   /usr/bin/python3 "$top/tools/web_screenshot.py" "$build" "$out/web-page.png"
 fi
 echo "screenshots written to $out"

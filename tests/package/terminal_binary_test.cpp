@@ -53,6 +53,10 @@ class TmuxTerminal {
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
   void Keys(const std::string& keys) { RunShell(Tmux() + " send-keys -t 0 " + keys); }
+  // A tmux option of the window, as `set-window-option` sets it.
+  void WindowOption(const std::string& option) {
+    RunShell(Tmux() + " set-window-option -t 0 " + option);
+  }
   void Resize(int columns, int rows) {
     RunShell(Tmux() + " resize-window -t 0 -x " + std::to_string(columns) + " -y " +
              std::to_string(rows));
@@ -190,6 +194,22 @@ TEST_F(TerminalBinary, CtrlCAtTheMenuEndsTheProgram) {
   for (const char* flag : {"icanon", "echo", "isig", "opost", "icrnl"}) {
     EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
   }
+}
+
+// A terminal without an alternate screen (GNU screen as it comes, tmux with the option off)
+// is left clear, not showing the program's last screen under the shell.
+TEST_F(TerminalBinary, ATerminalWithoutAnAlternateScreenIsLeftClear) {
+  TmuxTerminal terminal(folder_, "sleep 1; " + Program("glystart"), 100, 30);
+  terminal.WindowOption("alternate-screen off");
+  terminal.WaitFor("Press any key");
+  terminal.Keys("Space");
+  terminal.WaitFor("QUIT");
+  terminal.Keys("q");
+  terminal.WaitFor("Quit for sure?");
+  terminal.Keys("y");
+  const std::string after = terminal.WaitFor("EXIT=");
+  EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Thank you!"), std::string::npos) << after;  // the parting screen
 }
 
 TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {

@@ -45,15 +45,65 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class PageServer:
-    """build/web served on 127.0.0.1 at a port of its own, until closed. While `offline` is
-    set, every request is dropped unanswered, as a missing network would."""
+class Link:
+    """A slow network between the server and the browser: every answer starts `latency`
+    seconds after its request, and all answers together get `bytes_per_second`."""
 
-    def __init__(self, folder=os.path.join(BUILD, "web")):
+    def __init__(self, bytes_per_second, latency):
+        self.bytes_per_second = bytes_per_second
+        self.latency = latency
+        self.lock = threading.Lock()
+        self.free_at = 0.0  # when the link has sent everything queued so far
+
+    def send(self, write, data):
+        for at in range(0, len(data), 1460):  # a packet at a time
+            piece = data[at:at + 1460]
+            with self.lock:
+                start = max(time.monotonic(), self.free_at)
+                self.free_at = start + len(piece) / self.bytes_per_second
+                wait = self.free_at - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            write(piece)
+
+
+class _LinkWriter:
+    def __init__(self, raw, link, counter):
+        self.raw, self.link, self.counter = raw, link, counter
+
+    def write(self, data):
+        self.counter(len(data))
+        if self.link:
+            self.link.send(self.raw.write, bytes(data))
+        else:
+            self.raw.write(data)
+        return len(data)
+
+    def flush(self):
+        self.raw.flush()
+
+    def __getattr__(self, name):
+        return getattr(self.raw, name)
+
+
+class PageServer:
+    """build/web served on 127.0.0.1 at a port of its own, until closed, as `python3 -m
+    http.server` serves it. While `offline` is set, every request is dropped unanswered, as a
+    missing network would; `link` (a Link) makes it a slow network. `sent` counts the bytes
+    sent, headers and all."""
+
+    def __init__(self, folder=os.path.join(BUILD, "web"), link=None):
         self.offline = False
+        self.link = link
+        self.sent = 0
+        self.lock = threading.Lock()
         server = self
 
         class Handler(QuietHandler):
+            def setup(self):
+                super().setup()
+                self.wfile = _LinkWriter(self.wfile, server.link, server._count)
+
             def handle_one_request(self):
                 if server.offline:
                     self.raw_requestline = self.rfile.readline(65537)
@@ -61,10 +111,19 @@ class PageServer:
                     return
                 super().handle_one_request()
 
+            def do_GET(self):
+                if server.link:
+                    time.sleep(server.link.latency)  # the request's way there and back
+                super().do_GET()
+
         handler = functools.partial(Handler, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
+
+    def _count(self, n):
+        with self.lock:
+            self.sent += n
 
     def url(self, query=""):
         return f"http://127.0.0.1:{self.server.server_port}/{query}"

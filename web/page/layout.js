@@ -21,18 +21,20 @@ export function wholePixelScale(across, down, width, height) {
   return best;
 }
 
-// The height the screen may take (--room): the viewport's, less the controls and keys laid
-// out under the screen, so that they are in view with it, and less what is above it (the
-// header) as long as that leaves the screen three quarters of the width it has; otherwise
-// the header may scroll away.
+// The height the screen may take (--room): the viewport's, less the controls, keys and
+// status line laid out under the screen, so that they are in view with it, and less what
+// is above it (the header). On a touch screen the header may scroll away instead where
+// keeping it would leave the screen less than three quarters of the width it has; with a
+// mouse (a laptop's window of 1366 x 768, say) the whole page top stays in view.
 function fitRoom() {
   const play = element('play');
   const full = document.fullscreenElement === play;
   const box = element('monitor').getBoundingClientRect();
   let below = 0;
-  ['controls', 'keys'].forEach(function (id) {
+  ['controls', 'keys', 'status'].forEach(function (id) {
     const part = element(id).getBoundingClientRect();
-    if (part.height > 0 && part.top >= box.bottom - 1) {
+    const under = part.left < box.right && part.right > box.left;  // not beside it
+    if (part.height > 0 && under && part.top >= box.bottom - 1) {
       below = Math.max(below, part.bottom - box.bottom);
     }
   });
@@ -40,7 +42,7 @@ function fitRoom() {
   const across = parseFloat(getComputedStyle(play).gridTemplateColumns) || box.width;
   const margin = 8;
   let room = window.innerHeight - below - margin;
-  if ((room - top) * 4 / 3 >= 0.75 * across) room -= top;
+  if (!run.touch || (room - top) * 4 / 3 >= 0.75 * across) room -= top;
   play.style.setProperty('--room', Math.max(room, 120) + 'px');
 }
 
@@ -95,6 +97,8 @@ export function setUpLayout() {
     }
   });
 
+  // Without a touch screen the page's header needs no finger-sized links (index.html).
+  document.documentElement.classList.toggle('no-touch', !run.touch);
   const keys = element('keys');
   element('show-keys').addEventListener('click', function () { setKeysShown(keys.hidden); });
   setKeysShown(run.touch || run.settings.keysShown);

@@ -4,6 +4,7 @@ import { withAdapter } from './address.js';
 import { element } from './dom.js';
 import { fitScreen } from './layout.js';
 import { listFiles } from './list.js';
+import { loadParts, progressText } from './loading.js';
 import { folderSettled, run } from './run.js';
 import { say } from './status.js';
 import { folderReady, keepChanges, startStore } from './store.js';
@@ -42,6 +43,7 @@ export function moduleSettings() {
       startStore(function () { removeRunDependency('glyforge-folder'); });
     }],
     onRuntimeInitialized: function () {
+      element('progress').hidden = true;
       run.running = true;
       say('The ' + name + ' is running: type on the keyboard' +
           (run.touch ? ' or the on-screen keys.' : '.'));
@@ -106,19 +108,48 @@ export function setUpChoices() {
   }
 }
 
-// Loads the module, which starts the program (Module must be set by then).
+// Loads the module, which starts the program (Module must be set by then): its bytes come
+// with their progress on the screen and the status line (said at most once a second, as
+// the status line is read out), then its script runs with them.
 export function loadModule() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     return say('This page runs the programs as WebAssembly, which this browser does not ' +
                'offer (or has turned off): use a current browser, or the Linux programs.');
   }
-  const script = document.createElement('script');
-  script.src = 'glyforge.js';
-  script.async = true;
-  script.onerror = function () {
-    say('The programs could not be loaded: check the connection and open the page again.');
-  };
-  document.body.append(script);
+  if (typeof DecompressionStream !== 'function') {
+    return say('This browser cannot unpack the programs (it has no DecompressionStream): ' +
+               'use a current browser, or the Linux programs.');
+  }
+  const bar = element('progress');
+  bar.hidden = false;
+  let saidAt = -Infinity;
+  loadParts(function (received, total, what) {
+    const text = progressText(received, total, what);
+    if (total) {
+      bar.max = total;
+      bar.value = received;
+    } else {
+      bar.removeAttribute('value');
+    }
+    bar.setAttribute('aria-valuetext', text);
+    const now = performance.now();
+    if (now - saidAt >= 1000) {
+      saidAt = now;
+      say(text);
+    }
+  }).then(function (files) {
+    say('Starting the ' + run.settings.name + '\u2026');
+    window.Module.wasmBinary = files['glyforge.wasm.gz'];
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([files['glyforge.js.gz']], { type: 'text/javascript' }));
+    script.onload = function () { URL.revokeObjectURL(script.src); };
+    document.body.append(script);
+    registerServiceWorker();  // after the module's bytes, so that its own fetches wait
+  }, function (error) {
+    bar.hidden = true;
+    say('The programs could not be loaded (' + error.message + '): check the connection ' +
+        'and open the page again.', startAgain());
+  });
 }
 
 // Once visited, the page works offline (sw.js).

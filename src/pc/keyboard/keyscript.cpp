@@ -54,7 +54,7 @@ constexpr std::array kNamedKeys{
     NamedKey{"f12", Key::Extended(Scan::F12)},
 };
 
-constexpr double kLongestWait = 86400;
+constexpr double kLongestWaitSeconds = 86400;
 constexpr std::size_t kLongestSnapName = 64;
 
 bool IsBlank(char c) {
@@ -206,7 +206,7 @@ class Parser {
 
   void Wait(std::string_view text, std::string_view value) {
     const auto seconds = ParseDecimal(value);
-    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWait) {
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWaitSeconds) {
       Fail(text, "wait:S needs S seconds from 0 to 86400");
     }
     out_.AddWait(*seconds);
