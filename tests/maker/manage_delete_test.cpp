@@ -159,7 +159,7 @@ TEST(DeleteReview, ImagesThenTheSecondAnalysisThenWithdrawn) {
 // The general-information document is missing in these folders: its notice takes a key.
 constexpr std::string_view kPastNotice = "Space ";
 
-testing::ManageRun RunMakerIn(const TempDir& dir, std::string keys) {
+testing::ManageRun RunMakerIn(const TempDir& dir, const std::string& keys) {
   ManageSetup made{
       dir.path(), "", {}, false, {std::string(kFirst), std::string(kSecond), std::string(kThird)},
       {}};
