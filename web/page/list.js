@@ -1,8 +1,9 @@
 // The list of the folder's image files beside the screen: a download link for each, its
-// size, whether it is a demonstration file (or what is wrong with it), its sheet button and
-// its BASIC programs.
+// size, whether it is a demonstration file (or what is wrong with it), its sheet and edit
+// buttons and its BASIC programs.
 import { element } from './dom.js';
 import { imageFiles, isDemonstration, pathOf } from './folder.js';
+import { editButton } from './editor.js';
 import { fileFault, programButtons } from './programs.js';
 import { sheetButton } from './sheets.js';
 
@@ -35,7 +36,7 @@ export function listFiles() {
     const note = document.createElement('small');
     const fault = fileFault(name, bytes);
     note.textContent = describe(name, bytes) + (fault ? '; ' + fault : '');
-    item.append(link, note, sheetButton(name));
+    item.append(link, note, sheetButton(name), editButton(name));
     if (!fault) item.append(...programButtons(name));
     list.append(item);
   });
