@@ -7,6 +7,8 @@
   left by a key script and the clock jumping over the logo's pauses);
 - a key to a changed canvas: a key event sent to the page at the menu until the canvas is
   drawn anew, median and worst of many;
+- the glyph editor: opened on the largest demonstration file, and Space to the toggled pixel
+  drawn on the grid (the goal: under 16 ms, one frame);
 - CPU while the page waits for a key, on four screens: the maker's menu, the maker's
   creation grid (its text cursor blinking), the viewer's menu (blinking too) and the viewer's
   SCREEN 9 demonstration waiting at its exit prompt (the prompt's first sweep, 2 s after the
@@ -223,6 +225,55 @@ def viewer_screens(server):
         browser.close()
 
 
+def largest_demonstration_file():
+    disk = os.path.join(BUILD, "disk")
+    return max((name for name in os.listdir(disk) if name.endswith(".AGI")),
+               key=lambda name: os.path.getsize(os.path.join(disk, name)))
+
+
+def editor_figures(server):
+    """The glyph editor: opening it on the largest demonstration file (the call, and to the
+    first frame shown after it), best of several; and Space to the toggled pixel drawn on
+    the grid's canvas, median and worst of many, in seconds."""
+    name = largest_demonstration_file()
+    browser = Browser()
+    try:
+        browser.open(server.url("?program=glystart"))
+        browser.wait_for(lambda: browser.js("return !!(window.Module && Module._glyforge_edit_open)"),
+                         what="the module")
+        opens = []
+        for _ in range(5):
+            opens.append(browser.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const start = performance.now();
+                GlyPage.editor.open(arguments[0]);
+                const called = performance.now();
+                requestAnimationFrame(() => setTimeout(() => {
+                  const shown = performance.now();
+                  GlyPage.editor.close();
+                  done([called - start, shown - start]);
+                }, 0));""", name))
+        browser.js("GlyPage.editor.open(arguments[0])", name)
+        toggles = []
+        for i in range(KEY_PRESSES):
+            toggles.append(browser.js("""
+                const grid = document.getElementById('editor-grid');
+                const cell = grid.width / GlyPage.editor.info().width;
+                const x = Math.floor(cell / 2), y = Math.floor(cell / 2);
+                const context = grid.getContext('2d');
+                const before = context.getImageData(x, y, 1, 1).data.join();
+                const sent = performance.now();
+                grid.dispatchEvent(new KeyboardEvent('keydown', {key: ' ', code: 'Space', bubbles: true}));
+                if (context.getImageData(x, y, 1, 1).data.join() === before) return -1;
+                return performance.now() - sent;"""))
+        if min(toggles) < 0:
+            raise AssertionError("a toggle left the pixel as it was")
+        return name, [o[0] / 1000 for o in opens], [o[1] / 1000 for o in opens], \
+            [t / 1000 for t in toggles]
+    finally:
+        browser.close()
+
+
 def main():
     web = os.path.join(BUILD, "web")
     shipped = {name: os.path.getsize(os.path.join(web, name))
@@ -237,6 +288,7 @@ def main():
         finally:
             native.close()
         latencies, maker_idle, grid_idle = maker_screens(server)
+        edited, opens, opens_shown, toggles = editor_figures(server)
         viewer_menu_idle, viewer_demo_idle = viewer_screens(server)
         blank = Browser()
         try:
@@ -268,6 +320,11 @@ def main():
         ("page load to the maker's menu, pauses skipped", f"{load * 1000:.0f} ms (best of 3)"),
         ("key to a changed canvas", f"median {statistics.median(latencies) * 1000:.1f} ms, "
                                     f"worst {max(latencies) * 1000:.1f} ms ({KEY_PRESSES} keys)"),
+        (f"glyph editor opened on {edited}",
+         f"first {opens[0] * 1000:.1f} ms (to the frame shown {opens_shown[0] * 1000:.1f} ms), "
+         f"best of 5 {min(opens) * 1000:.1f} ms ({min(opens_shown) * 1000:.1f} ms)"),
+        ("glyph editor, Space to the pixel drawn", f"median {statistics.median(toggles) * 1000:.2f} ms, "
+                                                   f"worst {max(toggles) * 1000:.2f} ms ({KEY_PRESSES} toggles)"),
         idle_row("the maker's menu", maker_idle),
         idle_row("the maker's creation grid", grid_idle),
         idle_row("the viewer's menu", viewer_menu_idle),

@@ -64,8 +64,8 @@ foreach(file IN LISTS module_tests)
   add_test(NAME "web.modules.${name}" COMMAND "${GLYFORGE_NODE}" --test "${file}")
 endforeach()
 
-# Each file of tests and its test class: the page, and the page's sheets.
-foreach(tests IN ITEMS "web_test.py|PageTest" "sheet_test.py|SheetTest")
+# Each file of tests and its test class: the page, the page's sheets, its glyph editor.
+foreach(tests IN ITEMS "web_test.py|PageTest" "sheet_test.py|SheetTest" "editor_test.py|EditorTest")
   string(REPLACE "|" ";" tests "${tests}")
   list(GET tests 0 file)
   list(GET tests 1 class)

@@ -60,7 +60,7 @@ std::string InfoOf(const forge::EditedFile& file) {
                           Quoted(forge::LayerLabel(file.layerColours[i])));
   return fmt::format(
       "{{\"name\":{},\"mode\":{},\"width\":{},\"height\":{},\"aspect\":{},\"values\":[{}],"
-      "\"layers\":[{}]}}",
+      "\"shown\":[{}],\"layers\":[{}]}}",
       Quoted(file.name), Quoted(forge::ModeWords(*imagefile::FindMode(file.choice.modeCode))),
       file.width, file.height, file.pixelAspect, values, shown, layers);
 }

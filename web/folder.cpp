@@ -1,21 +1,26 @@
 // The page's folder by the programs' own rules, as C functions: whether a name may be a file
-// of the folder (a DOS name, the disk's rule, ending in .AGI, and no device's), and the
-// folder's image files as one zip archive for "Download all".
+// of the folder (a DOS name, the disk's rule, ending in .AGI, and no device's), what is wrong
+// with a file as glyforge info says it, a file's BASIC programs as glyforge basic prints them,
+// and the folder's image files with their programs as one zip archive for "Download all".
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "forge/forge.h"
 #include "forge/zip_archive.h"
 #include "pc/disk/disk.h"
 #include "pc/disk/file_handles.h"
@@ -77,6 +82,24 @@ std::vector<std::string> ImageFiles() {
   return names;
 }
 
+// The programs of a sound image file, as `glyforge basic NAME` and `glyforge basic --data
+// NAME` print them; none for a file glyforge would refuse.
+struct Programs {
+  std::string bload, data;
+};
+
+std::optional<Programs> ProgramsOf(const forge::LoadedFile& file) {
+  if (!file.fault.empty()) return std::nullopt;
+  const forge::BasicImages images = forge::ImagesOf(*file.choice, file.body, std::nullopt);
+  return Programs{forge::BasicProgram(file.path, *file.choice),
+                  forge::BasicProgram(file.path, *file.choice, &images)};
+}
+
+// The program files' names beside NAME.AGI: NAME.BAS loads it, NAME-DATA.BAS carries it.
+std::string BaseOf(const std::string& name) {
+  return name.substr(0, name.size() - kImageExtension.size());
+}
+
 }  // namespace
 
 extern "C" {
@@ -86,13 +109,56 @@ EMSCRIPTEN_KEEPALIVE PageResult* glyforge_name_fault(const char* name) {
   return Run([name](PageResult& r) { r.error = NameFault(name); });
 }
 
-// The folder's image files as a zip archive of stored entries, each with its time.
+// What is wrong with the file `name` of these bytes, as the error in glyforge info's words
+// ("is not an image file (it has no memory-image header)."), none when it is sound; the text
+// says what the fault is of: "contents" when the name is one the maker reads and the bytes do
+// not hold what it promises, "name" when the name itself is none the maker writes.
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_file_fault(const char* name, const std::uint8_t* bytes,
+                                                     int size) {
+  return Run([&](PageResult& r) {
+    const forge::LoadedFile file = forge::LoadImageBytes(name, Bytes(bytes, size));
+    r.error = file.fault;
+    if (!file.fault.empty()) r.text = file.layout ? "contents" : "name";
+  });
+}
+
+// The folder's file `name`'s BASIC program as the bytes, the one with its images in DATA
+// lines when `data`; the file's fault as the error when glyforge would refuse it.
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_basic(const char* name, int data) {
+  return Run([&](PageResult& r) {
+    const forge::LoadedFile file =
+        forge::LoadImageBytes(name, FileBytes(fs::path(kFolder) / fs::path(name)));
+    const std::optional<Programs> programs = ProgramsOf(file);
+    if (!programs) throw forge::Failure(file.fault);
+    const std::string& program = data != 0 ? programs->data : programs->bload;
+    r.bytes.assign(program.begin(), program.end());  // CP437 text, byte for byte
+  });
+}
+
+// The names of the program files of the folder's file `name` as the text, "NAME.BAS" and
+// "NAME-DATA.BAS" on two lines.
+EMSCRIPTEN_KEEPALIVE PageResult* glyforge_basic_names(const char* name) {
+  return Run([name](PageResult& r) {
+    const std::string base = BaseOf(name);
+    r.text = base + ".BAS\n" + base + "-DATA.BAS";
+  });
+}
+
+// The folder's image files as a zip archive of stored entries, each with its time, and
+// beside each sound one its two BASIC programs.
 EMSCRIPTEN_KEEPALIVE PageResult* glyforge_folder_zip() {
   return Run([](PageResult& r) {
     std::vector<forge::ZipEntry> entries;
     for (const std::string& name : ImageFiles()) {
       const fs::path path = fs::path(kFolder) / name;
-      entries.push_back({name, FileBytes(path), LocalModified(path)});
+      const std::tm modified = LocalModified(path);
+      std::string bytes = FileBytes(path);
+      const std::optional<Programs> programs = ProgramsOf(forge::LoadImageBytes(name, bytes));
+      entries.push_back({name, std::move(bytes), modified});
+      if (!programs) continue;
+      const std::string base = BaseOf(name);
+      entries.push_back({base + ".BAS", programs->bload, modified});
+      entries.push_back({base + "-DATA.BAS", programs->data, modified});
     }
     const std::string zip = forge::ZipArchive(entries);
     r.bytes.assign(zip.begin(), zip.end());

@@ -3,10 +3,12 @@
 // browser's database (database.js, store.js) and shared with the other tabs (tabs.js), the
 // list of files (list.js), "Download all" (download.js), the upload (upload.js, names.js),
 // the sheets (sheets.js), the keys (keys.js), the screen's layout (layout.js), the
-// program's start (program.js), the calls into the module (wasm.js). This entry sets them up in order and starts the program.
+// program's start (program.js), the calls into the module (wasm.js), the glyph editor
+// (editor.js, shapes.js). This entry sets them up in order and starts the program.
 import { settingsOf } from './page/address.js';
 import { element } from './page/dom.js';
 import { folderZip, setUpDownloadAll } from './page/download.js';
+import { theEditor } from './page/editor.js';
 import { setUpKeys } from './page/keys.js';
 import { fitScreen, setUpLayout } from './page/layout.js';
 import { loadModule, moduleSettings, setUpChoices, watch } from './page/program.js';
@@ -39,6 +41,7 @@ window.GlyPage = {
   get lastDrawAt() { return watch.lastDrawAt; },
   addFile,    // (name, bytes) -> Promise of a note
   folderZip,  // () -> the .zip of the folder's image files, a Blob
+  get editor() { return theEditor(); },  // the glyph editor: open, close, state, info
   store: function () { return store.mode; },
   get saves() { return store.saves; },
   saving: function () { return store.pending > 0; },

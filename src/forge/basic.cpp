@@ -173,8 +173,10 @@ struct PixelText {
 PixelText PixelTextOf(const BasicImages* images, const std::vector<std::uint8_t>& held,
                       std::size_t mostCells) {
   if (images == nullptr || !images->only) {
-    const bool letters = std::ranges::any_of(kAnyPixelText, [&held](char c) {
-      return c != ' ' && std::ranges::find(held, static_cast<std::uint8_t>(c)) != held.end();
+    // (Iterator algorithms, not ranges: the browser build's C++ library has no ranges ones.)
+    const bool letters = std::any_of(kAnyPixelText.begin(), kAnyPixelText.end(), [&held](char c) {
+      return c != ' ' &&
+             std::find(held.begin(), held.end(), static_cast<std::uint8_t>(c)) != held.end();
     });
     if (!letters)
       return {{},
@@ -185,7 +187,7 @@ PixelText PixelTextOf(const BasicImages* images, const std::vector<std::uint8_t>
             "Press any key."};
   }
   std::vector<std::uint8_t> codes = images->given;
-  if (std::ranges::all_of(codes, [](std::uint8_t c) { return c == ' '; }))
+  if (std::all_of(codes.begin(), codes.end(), [](std::uint8_t c) { return c == ' '; }))
     return {{},
             "Only the space is kept: no text at any pixel to show.",
             "Only the space is kept: nothing to place at any pixel.  Press any key."};

@@ -179,6 +179,12 @@ constexpr std::array<base::OptionEntry, 16> kOptions{{
     {"output", kOutput, kValue, 'o'},
 }};
 
+}  // namespace
+
+std::span<const base::OptionEntry> CommandLineOptions() { return kOptions; }
+
+namespace {
+
 struct Parsed {
   std::string command;
   std::vector<std::string> operands;

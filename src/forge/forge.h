@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/options.h"
 #include "imagefile/file_check.h"
 #include "imagefile/file_layout.h"
 #include "imagefile/file_name.h"
@@ -204,5 +205,8 @@ int RunImport(const ImportRequest& request, Streams io);
 
 // The whole command line: the command, its options, the exit status.
 int RunCommandLine(int argc, char** argv, Streams io);
+// Every option the command line reads, long names and letters: the tests hold the help and
+// the manual page to it.
+std::span<const base::OptionEntry> CommandLineOptions();
 
 }  // namespace forge

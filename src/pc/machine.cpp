@@ -10,7 +10,7 @@
 namespace pc {
 namespace {
 
-constexpr double kDay = 86400;
+constexpr double kSecondsPerDay = 86400;
 
 }  // namespace
 
@@ -34,8 +34,8 @@ void Machine::Present() {
 
 void Machine::Snapshot(std::string_view name) {
   if (!options_.snapshots) return;
-  const double millisecond = std::round(std::fmod(Now(), kDay) * 1000);
-  const SnapshotInfo info{options_.program, std::fmod(millisecond, kDay * 1000) / 1000};
+  const double millisecond = std::round(std::fmod(Now(), kSecondsPerDay) * 1000);
+  const SnapshotInfo info{options_.program, std::fmod(millisecond, kSecondsPerDay * 1000) / 1000};
   options_.snapshots(name, display_, info);
 }
 

@@ -17,20 +17,20 @@
 namespace pc {
 namespace {
 
-constexpr double kDay = 86400;
+constexpr double kSecondsPerDay = 86400;
 constexpr double kDue = 1e-6;  // a deadline this close counts as reached
 // A spinning poll sleeps at most this long when nothing falls due sooner: on a real clock
 // long enough to cost next to nothing, short enough that a program's own deadline (a pause
 // polling INKEY$ and TIMER) is overshot by no more; a simulated clock keeps it finer.
-constexpr double kRealSpinWait = 0.1;
-constexpr double kSimulatedSpinWait = 0.01;
+constexpr double kRealSpinWaitSeconds = 0.1;
+constexpr double kSimulatedSpinWaitSeconds = 0.01;
 constexpr int kClockSpinLimit = 1000;  // TIMER calls in a row before the safety-net sleep
-constexpr double kClockSpinSleep = 0.001;
+constexpr double kClockSpinSleepSeconds = 0.001;
 constexpr std::size_t kBufferBytes = 128;  // keys the program has not read yet, at most
 constexpr double kBeepHz = 800;
 constexpr double kBeepSeconds = 0.25;
-constexpr double kMinTimerInterval = 1;
-constexpr double kMaxTimerInterval = 86400;
+constexpr double kMinTimerIntervalSeconds = 1;
+constexpr double kMaxTimerIntervalSeconds = 86400;
 
 void QueueKey(Keyboard& keyboard, const Key& key) {
   if (keyboard.buffer.size() + 2 > kBufferBytes) return;  // a full buffer drops the key
@@ -77,17 +77,17 @@ void SeedRandom(Random& random, double seed) {
 double Machine::Now() {
   const double raw = host_.Now();
   // A host clock that falls back by more than half a day has passed midnight.
-  if (clock_.lastRaw >= 0 && raw < clock_.lastRaw - kDay / 2) clock_.days += 1;
+  if (clock_.lastRaw >= 0 && raw < clock_.lastRaw - kSecondsPerDay / 2) clock_.days += 1;
   clock_.lastRaw = raw;
-  return raw + clock_.days * kDay;
+  return raw + clock_.days * kSecondsPerDay;
 }
 
 double Machine::Timer() {
   // A program spinning on TIMER alone would never let a simulated clock move, nor a real
   // one rest: every so often it sleeps a millisecond.
-  if (++keyboard_.clockReads >= kClockSpinLimit) Idle(kClockSpinSleep);
-  const double seconds = static_cast<float>(std::fmod(Now(), kDay));  // TIMER is single
-  return seconds >= kDay ? 0.0 : seconds;
+  if (++keyboard_.clockReads >= kClockSpinLimit) Idle(kClockSpinSleepSeconds);
+  const double seconds = static_cast<float>(std::fmod(Now(), kSecondsPerDay));  // TIMER is single
+  return seconds >= kSecondsPerDay ? 0.0 : seconds;
 }
 
 void Machine::Idle(double maxWait) {
@@ -145,7 +145,7 @@ void Machine::FeedScript() {
 }
 
 double Machine::SpinWait(Look look) {
-  double wait = host_.Simulated() ? kSimulatedSpinWait : kRealSpinWait;
+  double wait = host_.Simulated() ? kSimulatedSpinWaitSeconds : kRealSpinWaitSeconds;
   if (look == Look::KeyWait) wait = std::max(wait, host_.KeyWaitLimit());
   const double now = Now();
   const TimerEvent& event = timerEvent_;
@@ -202,7 +202,7 @@ void Machine::RunDueTimerEvent() {
 }
 
 void Machine::OnTimer(double seconds, std::function<void()> handler) {
-  if (!(seconds >= kMinTimerInterval && seconds <= kMaxTimerInterval)) {
+  if (!(seconds >= kMinTimerIntervalSeconds && seconds <= kMaxTimerIntervalSeconds)) {
     throw base::BasicError(base::err::kIllegalFunctionCall, fmt::format("ON TIMER({})", seconds));
   }
   timerEvent_.interval = seconds;
@@ -240,7 +240,7 @@ std::optional<std::tm> Machine::EmulatedDay(double now) const {
   std::tm day{};
   day.tm_year = std::stoi(d.substr(0, 4)) - 1900;
   day.tm_mon = std::stoi(d.substr(5, 2)) - 1;
-  day.tm_mday = std::stoi(d.substr(8, 2)) + static_cast<int>(std::floor(now / kDay));
+  day.tm_mday = std::stoi(d.substr(8, 2)) + static_cast<int>(std::floor(now / kSecondsPerDay));
   day.tm_hour = 12;  // noon: a change to or from summer time never moves the day
   day.tm_isdst = -1;
   if (std::mktime(&day) == static_cast<std::time_t>(-1)) return std::nullopt;
@@ -254,7 +254,8 @@ void Machine::QueueTone(double hz, double sounding, double length) {
   if (hz > 0) {
     speaker_.pending.push_back(ScheduledTone{start, hz, sounding});
     if (speaker_.log) {
-      fmt::print(speaker_.log.get(), "{:.3f} {:g} {:g}\n", std::fmod(start, kDay), hz, sounding);
+      fmt::print(speaker_.log.get(), "{:.3f} {:g} {:g}\n", std::fmod(start, kSecondsPerDay), hz,
+                 sounding);
       std::fflush(speaker_.log.get());
     }
   }

@@ -37,7 +37,7 @@ constexpr std::string_view kPaletteForegroundNote =
     "Foreground color using  PALETTE 1, 10  statement.";
 constexpr int kCgaBackdrop = 1;     // blue
 constexpr int kCgaForeground = 10;  // bright green
-constexpr double kColourPause = 1.5;
+constexpr double kColourPauseSeconds = 1.5;
 
 // Every action of the colour settings runs on its own: an error is ignored and the next
 // action follows.
@@ -54,7 +54,7 @@ void LoadColourFile(Viewer& v) {
   Menu& m = v.menu;
   Demo& d = v.demo;
   m.demoComplete = false;
-  const Deadline deadline = DeadlineAfter(v.pc, kColourPause);
+  const Deadline deadline = DeadlineAfter(v.pc, kColourPauseSeconds);
   LoadFit fit{};
   try {
     fit = LoadDemoStore(v, d.colourFile);
@@ -96,7 +96,7 @@ void RunColourStep(Viewer& v) {
   const int mode = v.menu.currentMode;
   if (mode == 2) {
     if (!v.colour.paletteWorks) return;
-    PauseWithEcho(v, 0, 0, "", kColourPause);
+    PauseWithEcho(v, 0, 0, "", kColourPauseSeconds);
     Attempt([&] { v.pc.Palette(1, kCgaForeground); });
     d.textX = 40;
     d.penY = d.yScale * 8;

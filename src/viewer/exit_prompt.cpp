@@ -8,8 +8,8 @@
 namespace viewer {
 namespace {
 
-constexpr int kLongestInterval = 20;
-constexpr int kShortestInterval = 2;
+constexpr int kLongestIntervalSeconds = 20;
+constexpr int kShortestIntervalSeconds = 2;
 constexpr int kEventsAtShortest = 6;
 constexpr double kSweepStepSeconds = 0.01;
 constexpr int kVgaMode = 12;
@@ -19,10 +19,10 @@ void ScheduleNextEvent(Viewer& v) {
   ExitPrompt& e = v.exitPrompt;
   if (e.promptFirstTick) {
     e.promptFirstTick = false;
-    e.promptInterval = kLongestInterval;
+    e.promptInterval = kLongestIntervalSeconds;
     e.promptCountdown = kEventsAtShortest;
     ArmExitPromptTimer(v, e.promptInterval);
-  } else if (e.promptInterval > kShortestInterval) {
+  } else if (e.promptInterval > kShortestIntervalSeconds) {
     --e.promptInterval;
     ArmExitPromptTimer(v, e.promptInterval);
   } else if (e.promptCountdown > 1) {

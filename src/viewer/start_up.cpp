@@ -21,12 +21,12 @@ constexpr std::array<CompanionFile, 4> kCompanionFiles{{
     {"GETTUTR.COM", &Menu::hasGetTutor},
 }};
 
-constexpr double kFirstPromptInterval = 2;
+constexpr double kFirstPromptIntervalSeconds = 2;
 
 // One menu, then the demonstration it chose: first pass, and the colour pass when asked.
 void MenuAndDemonstration(Viewer& v) {
   Menu& m = v.menu;
-  ArmExitPromptTimer(v, kFirstPromptInterval);
+  ArmExitPromptTimer(v, kFirstPromptIntervalSeconds);
   HelpMenu(v);
   do {
     if (m.demoReady) SetUpDemo(v);

@@ -10,10 +10,10 @@ namespace {
 constexpr double kSecondsPerDay = 86400;
 // The shortest wait handed to the host, so that a clock a hair short of its deadline still
 // moves on.
-constexpr double kMinimumIdle = 1e-3;
+constexpr double kMinimumIdleSeconds = 1e-3;
 constexpr std::string_view kEchoEraser = "  ";
 
-void IdleFor(pc::Machine& pc, double seconds) { pc.Idle(std::max(seconds, kMinimumIdle)); }
+void IdleFor(pc::Machine& pc, double seconds) { pc.Idle(std::max(seconds, kMinimumIdleSeconds)); }
 
 }  // namespace
 

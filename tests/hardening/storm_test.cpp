@@ -91,7 +91,7 @@ struct Storm {
 };
 
 constexpr double kNoon = 12 * 3600.0;
-constexpr double kToMidnight = kSecondsPerDay - 60;
+constexpr double kMinuteBeforeMidnightSeconds = kSecondsPerDay - 60;
 
 const auto kMaker = [](pc::Machine& pc) { maker::RunMaker(pc); };
 const auto kViewer = [](pc::Machine& pc) { viewer::RunViewer(pc); };
@@ -131,14 +131,16 @@ TEST_P(ProgramStorm, NeverStopsWithAnErrorAndLeavesOnlyItsOwnFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Storm, ProgramStorm,
-    ::testing::Values(Storm{"all", "glystart", pc::Adapter::All, kNoon, {}, 1, kMaker},
-                      Storm{"all", "glyviewr", pc::Adapter::All, kNoon, {}, 2, kViewer},
-                      Storm{"hercules", "glystart", pc::Adapter::Hercules, kNoon, {}, 3, kMaker},
-                      Storm{"cga", "glyviewr", pc::Adapter::Cga, kNoon, {}, 4, kViewer},
-                      Storm{"midnight", "glystart", pc::Adapter::All, kToMidnight, {}, 5, kMaker},
-                      Storm{"midnight", "glyviewr", pc::Adapter::All, kToMidnight, {}, 6, kViewer},
-                      Storm{"full_disk", "glystart", pc::Adapter::All, kNoon, base::err::kDiskFull,
-                            7, kMaker}),
+    ::testing::Values(
+        Storm{"all", "glystart", pc::Adapter::All, kNoon, {}, 1, kMaker},
+        Storm{"all", "glyviewr", pc::Adapter::All, kNoon, {}, 2, kViewer},
+        Storm{"hercules", "glystart", pc::Adapter::Hercules, kNoon, {}, 3, kMaker},
+        Storm{"cga", "glyviewr", pc::Adapter::Cga, kNoon, {}, 4, kViewer},
+        Storm{
+            "midnight", "glystart", pc::Adapter::All, kMinuteBeforeMidnightSeconds, {}, 5, kMaker},
+        Storm{
+            "midnight", "glyviewr", pc::Adapter::All, kMinuteBeforeMidnightSeconds, {}, 6, kViewer},
+        Storm{"full_disk", "glystart", pc::Adapter::All, kNoon, base::err::kDiskFull, 7, kMaker}),
     [](const auto& info) {
       return std::string(info.param.program) + "_" + std::string(info.param.name);
     });

@@ -40,7 +40,7 @@ class WatchingHost : public hosts::headless::HeadlessHost {
   std::uint64_t lastVersion_ = ~std::uint64_t{0};
 };
 
-constexpr double kDiskDelay = 0.03;
+constexpr double kDiskDelaySeconds = 0.03;
 
 // How long the screen showing `text` on `row` stayed in view, until the next one was shown
 // or the run ended; a negative time when it was never shown.
@@ -77,7 +77,7 @@ TEST_P(NoticeBeforeSlowWork, IsOnTheScreenWhileTheDiskWorks) {
   options.keys = pc::ParseKeyScript(p.keys);
   options.date = "2026-12-22";
   pc::Machine pc(host, std::move(options));
-  pc.disk().delaySeconds = kDiskDelay;
+  pc.disk().delaySeconds = kDiskDelaySeconds;
   try {
     Maker m{pc, {}, {}, {}};
     testing::SetFileList(m.manage, {testing::Listed("9V30G0", 5639)});
@@ -85,7 +85,7 @@ TEST_P(NoticeBeforeSlowWork, IsOnTheScreenWhileTheDiskWorks) {
     p.routine(m);
   } catch (const base::ScriptExhausted&) {
   }
-  EXPECT_GE(SecondsShown(host, p.row, p.text, Clock::now()), kDiskDelay) << p.text;
+  EXPECT_GE(SecondsShown(host, p.row, p.text, Clock::now()), kDiskDelaySeconds) << p.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

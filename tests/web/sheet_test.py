@@ -250,7 +250,8 @@ class SheetTest(PageTestCase):
 
         # A damaged file of the folder has no sheet, and says why as glyforge sheet does.
         self.add({"QB9V3002.AGI": b"x" * 20})
-        self.assertEqual(self.note(), "QB9V3002.AGI added.")
+        self.answer("replace")  # added all the same, though it is not an image file
+        self.browser.wait_for(lambda: self.note() == "QB9V3002.AGI added.", what="the note")
         self.browser.driver.find_element(
             "css selector", "#files button[aria-label='Sheet of QB9V3002.AGI (PNG)']").click()
         self.assertEqual(self.browser.wait_for(lambda: self.browser.driver.find_element(

@@ -6,6 +6,7 @@ import io
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -35,6 +36,42 @@ SCREEN_KEY_NAMES = {"Esc": "Esc", "Enter": "Enter", "Space": "Space", "Up": "Up"
 def demo_file(name):
     with open(os.path.join(BUILD, "disk", name), "rb") as f:
         return f.read()
+
+
+GLYFORGE = os.path.join(BUILD, "glyforge")
+
+
+def glyforge(folder, *args):
+    """glyforge run in `folder`: its status, standard output (bytes) and standard error."""
+    result = subprocess.run([GLYFORGE, *args], cwd=folder, capture_output=True, timeout=60)
+    return result.returncode, result.stdout, result.stderr.decode()
+
+
+def native_programs(name, data):
+    """The programs `glyforge basic NAME` and `glyforge basic --data NAME` print for a file of
+    these bytes: (BLOAD program, DATA program), or None when glyforge refuses the file."""
+    folder = tempfile.mkdtemp(prefix="glyforge-basic-")
+    try:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        bload, data_program = glyforge(folder, "basic", name), glyforge(folder, "basic", "--data", name)
+        if bload[0] != 0:
+            return None
+        return bload[1], data_program[1]
+    finally:
+        shutil.rmtree(folder, True)
+
+
+def native_fault(name, data):
+    """What `glyforge info` says is wrong with a file of these bytes ("is not ...")."""
+    folder = tempfile.mkdtemp(prefix="glyforge-info-")
+    try:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        status, _, err = glyforge(folder, "info", name)
+        return err.strip().split(f"{name}: ", 1)[1] if status != 0 else None
+    finally:
+        shutil.rmtree(folder, True)
 
 
 def script(keys):
@@ -333,6 +370,7 @@ class PageTest(PageTestCase):
         self.browser.driver.find_element("css selector", "#replace button[value=replace]").click()
         self.browser.wait_for(lambda: f"({len(theirs):,} bytes" in question(),
                               what="the question about the file now here")
+        self.assertIn(f"another tab of this page replaced {name}", question())
         self.answer("keep")
         self.browser.wait_for(lambda: "the file here is kept" in
                               self.browser.driver.find_element("id", "upload-note").text, what="the note")
@@ -391,6 +429,7 @@ class PageTest(PageTestCase):
                              extra_files=added)
         self.start_maker(native)
         self.browser.upload(*self.files_to_add(added))
+        self.answer("replace")  # added all the same, though its images are not what its name says
         self.browser.wait_for(lambda: "QB9V3002.AGI" in self.browser.listed_files(),
                               what="the added file in the page's list")
         self.assertEqual(self.browser.js("return document.activeElement.id"), "monitor",
@@ -565,10 +604,66 @@ class PageTest(PageTestCase):
                               what="the .zip")
         with zipfile.ZipFile(path) as archive:
             self.assertIsNone(archive.testzip())
-            self.assertEqual(archive.namelist(), listed)
+            expected = []
             for name in listed:
-                self.assertEqual(archive.read(name), self.browser.download(name), name)
-                self.assertEqual(archive.getinfo(name).compress_type, zipfile.ZIP_STORED)
+                data = self.browser.download(name)
+                self.assertEqual(archive.read(name), data, name)
+                expected.append(name)
+                programs = native_programs(name, data)
+                if programs:  # each program beside its file, as glyforge basic prints it
+                    base = name[:-len(".AGI")]
+                    self.assertEqual(archive.read(f"{base}.BAS"), programs[0], name)
+                    self.assertEqual(archive.read(f"{base}-DATA.BAS"), programs[1], name)
+                    expected += [f"{base}.BAS", f"{base}-DATA.BAS"]
+            self.assertEqual(archive.namelist(), expected)
+            for info in archive.infolist():
+                self.assertEqual(info.compress_type, zipfile.ZIP_STORED, info.filename)
+
+    def test_each_listed_file_offers_its_programs_as_glyforge_basic_prints_them(self):
+        self.browser.open(self.server.url("?program=glystart"))
+        self.browser.upload(*self.files_to_add({"QB2V3CGA.AGI": b""}))
+        self.answer("replace")  # kept, though it is no image file: it has no programs
+        self.browser.wait_for(lambda: self.browser.download("QB2V3CGA.AGI") == b"", what="the upload")
+        buttons = "return Array.from(document.querySelectorAll('#files li')).map(li => " \
+                  "[li.querySelector('a').textContent, Array.from(li.querySelectorAll(" \
+                  "'button.program')).map(b => b.dataset.file)])"
+        offered = dict(self.browser.js(buttons))
+        self.assertEqual(offered["QB2V3CGA.AGI"], [])
+        for name in ("QB9V30G0.AGI", "QB3V3HRC.AGI"):
+            base = name[:-len(".AGI")]
+            self.assertEqual(offered[name], [f"{base}.BAS", f"{base}-DATA.BAS"])
+            programs = native_programs(name, demo_file(name))
+            for button, program in zip(self.browser.driver.find_elements(
+                    "css selector", f"#files button.program[data-file^='{base}']"), programs):
+                target = os.path.join(self.browser.downloads, button.get_attribute("data-file"))
+                button.click()
+                self.browser.wait_for(lambda: os.path.exists(target) and
+                                      open(target, "rb").read() == program, what=target)
+
+    def test_an_upload_that_is_not_an_image_file_says_what_is_wrong_and_is_kept_only_when_asked(self):
+        self.browser.open(self.server.url("?program=glystart"))
+        question = lambda: self.browser.driver.find_element("id", "replace-text").text  # noqa: E731
+        note = lambda: self.browser.driver.find_element("id", "upload-note").text  # noqa: E731
+        name = "QB92000G.AGI"
+        # (the file, the answer, the file in the folder afterwards, the note's words)
+        cases = [(b"", "keep", None, f"{name}: not added, it is"),
+                 (b"hello", "replace", b"hello", f"{name} added.")]
+        for data, answer, kept, said in cases:
+            fault = native_fault(name, data)
+            self.assertTrue(fault)
+            self.browser.upload(*self.files_to_add({name: data}))
+            self.browser.wait_for(lambda: fault in question(), what=f"the question: {fault}")
+            self.answer(answer)
+            self.browser.wait_for(lambda: said in note(), what=f"the note: {said}")
+            self.assertEqual(self.browser.download(name), kept)
+        # The replace question says when the file that would replace one is damaged.
+        shipped = demo_file("QB2V3CGA.AGI")
+        self.browser.upload(*self.files_to_add({"QB2V3CGA.AGI": shipped[:100]}))
+        self.browser.wait_for(lambda: "already here" in question(), what="the replace question")
+        self.assertIn("which " + native_fault("QB2V3CGA.AGI", shipped[:100])[:-1], question())
+        self.answer("keep")
+        self.browser.wait_for(lambda: "the file here is kept" in note(), what="the note")
+        self.assertEqual(self.browser.download("QB2V3CGA.AGI"), shipped)
 
     def test_the_display_adapter_is_chosen_on_the_page_and_in_the_address(self):
         native = self.native("glystart", "snap:document Esc snap:menu", options=["--display", "mda"])

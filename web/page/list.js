@@ -1,7 +1,10 @@
 // The list of the folder's image files beside the screen: a download link for each, its
-// size, whether it is a demonstration file, its sheet button.
+// size, whether it is a demonstration file (or what is wrong with it), its sheet and edit
+// buttons and its BASIC programs.
 import { element } from './dom.js';
 import { imageFiles, isDemonstration, pathOf } from './folder.js';
+import { editButton } from './editor.js';
+import { fileFault, programButtons } from './programs.js';
 import { sheetButton } from './sheets.js';
 
 let links = [];  // object URLs of the download links shown
@@ -31,8 +34,10 @@ export function listFiles() {
     link.download = name;
     link.textContent = name;
     const note = document.createElement('small');
-    note.textContent = describe(name, bytes);
-    item.append(link, note, sheetButton(name));
+    const fault = fileFault(name, bytes);
+    note.textContent = describe(name, bytes) + (fault ? '; ' + fault : '');
+    item.append(link, note, sheetButton(name), editButton(name));
+    if (!fault) item.append(...programButtons(name));
     list.append(item);
   });
   if (files.length === 0) {

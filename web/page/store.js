@@ -4,6 +4,7 @@
 // up to date. A change the browser refuses (a full storage, say) is tried again.
 import { fileStore, openDatabase, plainError, recordIs, recordTime } from './database.js';
 import { changesBetween, folder, folderState, imageName, pathOf, toldProgram } from './folder.js';
+import { editorHeard } from './editor.js';
 import { listFiles } from './list.js';
 import { notKept, storeNote } from './status.js';
 import { listenToOtherTabs, tellOtherTabs } from './tabs.js';
@@ -186,6 +187,7 @@ function takeRecord(name, record) {
   const state = folderState();
   if (state[name]) store.known[name] = state[name]; else delete store.known[name];
   toldProgram(name);
+  editorHeard(name);
 }
 
 // Another tab changed these files: the folder takes each record as the database now has it

@@ -5,17 +5,34 @@ import { pathOf, readImage, sameBytes, toldProgram } from './folder.js';
 import { focusScreen } from './keys.js';
 import { describe, listFiles, sizeText } from './list.js';
 import { largestImageFile, nameFault } from './names.js';
+import { faultOf } from './programs.js';
 import { importSheet, isSheet } from './sheets.js';
 import { folderReady } from './run.js';
 import { keepChanges } from './store.js';
 
-// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`.
-function askReplace(name, here, bytes) {
+// What another tab did to the file while the user was asked, said before the question
+// asked again.
+const meanwhileWords = {
+  changed: 'replaced',
+  deleted: 'deleted',
+  added: 'added a file',
+};
+function meanwhileText(name, meanwhile) {
+  if (!meanwhile) return '';
+  return 'While you were asked, another tab of this page ' + meanwhileWords[meanwhile] + ' ' +
+         (meanwhile === 'added' ? 'of that name, ' + name : name) + '. ';
+}
+
+// A fault in glyforge's words read on after "it" or "which": "is shorter than ...".
+function faultAfter(fault) { return fault.replace(/\.$/, ''); }
+
+// Asks the upload's question (text, the yes and no buttons' words); resolves to yes.
+function ask(text, yes, no) {
   return new Promise(function (resolve) {
     const dialog = element('replace');
-    element('replace-text').textContent =
-        'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
-        'with the file you added (' + sizeText(bytes.length) + ')?';
+    element('replace-text').textContent = text;
+    dialog.querySelector('button[value=replace]').textContent = yes;
+    dialog.querySelector('button[value=keep]').textContent = no;
     dialog.returnValue = '';
     dialog.addEventListener('close', function closed() {
       dialog.removeEventListener('close', closed);
@@ -25,6 +42,30 @@ function askReplace(name, here, bytes) {
   });
 }
 
+// Asks whether `name` (its file here `here`, bytes) may be replaced by `bytes`, which may be
+// damaged (`damage`: what is wrong with them); `edited`: the bytes are the glyph editor's,
+// which opened another file of that name.
+function askReplace(name, here, bytes, damage, meanwhile, edited) {
+  if (edited) {
+    return ask(meanwhileText(name, meanwhile) +
+               'The file ' + name + ' here (' + describe(name, here) + ') is not the one you ' +
+               'opened in the editor: it was changed meanwhile (in another tab?). Replace it ' +
+               'with your edited file (' + sizeText(bytes.length) + ')?',
+               'Replace it', 'Keep the file here');
+  }
+  return ask(meanwhileText(name, meanwhile) +
+             'A file ' + name + ' is already here (' + describe(name, here) + '). Replace it ' +
+             'with the file you added (' + sizeText(bytes.length) + ')' +
+             (damage ? ', which ' + faultAfter(damage) : '') + '?',
+             'Replace it', 'Keep the file here');
+}
+
+// Asks whether the damaged `name` (`damage`: what is wrong with it) is to be added anyway.
+function askDamaged(name, damage, meanwhile) {
+  return ask(meanwhileText(name, meanwhile) + name + ' ' + damage +
+             ' Add it to the folder all the same?', 'Add it anyway', 'Do not add it');
+}
+
 let adding = Promise.resolve();
 
 // The one way a file comes into the folder from outside the programs (the upload, and any
@@ -32,34 +73,67 @@ let adding = Promise.resolve();
 // replaced only when the user says yes. Resolves to a note for the user. A file chosen while
 // the programs load waits for their folder.
 export function addFile(name, bytes) {
+  return putFile(name, bytes, null).then(function (result) { return result.note; });
+}
+
+// The glyph editor's save: `name` written with `bytes` by the same way in, without a question
+// while the file here is still `base`, the one the editor opened (or last saved). Resolves
+// to {saved, note}.
+export function saveFile(name, bytes, base) {
+  return putFile(name, bytes, base);
+}
+
+function putFile(name, bytes, base) {
+  const refused = function (note) { return { saved: false, note: note }; };
   const step = adding.then(function () { return folderReady; }).then(function (ready) {
-    if (!ready) return name + ': not added, the programs could not be started.';
+    if (!ready) return refused(name + ': not added, the programs could not be started.');
     const wrong = nameFault(name);
-    if (wrong) return name + ': not added, ' + wrong + '.';
-    if (bytes.length > largestImageFile) return name + ': not added, larger than any image file.';
-    return addChecked(name.toUpperCase(), bytes);
+    if (wrong) return refused(name + ': not added, ' + wrong + '.');
+    if (bytes.length > largestImageFile) {
+      return refused(name + ': not added, larger than any image file.');
+    }
+    return addChecked(name.toUpperCase(), bytes, null, base);
   });
   adding = step.catch(function () {});
   return step;
 }
 
-// `name` (in capitals) into the folder, asking first when a file of that name is here. A
-// file changed here while the user was asked (by another tab) is asked about anew.
-function addChecked(upper, bytes) {
+// `name` (in capitals) into the folder, asking first when a file of that name is here (and
+// is not `base`, the file the editor opened), or when what it holds is not the image file its
+// name promises (as glyforge info would say). A file changed here while the user was asked
+// (by another tab) is asked about anew, saying so. Resolves to {saved, note}.
+function addChecked(upper, bytes, meanwhile, base) {
   const here = readImage(upper);
-  if (here && sameBytes(here, bytes)) return upper + ' is already here, unchanged.';
-  if (!here) return put();
-  return askReplace(upper, here, bytes).then(function (yes) {
+  const edited = !!base;
+  if (here && sameBytes(here, bytes)) {
+    return { saved: true, note: upper + (edited ? ' saved (the file here was the same).'
+                                                : ' is already here, unchanged.') };
+  }
+  const found = faultOf(upper, bytes);
+  const damage = found && found.of === 'contents' ? found.fault : null;
+  const answered = function (yes) {
     const now = readImage(upper);
-    if (!now || !sameBytes(now, here)) return addChecked(upper, bytes);
-    return yes ? put() : upper + ': not added, the file here is kept.';
-  });
+    if (here ? !now || !sameBytes(now, here) : now) {
+      return addChecked(upper, bytes, !here ? 'added' : now ? 'changed' : 'deleted', base);
+    }
+    if (yes) return put();
+    return { saved: false,
+             note: here ? upper + (edited ? ': not saved' : ': not added') + ', the file here is kept.'
+                        : upper + ': not added, it ' + faultAfter(damage) + '.' };
+  };
+  if (here && edited && sameBytes(here, base)) return put();
+  if (here) return askReplace(upper, here, bytes, damage, meanwhile, edited).then(answered);
+  if (damage) return askDamaged(upper, damage, meanwhile).then(answered);
+  return put();
   function put() {
     FS.writeFile(pathOf(upper), bytes);
     keepChanges();
     toldProgram(upper);
     listFiles();
-    return upper + (here ? ' replaced.' : ' added.');
+    const done = edited ? (here && !sameBytes(here, base) ? ' replaced.' : ' saved.')
+                        : (here ? ' replaced.' : ' added.');
+    return { saved: true, note: upper + done +
+             (meanwhile === 'deleted' ? ' (Another tab of this page had deleted the file that was here.)' : '') };
   }
 }
 

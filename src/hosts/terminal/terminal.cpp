@@ -44,10 +44,10 @@ namespace {
 
 constexpr int kPcRows = 25;
 constexpr int kPcColumns = 80;
-constexpr double kPictureInterval = 1.0 / 30;  // graphics pictures at most this often
-constexpr double kBellInterval = 0.5;          // tones ring the bell at most this often
-constexpr double kProbeTimeout = 0.3;          // how long the terminal may take to answer
-constexpr int kDefaultCellWidth = 8;           // pixels of a cell when the terminal won't say
+constexpr double kPictureIntervalSeconds = 1.0 / 30;  // graphics pictures at most this often
+constexpr double kBellIntervalSeconds = 0.5;          // tones ring the bell at most this often
+constexpr double kProbeTimeoutSeconds = 0.3;          // how long the terminal may take to answer
+constexpr int kDefaultCellWidth = 8;  // pixels of a cell when the terminal won't say
 constexpr int kDefaultCellHeight = 16;
 // The most pixels across or down that an answered cell size may make of the terminal: more
 // than any screen has, so an answer beyond it is garbled (a picture of that size could not
@@ -273,7 +273,7 @@ ProbeAnswer ProbeTerminal(int in, int out, bool askColours) {
   query += kAttributesQuery;
   WriteAll(out, query);
   std::string bytes;
-  const double deadline = pc::Monotonic() + kProbeTimeout;
+  const double deadline = pc::Monotonic() + kProbeTimeoutSeconds;
   for (double now = pc::Monotonic(); now < deadline; now = pc::Monotonic()) {
     pollfd fd{in, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(std::ceil((deadline - now) * 1000))) <= 0) continue;
@@ -385,7 +385,7 @@ class TerminalHost : public pc::Host {
   void Tone(double hz, double) override {
     if (!raw_ || hz <= 0) return;
     const double now = pc::Monotonic();
-    if (now - lastBell_ < kBellInterval) return;
+    if (now - lastBell_ < kBellIntervalSeconds) return;
     lastBell_ = now;
     WriteAll(out_, "\a");
   }
@@ -519,7 +519,7 @@ class TerminalHost : public pc::Host {
   double WaitUntil(double deadline) const {
     double until = deadline;
     if (const auto escape = PendingDeadline(decoder_)) until = std::min(until, *escape);
-    if (dirty_) until = std::min(until, lastPicture_ + kPictureInterval);
+    if (dirty_) until = std::min(until, lastPicture_ + kPictureIntervalSeconds);
     return until;
   }
 
@@ -582,7 +582,7 @@ class TerminalHost : public pc::Host {
     if (shown_.text.empty()) return;  // nothing presented yet
     const double now = pc::Monotonic();
     if (!atOnce && shown_.Graphics() && showing_ != Showing::TooSmall &&
-        now - lastPicture_ < kPictureInterval) {
+        now - lastPicture_ < kPictureIntervalSeconds) {
       return;  // the next picture waits its turn
     }
     dirty_ = false;

@@ -276,12 +276,12 @@ std::vector<pc::Key> DecodeKeys(KeyDecoder& decoder, std::string_view bytes, dou
 
 std::optional<double> PendingDeadline(const KeyDecoder& decoder) {
   if (decoder.pending.empty()) return std::nullopt;
-  return decoder.pendingSince + kEscapeDelay;
+  return decoder.pendingSince + kEscapeDelaySeconds;
 }
 
 std::vector<pc::Key> ExpireKeys(KeyDecoder& decoder, double now) {
   std::vector<pc::Key> keys;
-  if (decoder.pending.empty() || now < decoder.pendingSince + kEscapeDelay) return keys;
+  if (decoder.pending.empty() || now < decoder.pendingSince + kEscapeDelaySeconds) return keys;
   DecodePending(decoder, keys, true);
   return keys;
 }

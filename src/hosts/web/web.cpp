@@ -52,18 +52,18 @@ void glyforge_web_looked_empty(int drawPending);
 namespace hosts::web {
 namespace {
 
-constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
-constexpr double kLongestWait = 3600;
+constexpr double kFrameIntervalSeconds = 1.0 / 60;  // a changed screen is drawn at most this often
+constexpr double kLongestWaitSeconds = 3600;
 // After disk work the page looks at the folder at most this often (every look costs), and
 // at once when the program ends.
-constexpr double kFolderLookInterval = 0.5;
+constexpr double kFolderLookIntervalSeconds = 0.5;
 // The text face is read again at most this often (on a graphics screen it looks at every
 // cell and every placed image), so an animation costs little and a key's answer still
 // reaches assistive technology at once.
-constexpr double kTextInterval = 0.25;
+constexpr double kTextIntervalSeconds = 0.25;
 
 int Milliseconds(double seconds) {
-  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWait) * 1000));
+  return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWaitSeconds) * 1000));
 }
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
@@ -135,7 +135,7 @@ class WebHost : public pc::Host {
       if (skip) {
         // A busy program still lets the browser show the screen and deliver keys.
         skipped_ += std::max(0.0, maxWait);
-        if (now - lastYield_ < kFrameInterval) return std::nullopt;
+        if (now - lastYield_ < kFrameIntervalSeconds) return std::nullopt;
         if (options_.skipPauses) {
           LookAtFolderIfDue(now);
           TellTextIfDue(now);
@@ -147,16 +147,16 @@ class WebHost : public pc::Host {
       TellTextIfDue(now);
       if (!first && now >= deadline) return std::nullopt;
       double wakeAt = deadline;
-      if (dirty_) wakeAt = std::min(wakeAt, lastDraw_ + kFrameInterval);
-      if (textDue_) wakeAt = std::min(wakeAt, lastText_ + kTextInterval);
-      if (folderTouched_) wakeAt = std::min(wakeAt, lastFolderLook_ + kFolderLookInterval);
+      if (dirty_) wakeAt = std::min(wakeAt, lastDraw_ + kFrameIntervalSeconds);
+      if (textDue_) wakeAt = std::min(wakeAt, lastText_ + kTextIntervalSeconds);
+      if (folderTouched_) wakeAt = std::min(wakeAt, lastFolderLook_ + kFolderLookIntervalSeconds);
       Wait(wakeAt - now);
     }
   }
 
   // A program waiting for nothing but a key sleeps until it comes. With pauses skipped the
   // clock jumps over every wait instead, so there it keeps to the spinning poll's short steps.
-  double KeyWaitLimit() const override { return options_.skipPauses ? 0 : kLongestWait; }
+  double KeyWaitLimit() const override { return options_.skipPauses ? 0 : kLongestWaitSeconds; }
 
   void FolderMayChange() override { folderTouched_ = true; }
 
@@ -198,10 +198,10 @@ class WebHost : public pc::Host {
   CursorMark cursor_;
   // Disk work since the page last looked at the folder; the page filled it before the start.
   bool folderTouched_ = true;
-  double lastFolderLook_ = -kFolderLookInterval;
+  double lastFolderLook_ = -kFolderLookIntervalSeconds;
   TextFace text_;         // the text face the page has
   bool textDue_ = false;  // drawn since it was read
-  double lastText_ = -kTextInterval;
+  double lastText_ = -kTextIntervalSeconds;
 
   // The next key press that means something to the PC.
   static std::optional<pc::Key> TakeKey() {
@@ -221,14 +221,14 @@ class WebHost : public pc::Host {
   }
 
   void LookAtFolderIfDue(double now) {
-    if (!folderTouched_ || now - lastFolderLook_ < kFolderLookInterval) return;
+    if (!folderTouched_ || now - lastFolderLook_ < kFolderLookIntervalSeconds) return;
     glyforge_web_check_folder();
     folderTouched_ = false;
     lastFolderLook_ = now;
   }
 
   void TellTextIfDue(double now) {
-    if (!textDue_ || now - lastText_ < kTextInterval) return;
+    if (!textDue_ || now - lastText_ < kTextIntervalSeconds) return;
     textDue_ = false;
     lastText_ = now;
     TextFace face = TextFaceOf(shown_);
@@ -239,7 +239,7 @@ class WebHost : public pc::Host {
   }
 
   void DrawIfDue(double now) {
-    if (!dirty_ || now - lastDraw_ < kFrameInterval || shown_.text.empty()) return;
+    if (!dirty_ || now - lastDraw_ < kFrameIntervalSeconds || shown_.text.empty()) return;
     pc::RenderFrame(shown_, frame_, /*cursorOn=*/false);
     // Only the rows that changed go to the canvas: the page converts fewer pixels and the
     // browser composes a smaller part of it anew.

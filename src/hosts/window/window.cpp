@@ -32,8 +32,8 @@
 namespace hosts::window {
 namespace {
 
-constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is drawn at most this often
-constexpr double kBlinkInterval = 0.27;      // the text cursor's half period
+constexpr double kFrameIntervalSeconds = 1.0 / 60;  // a changed screen is drawn at most this often
+constexpr double kBlinkIntervalSeconds = 0.27;      // the text cursor's half period
 constexpr int kSampleRate = 44100;
 constexpr std::int16_t kToneLevel = 6000;  // a square wave well below full scale
 
@@ -194,7 +194,7 @@ class WindowHost : public pc::Host {
     blinkOn_ = true;  // a changed screen shows the cursor at once, as a blink restarts
     shown_ = display;
     dirty_ = true;
-    nextBlink_ = pc::Monotonic() + kBlinkInterval;
+    nextBlink_ = pc::Monotonic() + kBlinkIntervalSeconds;
     DrawIfDue();
   }
 
@@ -295,7 +295,7 @@ class WindowHost : public pc::Host {
   double WakeAt(double deadline) const {
     double at = deadline;
     if (CursorBlinks()) at = std::min(at, nextBlink_);
-    if (dirty_) at = std::min(at, lastDraw_ + kFrameInterval);
+    if (dirty_) at = std::min(at, lastDraw_ + kFrameIntervalSeconds);
     return at;
   }
 
@@ -303,7 +303,7 @@ class WindowHost : public pc::Host {
   void Blink(double now) {
     if (!CursorBlinks() || now < nextBlink_) return;
     blinkOn_ = !blinkOn_;
-    nextBlink_ = now + kBlinkInterval;
+    nextBlink_ = now + kBlinkIntervalSeconds;
     exposed_ = true;
   }
 
@@ -387,7 +387,7 @@ class WindowHost : public pc::Host {
   // A changed screen is drawn once its frame interval has passed, or at once when asked.
   void DrawIfDue(bool atOnce = false) {
     const double now = pc::Monotonic();
-    if (dirty_ && (atOnce || now - lastDraw_ >= kFrameInterval) && !shown_.text.empty()) {
+    if (dirty_ && (atOnce || now - lastDraw_ >= kFrameIntervalSeconds) && !shown_.text.empty()) {
       pc::RenderFrame(shown_, frame_, false);
       CopyFrame();
       dirty_ = false;

@@ -15,9 +15,14 @@ namespace maker {
 struct Maker;
 struct Create;
 
+// An entry of the listing. The listing keeps the layout of the BASIC original, whose arrays
+// start at 1: element 0 is no file, its `order` holds the count of entries; elements 1 to
+// count are the files in the order they were found; the `order` of element p (1 to count) is
+// the index of the file that comes p-th by name, so the list positions the browse list shows
+// read through it (FileNameAt). Keeping the original's indices keeps its arithmetic as it is.
 struct FileEntry {
   std::string nameCode = "      ";  // the six characters after "QB"
-  std::int16_t order = 0;           // element 0: the count of entries
+  std::int16_t order = 0;           // element 0: the count of entries; then the name order
   std::int32_t fileSize = 0;
   std::string fileDate = "        ";
 };

@@ -13,7 +13,7 @@ namespace {
 // TIMER goes back to 0 here; a deadline past it is counted from midnight.
 constexpr double kSecondsPerDay = 86400;
 // A poll never hands the host less than this, so a wait always advances.
-constexpr double kMinWait = 0.001;
+constexpr double kMinWaitSeconds = 0.001;
 
 // What AskYesNo shows for a key it does not take.
 std::string EchoOf(const std::string& key) {
@@ -39,11 +39,11 @@ void Pause(Maker& m, double seconds) {
     deadline -= kSecondsPerDay;
     // Wait for the clock to pass midnight first.
     for (double now = pc.Timer(); now > 1; now = pc.Timer())
-      pc.Idle(std::max(kSecondsPerDay - now, kMinWait));
+      pc.Idle(std::max(kSecondsPerDay - now, kMinWaitSeconds));
   }
   // A deadline in the day's last instant is also reached when the clock goes round first.
   for (double now = pc.Timer(); now < deadline && (pastMidnight || now >= start); now = pc.Timer())
-    pc.Idle(std::max(deadline - now, kMinWait));
+    pc.Idle(std::max(deadline - now, kMinWaitSeconds));
 }
 
 void DrawFrame(Maker& m, int top, int left, int bottom, int right) {

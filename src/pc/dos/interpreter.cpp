@@ -36,7 +36,7 @@ constexpr std::size_t kHeadBytes = 4096;
 constexpr std::size_t kMaxDocumentBytes = 4u << 20;
 constexpr int kNoticeRow = 25;
 constexpr double kBadCommandSeconds = 2;
-constexpr double kDay = 86400;
+constexpr double kSecondsPerDay = 86400;
 
 bool EndsWord(char c) { return c == ' ' || c == '\t' || c == '>' || c == '<' || c == '|'; }
 
@@ -120,7 +120,7 @@ void NoticeForAMoment(Machine& pc, std::string_view text, double seconds) {
   const double start = pc.Timer();
   for (;;) {
     double elapsed = pc.Timer() - start;
-    if (elapsed < 0) elapsed += kDay;  // past midnight
+    if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight
     if (elapsed >= seconds) break;
     pc.Idle(seconds - elapsed);
   }

@@ -52,7 +52,7 @@ constexpr std::array kNamedKeys{
     NamedKey{"f12", Key::Extended(Scan::F12)},
 };
 
-constexpr double kLongestWait = 86400;
+constexpr double kLongestWaitSeconds = 86400;
 constexpr std::size_t kLongestSnapName = 64;
 
 bool IsBlank(char c) {
@@ -192,7 +192,7 @@ class Parser {
 
   void Wait(const std::string& text, std::string_view value) {
     const auto seconds = ParseDecimal(value);
-    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWait) {
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWaitSeconds) {
       Fail(text, "wait:S needs S seconds from 0 to 86400");
     }
     KeyToken token;

@@ -83,9 +83,9 @@ TEST(TerminalKeys, LoneEscWaitsForTheDelayThenCounts) {
   KeyDecoder decoder;
   EXPECT_TRUE(DecodeKeys(decoder, "\x1B", 10.0).empty());
   ASSERT_TRUE(PendingDeadline(decoder).has_value());
-  EXPECT_DOUBLE_EQ(*PendingDeadline(decoder), 10.0 + kEscapeDelay);
-  EXPECT_TRUE(ExpireKeys(decoder, 10.0 + kEscapeDelay / 2).empty());
-  const std::vector<pc::Key> keys = ExpireKeys(decoder, 10.0 + kEscapeDelay);
+  EXPECT_DOUBLE_EQ(*PendingDeadline(decoder), 10.0 + kEscapeDelaySeconds);
+  EXPECT_TRUE(ExpireKeys(decoder, 10.0 + kEscapeDelaySeconds / 2).empty());
+  const std::vector<pc::Key> keys = ExpireKeys(decoder, 10.0 + kEscapeDelaySeconds);
   ASSERT_EQ(keys.size(), 1U);
   EXPECT_EQ(keys[0], pc::Key::Char(27));
   EXPECT_FALSE(PendingDeadline(decoder).has_value());

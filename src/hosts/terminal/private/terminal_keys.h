@@ -14,7 +14,7 @@
 namespace hosts::terminal {
 
 // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
-inline constexpr double kEscapeDelay = 0.05;
+inline constexpr double kEscapeDelaySeconds = 0.05;
 
 // Sequences of a particular terminal (from its terminfo entry), each beginning with Esc.
 using KeySequences = std::vector<std::pair<std::string, pc::Key>>;
