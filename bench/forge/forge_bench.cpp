@@ -42,6 +42,7 @@ struct Folder {
 int Forge(std::vector<std::string> args) {
   args.insert(args.begin(), "glyforge");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::ostringstream out, err;
@@ -67,7 +68,7 @@ BENCHMARK(BM_ForgeMakeTenDemonstrationFiles)->Unit(benchmark::kMillisecond)->Use
 // colour of the EGA and VGA modes, then two colours of SCREEN 9.
 std::vector<std::string> DistinctNames(std::size_t count) {
   std::vector<std::string> names;
-  const auto add = [&](char mode, unsigned rangeMask, std::vector<int> colours) {
+  const auto add = [&](char mode, unsigned rangeMask, const std::vector<int>& colours) {
     if (names.size() == count) return;
     imagefile::NameContents choice;
     choice.modeCode = mode;

@@ -324,12 +324,9 @@ const std::vector<pc::Display>& SweepScreens() {
     for (std::size_t i = 1; i < run.times.size(); ++i) {
       const double gap = run.times[i] - run.times[i - 1];
       if (screens.empty() && gap > 1.9 && gap < 2.1) screens.push_back(run.screens[i - 1]);
-      if (screens.size() == 1)
-        screens.push_back(run.screens[i]);
-      else if (!screens.empty() && gap > 1.0)
-        break;
-      else if (!screens.empty())
-        screens.push_back(run.screens[i]);
+      if (screens.empty()) continue;
+      if (screens.size() > 1 && gap > 1.0) break;  // the long wait after the sweep
+      screens.push_back(run.screens[i]);
     }
     return screens;
   }();

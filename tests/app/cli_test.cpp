@@ -30,6 +30,7 @@ CliRun RunCli(
     const std::function<void(pc::Machine&)>& program = [](pc::Machine&) {}) {
   args.insert(args.begin(), kInfo.name);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   CliRun run;

@@ -26,6 +26,7 @@ constexpr std::array<OptionEntry, 7> kTable{{
 OptionsRead Read(std::vector<std::string> words, OptionOrder order = OptionOrder::Anywhere) {
   words.insert(words.begin(), "program");
   std::vector<char*> args;
+  args.reserve(words.size());
   for (std::string& w : words) args.push_back(w.data());
   return ReadOptions(args, kTable, order);
 }

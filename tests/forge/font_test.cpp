@@ -218,7 +218,7 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding,
   std::string hmtx;
   Put16Big(hmtx, 1024);
   Put16Big(hmtx, 0);
-  hmtx += std::string(2 * (kGlyphs - 1), '\0');
+  hmtx += std::string(std::size_t{2} * (kGlyphs - 1), '\0');
   std::string cmap;  // one subtable of format 0: a glyph for each byte
   for (const int v : {0, 1, int{platform}, int{encoding}})
     Put16Big(cmap, static_cast<std::uint16_t>(v));
@@ -250,7 +250,7 @@ std::string TrueTypeBitmapFont(std::uint16_t platform, std::uint16_t encoding,
 
   // Outlines: every glyph empty (short offsets, all zero, into a glyf table of nothing).
   const std::string glyf(4, '\0');
-  const std::string loca(2 * (kGlyphs + 1), '\0');
+  const std::string loca(std::size_t{2} * (kGlyphs + 1), '\0');
 
   std::vector<std::pair<const char*, const std::string*>> tables = {
       {"EBDT", &ebdt}, {"EBLC", &eblc}, {"cmap", &cmap}, {"head", &head},
@@ -294,8 +294,8 @@ void WriteGzipped(const fs::path& file, const std::string& bytes) {
 // four planes of a row with the layer's colour in planes that are set (mode 9).
 std::uint8_t ImageRow(const std::string& file, int slotBytes, int planes, int plane, int slot,
                       int y) {
-  return static_cast<std::uint8_t>(
-      file[static_cast<std::size_t>(7 + slot * slotBytes + 4 + y * planes + plane)]);
+  return static_cast<std::uint8_t>(file[7 + static_cast<std::size_t>(slot) * slotBytes + 4 +
+                                        static_cast<std::size_t>(y) * planes + plane]);
 }
 
 TEST(MakeWithFont, APsf2FontGzippedGivesItsGlyphsAndTheFileStaysTheMakers) {
@@ -602,7 +602,7 @@ const std::vector<WrongSizeCase>& DamagedFonts() {
        [] {
          std::string f = Bdf(8, 8);
          const std::size_t bitmap = f.find("BITMAP\n", f.find("STARTCHAR c65\n"));
-         return f.erase(bitmap + 7, 3 * 3);  // 5 of its 8 rows of "XX\n"
+         return f.erase(bitmap + 7, std::size_t{3} * 3);  // 5 of its 8 rows of "XX\n"
        },
        "QB2V3CGA.AGI",
        "has a glyph (STARTCHAR c65) of 5 bitmap rows where its BBX says 8, at line"},
@@ -842,7 +842,7 @@ TEST(MakeWithFont, AnEightColumnFontIsWidenedForHercules) {
   // A row of nine pixels is two bytes: the first eight, then the ninth in the high bit.
   const auto rowByte = [&](int code, int y, int byte) {
     return static_cast<std::uint8_t>(
-        file[static_cast<std::size_t>(7 + code * 32 + 4 + y * 2 + byte)]);
+        file[7 + static_cast<std::size_t>(code) * 32 + 4 + static_cast<std::size_t>(y) * 2 + byte]);
   };
   for (const int code : {65, 179, 191, 192, 196, 205, 223, 224})
     for (int y = 0; y < 14; ++y) {

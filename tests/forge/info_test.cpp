@@ -61,8 +61,8 @@ const std::vector<DamageCase>& DamageCases() {
       {"OtherMode",  // a 43-row file of the same characters under a 25-row name
        [](const fs::path& p) {
          std::string b = support::ReadFile(p);
-         b.resize(7 + 18 * 2 * 256);
-         SetRecordedLength(b, 18 * 2 * 256);
+         b.resize(7 + std::size_t{18} * 2 * 256);
+         SetRecordedLength(b, std::size_t{18} * 2 * 256);
          support::WriteFile(p, b);
        },
        "is shorter than its name promises (9216 bytes of images"},
@@ -215,7 +215,7 @@ struct PixelCase {
 
 // Byte `at` of the image in slot `slot` (one layer): the 7 header bytes, the slot's words.
 char& SlotByte(std::string& b, int slotWords, int slot, int at) {
-  return b[static_cast<std::size_t>(7 + slot * slotWords * 2 + at)];
+  return b[7 + static_cast<std::size_t>(slot) * slotWords * 2 + at];
 }
 
 const std::vector<PixelCase>& PixelCases() {

@@ -376,6 +376,7 @@ TEST_P(MakeStopTest, ASignalIgnoredStopsNothingAndAStopIsReported) {
     std::vector<std::string> args{"glyforge", "make", "-C", folder.string()};
     args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out;
     std::ofstream err(errFile);
@@ -465,6 +466,7 @@ TEST(MakeFiles, AFolderDeeperThanPathMaxIsMadeInAsTheOtherCommandsWork) {
           std::vector<std::string>{"sheet", "QB9V30G0.AGI", "-o", "sheet.png"}}) {
       args.insert(args.begin(), "glyforge");
       std::vector<char*> argv;
+      argv.reserve(args.size() + 1);
       for (std::string& a : args) argv.push_back(a.data());
       std::ostringstream out, err;
       const int status =

@@ -40,6 +40,7 @@ class FullDisk : public std::streambuf {
 ForgeResult RunIntoFullDisk(std::vector<std::string> args) {
   args.insert(args.begin(), "glyforge");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   FullDisk full;
   std::ostream out(&full);

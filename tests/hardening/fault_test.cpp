@@ -177,15 +177,17 @@ TEST(RemovedFile, TheReviewSaysItCannotBeFoundAndTheBrowseListReturns) {
   EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), images.Of("QB91000G.AGI"));
 }
 
-TEST(RemovedFile, DeletingItIsQuietAndTheListIsRebuiltFromWhatIsLeft) {
+TEST(RemovedFile, DeletingItSaysItIsGoneAndTheListIsRebuiltFromWhatIsLeft) {
   MakerImages images;
   const support::TempDir dir;
   FillTwoFiles(dir.path(), images);
-  // Notice, Delete, the first file, [removed] no display, Del; then Analyse lists what is left.
-  const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"d\" Enter \"n\" Del \"a\"", {},
-                                     "Display the contents of this file?",
+  // Notice, Delete, the first file, [removed] no display, Del, the notice's key; then Analyse
+  // lists what is left.
+  const FaultRun run = RunWithFaults(dir.path(), kMaker, "Space \"d\" Enter \"n\" Del Space \"a\"",
+                                     {}, "Display the contents of this file?",
                                      [&] { fs::remove(dir.path() / "QB210CGA.AGI"); });
   EXPECT_TRUE(run.waiting);
+  EXPECT_TRUE(Shown(run, "QB210CGA.AGI was deleted meanwhile, outside the maker.  Press any key."));
   EXPECT_NE(run.last.find("QB91000G.AGI"), std::string::npos) << run.last;
   EXPECT_EQ(run.last.find("QB210CGA.AGI"), std::string::npos) << run.last;
   EXPECT_EQ(ReadAll(dir.path() / "QB91000G.AGI"), images.Of("QB91000G.AGI"));

@@ -55,7 +55,8 @@ TEST(ReadFileName, GivesBackWhatWasBuilt) {
       c.modeCode = mode;
       for (int r = 1; r <= 7; ++r)
         c.ranges[static_cast<std::size_t>(r)] = (rangeBits & (1 << (r - 1))) != 0;
-      const int colourBits = (rangeBits * 2654435761U) & 0x7FFF;
+      const auto colourBits =
+          static_cast<int>((static_cast<unsigned>(rangeBits) * 2654435761U) & 0x7FFFU);
       const bool fixed = mode == '2' || mode == '3';
       for (int n = 1; n <= 15; ++n)
         c.colours[static_cast<std::size_t>(n)] = !fixed && (colourBits & (1 << (n - 1))) != 0;

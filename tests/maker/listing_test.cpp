@@ -29,8 +29,9 @@ namespace {
 
 // One DIR line: name in columns 1-8, extension 10-12, size right-aligned in 13-21, date in
 // 24-31, time in 34-39.
-std::string DirLine(std::string name, std::string size, std::string date = "12-22-26") {
-  std::string line = name;
+std::string DirLine(std::string name, const std::string& size,
+                    const std::string& date = "12-22-26") {
+  std::string line = std::move(name);
   line.resize(8, ' ');
   line += " AGI";
   line += std::string(9 - std::min<std::size_t>(9, size.size()), ' ') + size;
@@ -138,6 +139,8 @@ std::vector<std::string> NamesInOrder(const Manage& g) {
 
 TEST(SortFileList, OrdersByByteValue) {
   // Digits before capitals before small letters; a byte above 127 after all of them.
+  // A literal ends after the byte \xE9 so that the 0s are not read as more of its hex digits.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   Manage g = ListOf({"C00000", "900000", "a00000", "200000",
                      "\xE9"
                      "00000",
@@ -148,6 +151,7 @@ TEST(SortFileList, OrdersByByteValue) {
                                       "QBC00000.AGI", "QBa00000.AGI",
                                       "QB\xE9"
                                       "00000.AGI"}));
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   // The entries themselves stay where the listing put them.
   EXPECT_EQ(g.fileList[1].nameCode, "C00000");
 }
@@ -156,6 +160,7 @@ TEST(SortFileList, AnyListComesOutSortedAsAPermutation) {
   std::mt19937 random(7);
   for (int count : {0, 1, 2, 3, 7, 8, 16, 63, 100}) {
     std::vector<std::string> codes;
+    codes.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
       codes.push_back(fmt::format("{:06}", 100000 + random() % 50));  // duplicates too
     Manage g = ListOf(codes);

@@ -143,6 +143,7 @@ TEST(BrowseScreen, ShowsTheFilesInNameOrderInsideAFrameSizedToTheList) {
 TEST(BrowseScreen, HundredFilesFillTwentyRows) {
   TempDir dir;
   std::vector<FileEntry> files;
+  files.reserve(100);
   for (int i = 0; i < 100; ++i) files.push_back(Listed(fmt::format("9{:03}00", i)));
   const auto run = RunManage({dir.path(), "", {}, false, {}, files},
                              [](Maker& m) { BrowseFiles(m, "FILE", "DELETED"); });

@@ -103,16 +103,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, WithdrawTest,
                          ::testing::Values("Enter", "Esc", "\"d\"", "\"7\"", "chr:83", "F1", "Ins",
                                            "Backspace", "scan:84"));
 
-TEST(DeleteKey, AFileRemovedMeanwhileIsDroppedFromTheListSilently) {
+TEST(DeleteKey, AFileRemovedMeanwhileIsDroppedFromTheListAndSaidToBeGone) {
   TempDir dir;
   const auto run = DeleteFirst(dir, "\"N\" Del", [](const std::filesystem::path& folder) {
     std::filesystem::remove(folder / kFirst);
   });
-  ASSERT_TRUE(run.ended());
+  ASSERT_TRUE(run.waiting());  // for the notice's key
+  const std::string notice =
+      std::string(kFirst) + " was deleted meanwhile, outside the maker.  Press any key.";
+  EXPECT_TRUE(HasTextAt(run.display(), 13, 40 - static_cast<int>(notice.size()) / 2, notice));
   EXPECT_TRUE(Exists(dir, kSecond));
   ASSERT_EQ(FileCount(run.maker->manage), 1);
   EXPECT_EQ(FileNameAt(run.maker->manage, 1), kSecond);
-  EXPECT_FALSE(run.maker->shell.proceed);
 }
 
 TEST(DeleteKey, AReadOnlyFileStaysListed) {
@@ -159,7 +161,7 @@ TEST(DeleteReview, ImagesThenTheSecondAnalysisThenWithdrawn) {
 // The general-information document is missing in these folders: its notice takes a key.
 constexpr std::string_view kPastNotice = "Space ";
 
-testing::ManageRun RunMakerIn(const TempDir& dir, std::string keys) {
+testing::ManageRun RunMakerIn(const TempDir& dir, const std::string& keys) {
   ManageSetup made{
       dir.path(), "", {}, false, {std::string(kFirst), std::string(kSecond), std::string(kThird)},
       {}};

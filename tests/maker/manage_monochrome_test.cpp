@@ -25,8 +25,8 @@ std::vector<std::string> UnreadableCells(const pc::Display& d) {
       for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 9; ++x) {
           inked = inked || font.Pixel(ch, x, y);
-          colours.insert(frame.pixels[static_cast<std::size_t>(((row - 1) * 16 + y) * 720 +
-                                                               (column - 1) * 9 + x)]);
+          colours.insert(frame.pixels[static_cast<std::size_t>((row - 1) * 16 + y) * 720 +
+                                      static_cast<std::size_t>(column - 1) * 9 + x]);
         }
       }
       if (inked && colours.size() < 2) {

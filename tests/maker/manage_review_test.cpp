@@ -37,7 +37,7 @@ int ImagePixel(std::span<const std::uint8_t> image, int planes, int x, int y) {
   int value = 0;
   for (int p = 0; p < planes; ++p) {
     const std::uint8_t bits =
-        image[static_cast<std::size_t>(4 + (y * planes + p) * rowBytes + x / 8)];
+        image[4 + (static_cast<std::size_t>(y) * planes + p) * rowBytes + x / 8];
     if ((bits & (0x80 >> (x % 8))) != 0) value |= 1 << p;
   }
   return value;
@@ -54,7 +54,7 @@ int MismatchedPixels(const pc::Display& d, const std::vector<std::uint8_t>& file
     const int left = (k % 32) * 10 + 160, top = (k / 32) * 18 + 32;
     for (int y = 0; y < mode.BoxHeight(); ++y)
       for (int x = 0; x < mode.BoxWidth(); ++x) {
-        const auto at = static_cast<std::size_t>((top + y) * d.width + left + x);
+        const auto at = static_cast<std::size_t>(top + y) * d.width + left + x;
         if (d.pixels[at] != ImagePixel(image, mode.planes, x, y)) ++wrong;
       }
   }
@@ -67,7 +67,7 @@ long ImagePixelsOf(const pc::Display& d, int value) {
   long n = 0;
   for (int y = 32; y < 32 + 8 * 18; ++y)
     for (int x = 160; x < 160 + 32 * 10; ++x)
-      if (d.pixels[static_cast<std::size_t>(y * d.width + x)] == value) ++n;
+      if (d.pixels[static_cast<std::size_t>(y) * d.width + x] == value) ++n;
   return n;
 }
 
@@ -281,7 +281,7 @@ const std::vector<FaultCase>& FaultCases() {
       {"OtherMode",  // a 43-row file of the same characters under a 25-row name
        [](const auto& p) {
          auto b = ReadBytes(p);
-         const std::size_t body = 18 * 2 * 256;
+         const std::size_t body = std::size_t{18} * 2 * 256;
          b.resize(7 + body);
          SetRecordedLength(b, body);
          WriteBytes(p, b);

@@ -34,8 +34,8 @@ struct ManageSetup {
   std::vector<FileEntry> listed;        // the file list, in listing order
 };
 
-inline FileEntry Listed(std::string nameCode, std::int32_t size = 0,
-                        std::string date = "12-22-26") {
+inline FileEntry Listed(const std::string& nameCode, std::int32_t size = 0,
+                        const std::string& date = "12-22-26") {
   FileEntry e;
   e.nameCode = Fixed(nameCode, 6);
   e.fileSize = size;

@@ -84,7 +84,7 @@ TEST(DemonstrationFiles, HoldEveryCharacterOfTheirNameInItsColour) {
     const pc::Font& font = pc::FontFor(f.cellWidth, f.cellHeight);
     for (int c = 0; c < 256; ++c) {
       SCOPED_TRACE(c);
-      const std::size_t slot = static_cast<std::size_t>(c * f.slotWords);
+      const std::size_t slot = static_cast<std::size_t>(c) * f.slotWords;
       ASSERT_EQ(Word(body, slot), f.cellWidth);
       ASSERT_EQ(Word(body, slot + 1), f.cellHeight);
       const auto shown = static_cast<std::uint8_t>(ActsAsControlCode(c) ? 32 : c);
@@ -198,6 +198,7 @@ std::optional<Sum> Evaluate(std::string_view text) {
 // Every "a + b x c = d" of the documents and the README adds up.
 TEST(Documents, EverySumTheyStateIsRight) {
   std::vector<fs::path> files;
+  files.reserve(std::size(kDocuments) + 1);
   for (const char* name : kDocuments) files.push_back(kDisk / (std::string(name) + ".COM"));
   files.push_back(fs::path(GLYFORGE_SOURCE_DIR) / "README.md");
   constexpr std::string_view kArithmetic = "0123456789,+x* ";

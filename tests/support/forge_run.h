@@ -18,6 +18,7 @@ struct ForgeResult {
 inline ForgeResult RunForge(std::vector<std::string> args) {
   args.insert(args.begin(), "glyforge");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::ostringstream out, err;

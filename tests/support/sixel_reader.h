@@ -43,7 +43,7 @@ inline Sixel ReadSixel(const std::string& image) {
       SixelNumber(image, at), ++at, SixelNumber(image, at), ++at;
       d.width = SixelNumber(image, at), ++at;
       d.height = SixelNumber(image, at);
-      d.pixels.assign(static_cast<std::size_t>(d.width * d.height), {-1, -1, -1});
+      d.pixels.assign(static_cast<std::size_t>(d.width) * d.height, {-1, -1, -1});
     } else if (c == '#') {
       ++at;
       colour = SixelNumber(image, at);
@@ -69,7 +69,7 @@ inline Sixel ReadSixel(const std::string& image) {
             EXPECT_LT(x, d.width);
             EXPECT_LT(y, d.height);
             if (x < d.width && y < d.height)
-              d.pixels[static_cast<std::size_t>(y * d.width + x)] = palette.at(colour);
+              d.pixels[static_cast<std::size_t>(y) * d.width + x] = palette.at(colour);
           }
         }
       }

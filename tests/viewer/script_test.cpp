@@ -73,6 +73,9 @@ TEST_P(Paint, TabRuleAndMarks) {
   EXPECT_EQ(column, p.column);
 }
 
+// A tab or row item is its code character and its number as two joined literals (the digits
+// would otherwise read as more hex digits of the code), not a missing comma.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 INSTANTIATE_TEST_SUITE_P(Cases, Paint,
                          ::testing::Values(
                              // Laid out by hand: each case as items, then what they print.
@@ -111,6 +114,7 @@ TEST(Paint, ColourItemsSetTheForeground) {
                  "10",
                  "normal",
                  "\x13"};
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   support::TempDir dir;
   auto run = viewer_test::RunParts(viewer_test::ViewerOptions(dir.path(), ""), [&](auto& v) {
     v.script.table = &table;

@@ -457,6 +457,28 @@ class PageTest(PageTestCase):
         self.browser.type("a")
         self.shows(native.snapshot("list"), "the browse list without the deleted file")
 
+    def test_del_on_a_file_another_tab_has_just_deleted_says_so(self):
+        # The native maker deletes the same file; its menu afterwards is the page's once the
+        # notice had its key.
+        native = self.native("glystart", 'snap:document Esc snap:menu "d" Enter "n" snap:prompt '
+                                         'Del snap:after')
+        first = self.browser.driver.current_window_handle
+        self.start_maker(native)
+        self.browser.type("d", "Enter", "n")  # at the Del prompt of the first file
+        self.shows(native.snapshot("prompt"), "the Del prompt")
+        self.browser.new_tab()
+        self.start_maker(native)
+        self.browser.type("d", "Enter", "n", "Del")
+        self.browser.settled_store()
+        self.browser.switch_to_tab(first)
+        self.browser.wait_for(lambda: "QB2V3CGA.AGI" not in self.browser.listed_files(),
+                              what="the deletion in the first tab")
+        self.browser.type("Del")  # answered: the maker waits for a key
+        self.assertFalse(self.browser.canvas_equals(native.snapshot("after")),
+                         "the notice, not the menu at once")
+        self.browser.type("Space")
+        self.shows(native.snapshot("after"), "the menu after the notice's key")
+
     def test_an_upload_over_an_existing_name_asks_and_changes_nothing_until_yes(self):
         shipped = demo_file("QB9V300G.AGI")
         other = demo_file("QB9V30G0.AGI")

@@ -237,7 +237,8 @@ function createEditor() {
 
   function stripPlace(s) {
     const { sx, sy } = stripScale();
-    return { x: gap + (s % perRow) * (w() * sx + gap), y: gap + Math.floor(s / perRow) * (h() * sy + gap) };
+    return { x: gap + (s % perRow) * (w() * sx + gap),
+             y: gap + Math.floor(s / perRow) * (h() * sy + gap) };
   }
 
   function drawStrip() {
@@ -502,7 +503,8 @@ function createEditor() {
     changedElsewhere = false;
     say('');
     if (typeof Module !== 'object' || !Module.calledRun || !Module._glyforge_edit_open) {
-      return opened(name, { error: 'the programs are still loading; try again in a moment' });
+      return opened(name, { error: 'cannot be opened yet: the programs are still loading; ' +
+                                   'try again in a moment' });
     }
     if (!bytes) return opened(name, { error: 'is not in the folder any more' });
     opened(name, openSession(name, bytes), bytes);

@@ -117,9 +117,9 @@ function addChecked(upper, bytes, meanwhile, base) {
       return addChecked(upper, bytes, !here ? 'added' : now ? 'changed' : 'deleted', base);
     }
     if (yes) return put();
+    const kept = upper + (edited ? ': not saved' : ': not added') + ', the file here is kept.';
     return { saved: false,
-             note: here ? upper + (edited ? ': not saved' : ': not added') + ', the file here is kept.'
-                        : upper + ': not added, it ' + faultAfter(damage) + '.' };
+             note: here ? kept : upper + ': not added, it ' + faultAfter(damage) + '.' };
   };
   if (here && edited && sameBytes(here, base)) return put();
   if (here) return askReplace(upper, here, bytes, damage, meanwhile, edited).then(answered);
@@ -132,8 +132,9 @@ function addChecked(upper, bytes, meanwhile, base) {
     listFiles();
     const done = edited ? (here && !sameBytes(here, base) ? ' replaced.' : ' saved.')
                         : (here ? ' replaced.' : ' added.');
-    return { saved: true, note: upper + done +
-             (meanwhile === 'deleted' ? ' (Another tab of this page had deleted the file that was here.)' : '') };
+    const deleted = meanwhile === 'deleted'
+        ? ' (Another tab of this page had deleted the file that was here.)' : '';
+    return { saved: true, note: upper + done + deleted };
   }
 }
 

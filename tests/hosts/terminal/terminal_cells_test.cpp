@@ -123,6 +123,7 @@ TEST(TerminalCells, EveryDepthShowsThePcsColours) {
     ModelTerminal terminal(25, 80);
     terminal.Feed(Write(screen, display));
     std::vector<std::string> shown;
+    shown.reserve(16);
     for (int colour = 0; colour < 16; ++colour) shown.push_back(terminal.ColoursAt(2, colour));
     EXPECT_EQ(shown, c.shown) << static_cast<int>(c.depth);
   }

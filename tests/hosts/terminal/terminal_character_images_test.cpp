@@ -154,7 +154,7 @@ TEST(CharacterImages, TheLaterImageWinsAndPrintedTextKeepsItsCell) {
   CellGrid grid;
   grid.rows = d.rows;
   grid.columns = d.columns;
-  grid.cells.assign(static_cast<std::size_t>(d.rows * d.columns), TermCell{U'\u2596'});
+  grid.cells.assign(static_cast<std::size_t>(d.rows) * d.columns, TermCell{U'\u2596'});
   OverlayPrintedText(d, grid, characters);
   EXPECT_EQ(grid.At(2, 10), (TermCell{U'A', d.rgb[14], d.rgb[0]}));
   EXPECT_EQ(grid.At(3, 10).ch, U'C');
@@ -203,7 +203,7 @@ TEST(CharacterImages, RulesDrawnAcrossLabelsLeaveThemReadable) {
   pc::RenderFrame(d, frame, false);
   EraseCharacters(d, characters, frame);
   const auto pixel = [&](int px, int py) {
-    return frame.pixels[static_cast<std::size_t>(py * frame.width + px)];
+    return frame.pixels[static_cast<std::size_t>(py) * frame.width + px];
   };
   EXPECT_EQ(pixel(5, 65), d.rgb[5]);     // the rule under R stays
   EXPECT_EQ(pixel(84, 105), d.rgb[10]);  // the rule down 7's left

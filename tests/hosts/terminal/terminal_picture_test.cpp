@@ -78,12 +78,12 @@ pc::Frame Detailed(int width, int height) {
   pc::Frame frame;
   frame.width = width;
   frame.height = height;
-  frame.pixels.assign(static_cast<std::size_t>(width * height), 0x000000);
+  frame.pixels.assign(static_cast<std::size_t>(width) * height, 0x000000);
   for (int y = 0; y < height; ++y) {
     for (int x = 301; x < 340; x += 2)
-      frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFFFF;
+      frame.pixels[static_cast<std::size_t>(y) * width + x] = 0xFFFFFF;
     for (int x = (y % 7); x < 200; x += 7)
-      frame.pixels[static_cast<std::size_t>(y * width + x)] = 0xFFFF55;
+      frame.pixels[static_cast<std::size_t>(y) * width + x] = 0xFFFF55;
   }
   return frame;
 }
@@ -151,10 +151,10 @@ pc::Frame HalfAndHalf() {
   pc::Frame frame;
   frame.width = 64;
   frame.height = 48;
-  frame.pixels.resize(64 * 48);
+  frame.pixels.resize(std::size_t{64} * 48);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x)
-      frame.pixels[static_cast<std::size_t>(y * 64 + x)] = x < 32 ? 0x0000AA : 0xFFFF55;
+      frame.pixels[static_cast<std::size_t>(y) * 64 + x] = x < 32 ? 0x0000AA : 0xFFFF55;
   }
   return frame;
 }
@@ -186,7 +186,7 @@ pc::Frame Plain(int width, int height, std::uint32_t rgb) {
   pc::Frame frame;
   frame.width = width;
   frame.height = height;
-  frame.pixels.assign(static_cast<std::size_t>(width * height), rgb);
+  frame.pixels.assign(static_cast<std::size_t>(width) * height, rgb);
   return frame;
 }
 
@@ -201,7 +201,7 @@ class ChangedCellsTest : public ::testing::TestWithParam<ChangeCase> {};
 TEST_P(ChangedCellsTest, CoverThePixelsThatChanged) {
   const pc::Frame before = Plain(640, 350, 0x000000);
   pc::Frame after = before;
-  after.pixels[static_cast<std::size_t>(GetParam().y * 640 + GetParam().x)] = 0xFFFFFF;
+  after.pixels[static_cast<std::size_t>(GetParam().y) * 640 + GetParam().x] = 0xFFFFFF;
   EXPECT_EQ(ChangedCells(before, after, 25, 80), GetParam().box);
 }
 
@@ -228,7 +228,7 @@ TEST(PicturePainter, SixelsAfterTheFirstPictureAreOnlyTheCellsThatChanged) {
   EXPECT_TRUE(first[0].whole);
   EXPECT_TRUE(painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel).empty());
 
-  for (int y = 200; y < 210; ++y) frame.pixels[static_cast<std::size_t>(y * 640 + 300)] = 0xFFFF55;
+  for (int y = 200; y < 210; ++y) frame.pixels[static_cast<std::size_t>(y) * 640 + 300] = 0xFFFF55;
   const auto changed = painter.ImageUpdate(frame, area, 10, 20, PixelMode::Sixel);
   ASSERT_EQ(changed.size(), 1U);
   EXPECT_FALSE(changed[0].whole);
@@ -252,7 +252,7 @@ TEST(PicturePainter, SymbolsAfterAChangeRedrawOnlyAroundIt) {
   painter.Symbols(frame, 6, 16, before);
   // A white block over cell (1, 2) of the 6 x 16 cells (4 x 8 pixels each).
   for (int y = 8; y < 16; ++y) {
-    for (int x = 8; x < 12; ++x) frame.pixels[static_cast<std::size_t>(y * 64 + x)] = 0xFFFFFF;
+    for (int x = 8; x < 12; ++x) frame.pixels[static_cast<std::size_t>(y) * 64 + x] = 0xFFFFFF;
   }
   CellGrid after;
   painter.Symbols(frame, 6, 16, after);
@@ -286,7 +286,7 @@ struct SixelCanvas {
       for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
           if (image.At(x, y)[0] < 0) continue;
-          pixels[static_cast<std::size_t>((y0 + y) * area.columns * 10 + x0 + x)] = image.At(x, y);
+          pixels[static_cast<std::size_t>(y0 + y) * area.columns * 10 + x0 + x] = image.At(x, y);
         }
       }
     }
@@ -309,10 +309,10 @@ TEST_P(SixelTiles, EveryImageFitsAndTheUpdateShowsTheNewFrame) {
   const PictureArea area = FitPicture(57, 150, 10, 20, PixelMode::Sixel, 640, 350);
   ASSERT_EQ(area, (PictureArea{4, 11, 48, 128, 1280, 960}));
   pc::Frame before = Plain(640, 350, 0x0000AA);
-  for (int y = 0; y < 350; y += 5) before.pixels[static_cast<std::size_t>(y * 640 + y)] = 0xFFFFFF;
+  for (int y = 0; y < 350; y += 5) before.pixels[static_cast<std::size_t>(y) * 640 + y] = 0xFFFFFF;
   pc::Frame after = before;
   for (int y = 336; y < 350; ++y) {
-    for (int x = 280; x < 296; ++x) before.pixels[static_cast<std::size_t>(y * 640 + x)] = 0xFF55FF;
+    for (int x = 280; x < 296; ++x) before.pixels[static_cast<std::size_t>(y) * 640 + x] = 0xFF55FF;
   }
   PicturePainter painter;
   painter.SetSixelLimits(limits);
@@ -325,7 +325,7 @@ TEST_P(SixelTiles, EveryImageFitsAndTheUpdateShowsTheNewFrame) {
   for (int y = 0; y < 960; ++y) {
     for (int x = 0; x < 1280; ++x) {
       const std::uint32_t want =
-          after.pixels[static_cast<std::size_t>((y * 350 / 960) * 640 + x / 2)];
+          after.pixels[(static_cast<std::size_t>(y) * 350 / 960) * 640 + x / 2];
       ASSERT_EQ(terminal.pixels[static_cast<std::size_t>(y * 1280 + x)], support::Percentages(want))
           << "image pixel " << x << ", " << y << " (frame pixel " << x / 2 << ", " << y * 350 / 960
           << ")";

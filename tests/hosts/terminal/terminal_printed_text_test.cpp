@@ -27,7 +27,7 @@ CellGrid Symbols(int rows) {
   CellGrid grid;
   grid.rows = rows;
   grid.columns = 80;
-  grid.cells.assign(static_cast<std::size_t>(rows * 80), TermCell{U'\u2596', 0x123456, 0x654321});
+  grid.cells.assign(static_cast<std::size_t>(rows) * 80, TermCell{U'\u2596', 0x123456, 0x654321});
   return grid;
 }
 

@@ -114,8 +114,9 @@ std::uint32_t FirstCellPixel() {
   const int y = surface->h / 2 - (surface->h / 2) * 24 / 25;
   Uint32 raw = 0;
   std::memcpy(&raw,
-              static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
-                  x * surface->format->BytesPerPixel,
+              static_cast<const std::uint8_t*>(surface->pixels) +
+                  static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                  static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
               surface->format->BytesPerPixel);
   Uint8 r = 0, g = 0, b = 0;
   SDL_GetRGB(raw, surface->format, &r, &g, &b);

@@ -155,8 +155,8 @@ TEST(MemoryImage, LoadsNoMoreThanTheRecordThePresentBytesAndTheBufferAllow) {
       EXPECT_EQ(memory[i], 0xEE) << c.why << " byte " << i;
   }
   std::vector<std::uint8_t> buffer(4);
-  for (std::string foreign : {std::string{}, Bytes({0xFD, 0, 0, 0, 0, 4}), std::string("MZ\x90"),
-                              Bytes({0xFC, 0, 0, 0, 0, 1, 0, 1})})
+  for (const std::string& foreign : {std::string{}, Bytes({0xFD, 0, 0, 0, 0, 4}),
+                                     std::string("MZ\x90"), Bytes({0xFC, 0, 0, 0, 0, 1, 0, 1})})
     EXPECT_FALSE(base::ReadMemoryImage(foreign, buffer).has_value());
 }
 

@@ -206,7 +206,7 @@ TEST(Version, AdvancesWithWhatAViewerSees) {
   std::uint64_t v = d.version;
   PrintText(d, "");
   EXPECT_EQ(d.version, v) << "nothing printed, nothing changed";
-  for (auto statement : std::initializer_list<std::function<void()>>{
+  for (const auto& statement : std::initializer_list<std::function<void()>>{
            [&] { PrintText(d, "x"); }, [&] { EndLine(d); }, [&] { LocateCursor(d, 3, 3, 1); },
            [&] { ClearScreen(d); }, [&] { SetColor(d, 2, std::nullopt); },
            [&] { SetScreen(d, 12); }, [&] { SetPixel(d, 1, 1, 4); },

@@ -27,6 +27,7 @@ MachineOptions InFolder(const support::TempDir& dir) {
 
 std::vector<std::string> Inkeys(Machine& pc, int count) {
   std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) keys.push_back(pc.Inkey());
   return keys;
 }
