@@ -15,7 +15,7 @@
   drawing, falls in the measured time): of the page's renderer process (as Chromium counts
   it), of the browser's GPU process (which composes and shows every frame; software
   compositing in a headless browser), and of the whole browser (all its processes) beside the
-  same browser showing about:blank. The goal is under 1 % of a core for renderer and GPU
+  same browser showing about:blank. The goal is under 0.5 % of a core for renderer and GPU
   process together.
 
 - on a slow phone: the page served through a slow link of the bench's own (1.6 Mbit/s, 150 ms

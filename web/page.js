@@ -13,6 +13,7 @@ import { setUpKeys } from './page/keys.js';
 import { fitScreen, setUpLayout } from './page/layout.js';
 import { loadModule, moduleSettings, setUpChoices, watch } from './page/program.js';
 import { run } from './page/run.js';
+import { setUpScreenText } from './page/screentext.js';
 import * as sheets from './page/sheets.js';
 import { store } from './page/store.js';
 import { addFile, setUpUpload } from './page/upload.js';
@@ -26,6 +27,7 @@ setUpDownloadAll();
 setUpUpload();
 setUpKeys();
 setUpLayout();
+setUpScreenText();
 
 // What the page's tests and benchmarks look at; glyforge.js takes `Module` as it loads.
 const module = moduleSettings();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +217,12 @@ void PrepareOutputs(CommandLine& line) {
   }
 }
 
+bool TakesValue(int id) {
+  return std::any_of(kOptions.begin(), kOptions.end(), [id](const base::OptionEntry& entry) {
+    return entry.id == id && entry.value == kValue;
+  });
+}
+
 void TakeHostOption(CommandLine& line, HostChoice choice) {
   if (line.host != HostChoice::Automatic && line.host != choice) {
     throw UsageError("choose one of --window, --terminal and --headless");
@@ -227,6 +234,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const pc::ProgramInfo& info)
   CommandLine line;
   line.machine.program = info.name;
   std::optional<std::string> keys, keysFile;
+  std::bitset<kOptions.size()> valueGiven;  // a second value would silently replace the first
   const base::OptionsRead read = base::ReadOptions(std::span(argv, static_cast<std::size_t>(argc)),
                                                    kOptions, base::OptionOrder::BeforeOperands);
   for (const base::OptionRead& option : read.options) {
@@ -234,6 +242,14 @@ CommandLine ParseCommandLine(int argc, char** argv, const pc::ProgramInfo& info)
       throw UsageError(fmt::format("{} needs a value", option.written));
     if (option.kind == base::OptionRead::Kind::Unknown)
       throw UsageError(fmt::format("unknown option {}", option.written));
+    // Which of two values was meant is not for us to guess (--keys A --keys B).
+    if (TakesValue(option.id)) {
+      const auto id = static_cast<std::size_t>(option.id);
+      if (valueGiven.test(id))
+        throw UsageError(fmt::format("--{} is given twice: give it once",
+                                     base::OptionName(kOptions, option.id)));
+      valueGiven.set(id);
+    }
     const std::string& arg = option.value;
     switch (option.id) {
       case kWindow: TakeHostOption(line, HostChoice::Window); break;

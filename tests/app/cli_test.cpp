@@ -84,22 +84,26 @@ TEST_P(BadCommandLineTest, ExitsTwoNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMistake, BadCommandLineTest,
-    testing::Values(BadLine{{"--bogus"}, "--bogus"}, BadLine{{"-xq"}, "-x"},
-                    BadLine{{"--headless", "-\xE9x"}, "unknown option -\xE9\n"},
-                    BadLine{{"--help=me"}, "--help=me"}, BadLine{{"--s", "x"}, "--s"},
-                    BadLine{{"--headless", "--keys"}, "--keys"},
-                    BadLine{{"--headless", "--keys", "Enter Bogus"}, "token 2 \"Bogus\""},
-                    BadLine{{"--headless", "--keys", "\"unended"}, "token 1"},
-                    BadLine{{"--display", "tandy"}, "tandy"},
-                    BadLine{{"--date", "2026-02-30"}, "2026-02-30"},
-                    BadLine{{"--date", "1979-12-31"}, "1979-12-31"},
-                    BadLine{{"--date", "22-12-2026"}, "22-12-2026"},
-                    BadLine{{"--start-time", "24:00:00"}, "24:00:00"},
-                    BadLine{{"--start-time", "9:00:00"}, "9:00:00"},
-                    BadLine{{"--window", "--headless"}, "--headless"},
-                    BadLine{{"--keys", "Enter", "--keys-file", "k"}, "--keys-file"},
-                    BadLine{{"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
-                    BadLine{{"--headless", "stray"}, "stray"}));
+    testing::Values(
+        BadLine{{"--bogus"}, "--bogus"}, BadLine{{"-xq"}, "-x"},
+        BadLine{{"--headless", "-\xE9x"}, "unknown option -\xE9\n"},
+        BadLine{{"--help=me"}, "--help=me"}, BadLine{{"--s", "x"}, "--s"},
+        BadLine{{"--headless", "--keys"}, "--keys"},
+        BadLine{{"--headless", "--keys", "Enter Bogus"}, "token 2 \"Bogus\""},
+        BadLine{{"--headless", "--keys", "\"unended"}, "token 1"},
+        BadLine{{"--display", "tandy"}, "tandy"}, BadLine{{"--date", "2026-02-30"}, "2026-02-30"},
+        BadLine{{"--date", "1979-12-31"}, "1979-12-31"},
+        BadLine{{"--date", "22-12-2026"}, "22-12-2026"},
+        BadLine{{"--start-time", "24:00:00"}, "24:00:00"},
+        BadLine{{"--start-time", "9:00:00"}, "9:00:00"},
+        BadLine{{"--window", "--headless"}, "--headless"},
+        BadLine{{"--keys", "Enter", "--keys-file", "k"}, "--keys-file"},
+        BadLine{{"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
+        BadLine{{"--headless", "stray"}, "stray"},
+        BadLine{{"--headless", "--keys", "Esc", "--keys", "Enter"}, "--keys is given twice"},
+        BadLine{{"--display", "vga", "--display=ega"}, "--display is given twice"},
+        BadLine{{"--date", "2026-01-02", "--dat", "2026-01-03"}, "--date is given twice"},
+        BadLine{{"--snapshots", "a", "--snapshots", "a"}, "--snapshots"}));
 
 TEST(CommandLine, NothingIsCreatedBeforeTheOptionsAreAccepted) {
   support::TempDir dir;

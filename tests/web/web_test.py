@@ -804,7 +804,7 @@ class PageTest(PageTestCase):
                     "?program=glystart" + ("" if device else "&keys-shown=yes")))
                 layout = self.layout()
                 self.assert_fits(layout, name)
-                self.assertEqual(len(layout["buttons"]), 25 + 3, f"{name}: every key shown")
+                self.assertEqual(len(layout["buttons"]), 25 + 4, f"{name}: every key shown")
                 for box in [layout["monitor"]] + layout["buttons"]:
                     self.assertLessEqual(box["y"] + box["h"], layout["height"] + 0.5,
                                          f"{name}: {box.get('name', 'the screen')} out of view")
@@ -878,6 +878,67 @@ class PageTest(PageTestCase):
         self.assertTrue(seen[-1]["drawn"], "the program never drew")
         self.browser.wait_for(lambda: self.browser.js(
             "return document.getElementById('progress').hidden"), what="the progress bar to go")
+
+    # ---- the screen for assistive technology ----
+
+    def accessibility_tree(self):
+        """Chromium's accessibility tree of the page: its nodes' roles and names, and the text
+        of the page's announcements (its polite live region other than the status line)."""
+        nodes = self.browser.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in nodes}
+
+        def value(node, key):
+            return (node.get(key) or {}).get("value")
+
+        def live(node):
+            return any(p["name"] == "live" and p["value"]["value"] == "polite"
+                       for p in node.get("properties", []))
+
+        def text_under(node):
+            return " ".join(filter(None, [value(by_id[c], "name") if value(by_id[c], "role") ==
+                                          "StaticText" else text_under(by_id[c])
+                                          for c in node.get("childIds", []) if c in by_id]))
+
+        named = [(value(n, "role"), value(n, "name") or "") for n in nodes if not n.get("ignored")]
+        return named, [text_under(n) for n in nodes if live(n) and value(n, "role") != "status"]
+
+    def test_screen_readers_read_the_screen_its_changes_and_the_pages_controls(self):
+        native = self.native("glystart", "snap:document Esc snap:menu")
+        self.start_maker(native)
+        read = lambda: self.browser.wait_for(  # noqa: E731
+            lambda: (time.sleep(0.3), self.accessibility_tree())[1], what="the tree")
+        named, _ = read()
+        texts = [name for role, name in named if role == "StaticText"]
+        for item in ("CREATE AN .AGI FILE", "ANALYZE A FILENAME", "DELETE AN .AGI FILE", "QUIT"):
+            self.assertIn(item, texts, f"the menu's item {item}")
+        self.assertIn(("image", "The program's screen: A QuickBASIC GRAPHICS TOOL."), named,
+                      "the canvas labelled")
+        buttons = {name for role, name in named if role == "button"}
+        self.assertLessEqual({"On-screen keys", "Full screen", "Read out changes",
+                              "Download all (.zip)"}, buttons, "the page's controls by name")
+        self.assertTrue(all(name for role, name in named
+                            if role in ("button", "link", "combobox", "checkbox", "textbox")),
+                        [n for n in named if not n[1]])
+        self.browser.type("Down")
+        self.browser.wait_for(lambda: self.accessibility_tree()[1] == ["ANALYZE A FILENAME."],
+                              what="the newly highlighted item announced, and only that")
+        self.browser.type("Up", "c")
+        self.browser.wait_for(lambda: any("AND SELECT AT LEAST ONE RANGE OF ASCII VALUES" in name
+                                          for _, name in self.accessibility_tree()[0]),
+                              what="the creation grid's title")
+        self.browser.type("Right")
+        self.browser.wait_for(lambda: any(said.endswith("128-167, 9, 25 ROWS: blank.")
+                                          for said in self.accessibility_tree()[1]),
+                              what="the grid's cell under the cursor announced")
+        self.browser.driver.find_element("id", "announce").click()
+        self.browser.driver.find_element("id", "monitor").click()
+        self.browser.type("Esc", "a", "Right", "Enter", "y")
+        self.browser.wait_for(lambda: any(name == "@A BCDE FGHI JKLM NOPQ RSTU VWXY Z[\\] ^_"
+                                          for _, name in self.accessibility_tree()[0]),
+                              what="the review's characters")
+        self.assertEqual(self.accessibility_tree()[1], [""], "announced after they were turned off")
+        self.assertEqual(self.browser.driver.find_element("id", "announce")
+                         .get_attribute("aria-pressed"), "false")
 
     # ---- the screen ----
 

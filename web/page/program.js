@@ -6,6 +6,7 @@ import { fitScreen } from './layout.js';
 import { listFiles } from './list.js';
 import { loadParts, progressText } from './loading.js';
 import { folderSettled, run } from './run.js';
+import { screenTextChanged } from './screentext.js';
 import { say } from './status.js';
 import { folderReady, keepChanges, startStore } from './store.js';
 
@@ -62,6 +63,7 @@ export function moduleSettings() {
       if (watch.draws === 1) watch.firstDrawAt = watch.lastDrawAt;
     },
     onScreenSize: fitScreen,
+    onScreenText: screenTextChanged,
     onProgramEnded: function (status, message) {
       keepChanges();
       ended({ status, message });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hosts/web/private/web_keys.h"
+#include "hosts/web/private/web_text.h"
 #include "pc/display/render.h"
 #include "pc/local_clock.h"
 
@@ -39,6 +40,10 @@ void glyforge_web_check_folder();
 // The name of the next file the page changed in the folder (an upload, another tab's
 // change): its length, or -1 when none is left.
 int glyforge_web_take_change(char* name, int nameSize);
+// The screen's text face (web_text.h) changed: its rows, joined by '\n', the backgrounds
+// of its cells and the text cursor's cell (0, 0: none).
+void glyforge_web_text(const char* text, const char* backgrounds, int rows, int columns,
+                       int cursorRow, int cursorColumn);
 // The program found the keyboard empty, every key taken; `drawPending` when the screen it
 // shows is not on the canvas yet.
 void glyforge_web_looked_empty(int drawPending);
@@ -52,6 +57,10 @@ constexpr double kLongestWaitSeconds = 3600;
 // After disk work the page looks at the folder at most this often (every look costs), and
 // at once when the program ends.
 constexpr double kFolderLookIntervalSeconds = 0.5;
+// The text face is read again at most this often (on a graphics screen it looks at every
+// cell and every placed image), so an animation costs little and a key's answer still
+// reaches assistive technology at once.
+constexpr double kTextIntervalSeconds = 0.25;
 
 int Milliseconds(double seconds) {
   return static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestWaitSeconds) * 1000));
@@ -127,14 +136,19 @@ class WebHost : public pc::Host {
         // A busy program still lets the browser show the screen and deliver keys.
         skipped_ += std::max(0.0, maxWait);
         if (now - lastYield_ < kFrameIntervalSeconds) return std::nullopt;
-        if (options_.skipPauses) LookAtFolderIfDue(now);
+        if (options_.skipPauses) {
+          LookAtFolderIfDue(now);
+          TellTextIfDue(now);
+        }
         Wait(0);
         return TakeKey();
       }
       LookAtFolderIfDue(now);
+      TellTextIfDue(now);
       if (!first && now >= deadline) return std::nullopt;
       double wakeAt = deadline;
       if (dirty_) wakeAt = std::min(wakeAt, lastDraw_ + kFrameIntervalSeconds);
+      if (textDue_) wakeAt = std::min(wakeAt, lastText_ + kTextIntervalSeconds);
       if (folderTouched_) wakeAt = std::min(wakeAt, lastFolderLook_ + kFolderLookIntervalSeconds);
       Wait(wakeAt - now);
     }
@@ -185,6 +199,9 @@ class WebHost : public pc::Host {
   // Disk work since the page last looked at the folder; the page filled it before the start.
   bool folderTouched_ = true;
   double lastFolderLook_ = -kFolderLookIntervalSeconds;
+  TextFace text_;         // the text face the page has
+  bool textDue_ = false;  // drawn since it was read
+  double lastText_ = -kTextIntervalSeconds;
 
   // The next key press that means something to the PC.
   static std::optional<pc::Key> TakeKey() {
@@ -210,6 +227,17 @@ class WebHost : public pc::Host {
     lastFolderLook_ = now;
   }
 
+  void TellTextIfDue(double now) {
+    if (!textDue_ || now - lastText_ < kTextIntervalSeconds) return;
+    textDue_ = false;
+    lastText_ = now;
+    TextFace face = TextFaceOf(shown_);
+    if (face == text_) return;
+    text_ = std::move(face);
+    glyforge_web_text(text_.text.c_str(), text_.backgrounds.c_str(), text_.rows, text_.columns,
+                      text_.cursorRow, text_.cursorColumn);
+  }
+
   void DrawIfDue(double now) {
     if (!dirty_ || now - lastDraw_ < kFrameIntervalSeconds || shown_.text.empty()) return;
     pc::RenderFrame(shown_, frame_, /*cursorOn=*/false);
@@ -221,6 +249,8 @@ class WebHost : public pc::Host {
     std::swap(frame_, drawn_);
     dirty_ = false;
     lastDraw_ = now;
+    textDue_ = true;
+    TellTextIfDue(now);
     const CursorMark cursor = CursorOf(shown_);
     if (cursor == cursor_) return;
     cursor_ = cursor;

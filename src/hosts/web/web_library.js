@@ -4,7 +4,8 @@
 // a key press is the program's: by default every one), `outsideChanges` (names of files the
 // page changed in the folder, taken by the program), `onFolderChanged`, `onProgramEnded`,
 // `onDraw`, `onScreenSize(width, height)` and `onFolderReady` (the program is about to
-// start in its folder). The library gives the page `pressKey(key)`
+// start in its folder), `onScreenText(face)` (the screen's text face: rows, backgrounds,
+// cursor). The library gives the page `pressKey(key)`
 // (a key value, as a key event has it, for the program), `keysTaken()` and `keysAnswered()` (every key
 // pressed so far taken, the program since looking at an empty keyboard, its screen drawn).
 
@@ -191,6 +192,19 @@ mergeInto(LibraryManager.library, {
     mark.style.height = percent(height, canvas.height);
     mark.style.backgroundImage = GlyWeb.blinkImage(rgb);
     mark.style.display = 'block';
+  },
+
+  // The screen's text face: handed to the page as rows of text, each row's backgrounds as
+  // hex digits, and the cursor's cell ({row, column} from 1, or null).
+  glyforge_web_text: function (text, backgrounds, rows, columns, cursorRow, cursorColumn) {
+    if (!Module.onScreenText) return;
+    var shades = UTF8ToString(backgrounds), lines = [];
+    for (var row = 0; row < rows; ++row) lines.push(shades.substr(row * columns, columns));
+    Module.onScreenText({
+      rows: UTF8ToString(text).split('\n'),
+      backgrounds: lines,
+      cursor: cursorRow > 0 ? { row: cursorRow, column: cursorColumn } : null,
+    });
   },
 
   glyforge_web_tone__deps: ['$GlyWeb'],
