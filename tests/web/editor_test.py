@@ -276,6 +276,19 @@ class EditorTest(PageTestCase):
         self.keys(Keys.ESCAPE)
         self.assertFalse(self.browser.js("return document.getElementById('editor').open"))
 
+    def test_closed_after_a_save_the_focus_is_on_the_files_edit_control_not_lost(self):
+        self.start()
+        for save in (False, True):
+            with self.subTest(save=save):
+                self.open_editor(SHIPPED)
+                if save:
+                    self.keys(" ", (Keys.CONTROL, "s"))
+                    self.saved("saved")
+                self.keys(Keys.ESCAPE)
+                self.assertFalse(self.browser.js("return document.getElementById('editor').open"))
+                self.assertEqual(self.browser.js("const e = document.activeElement; return e.getAttribute('aria-label') || e.outerHTML.slice(0, 200)"),
+                                 f"Edit {SHIPPED}")
+
     # ---- bad cases ----
 
     def test_a_file_that_is_not_sound_opens_with_its_reason_and_cannot_be_edited(self):

@@ -6,6 +6,7 @@
 
 import { downloadBlob } from './download.js';
 import { readImage, sameBytes as same } from './folder.js';
+import { focusScreen } from './keys.js';
 import { cleared, flipped, inverted, shifted, slotOfText } from './shapes.js';
 import { copyIn, textAt, textIn } from './wasm.js';
 import { saveFile } from './upload.js';
@@ -540,10 +541,20 @@ function createEditor() {
 
   function closeNow() {
     if (!file) return;
+    const name = file.name;
     if (file.session.close) file.session.close();
     file = null;
     stroke = null;
     if (dialog.open) dialog.close();
+    // The dialog hands the focus back to the edit control that opened it; a save rebuilt
+    // the list and that control is gone, so the file's new one takes it (or the screen).
+    const at = document.activeElement;
+    if (!at || at === document.body || dialog.contains(at)) {
+      const again = Array.prototype.find.call(document.querySelectorAll('#files button.edit'),
+                                              (b) => b.getAttribute('aria-label') === 'Edit ' + name);
+      if (again) again.focus();
+      else focusScreen();
+    }
   }
 
   function close() {
