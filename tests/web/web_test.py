@@ -678,6 +678,15 @@ class PageTest(PageTestCase):
             self.answer(answer)
             self.browser.wait_for(lambda: said in note(), what=f"the note: {said}")
             self.assertEqual(self.browser.download(name), kept)
+        # A name the maker does not list (so could not delete): asked, whatever it holds.
+        for name, data in (("EMPTY.AGI", b""), ("MINE.AGI", demo_file("QB9V300G.AGI"))):
+            self.browser.upload(*self.files_to_add({name: data}))
+            self.browser.wait_for(lambda: "the maker does not list it" in question(),
+                                  what=f"the question about {name}")
+            self.assertIn(native_fault(name, data)[:-1], question())
+            self.answer("keep")
+            self.browser.wait_for(lambda: f"{name}: not added" in note(), what="the note")
+            self.assertNotIn(name, self.browser.listed_files())
         # The replace question says when the file that would replace one is damaged.
         shipped = demo_file("QB2V3CGA.AGI")
         self.browser.upload(*self.files_to_add({"QB2V3CGA.AGI": shipped[:100]}))

@@ -26,6 +26,21 @@ function meanwhileText(name, meanwhile) {
 // A fault in glyforge's words read on after "it" or "which": "is shorter than ...".
 function faultAfter(fault) { return fault.replace(/\.$/, ''); }
 
+// Whether the maker lists a file of this name (in capitals) to analyze and delete: "QB" and a
+// third character above "0", as its listing keeps them. A file it does not list could never
+// be taken out of the folder again.
+function makerLists(upper) { return /^QB[^\x00-\x30]/.test(upper); }
+
+// What is wrong with the file `upper` of `bytes` that the user is asked about: its contents
+// not what its name promises, or a name the maker does not list; null when neither.
+function damageOf(upper, bytes) {
+  const found = faultOf(upper, bytes);
+  if (!found) return null;
+  if (found.of === 'contents') return found.fault;
+  if (makerLists(upper)) return null;
+  return faultAfter(found.fault) + ': the maker does not list it, to analyze or delete it.';
+}
+
 // Asks the upload's question (text, the yes and no buttons' words); resolves to yes.
 function ask(text, yes, no) {
   return new Promise(function (resolve) {
@@ -109,8 +124,7 @@ function addChecked(upper, bytes, meanwhile, base) {
     return { saved: true, note: upper + (edited ? ' saved (the file here was the same).'
                                                 : ' is already here, unchanged.') };
   }
-  const found = faultOf(upper, bytes);
-  const damage = found && found.of === 'contents' ? found.fault : null;
+  const damage = damageOf(upper, bytes);
   const answered = function (yes) {
     const now = readImage(upper);
     if (here ? !now || !sameBytes(now, here) : now) {
