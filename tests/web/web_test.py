@@ -651,6 +651,10 @@ class PageTest(PageTestCase):
                   "'button.program')).map(b => b.dataset.file)])"
         offered = dict(self.browser.js(buttons))
         self.assertEqual(offered["QB2V3CGA.AGI"], [])
+        # The programs' controls are the list's own size, as sheet and edit beside them.
+        sizes = self.browser.js("return ['sheet', 'edit', 'program'].map(c => "
+                                "document.querySelector('#files button.' + c).offsetHeight)")
+        self.assertEqual(len(set(sizes)), 1, f"sheet, edit and program controls: {sizes}")
         for name in ("QB9V30G0.AGI", "QB3V3HRC.AGI"):
             base = name[:-len(".AGI")]
             self.assertEqual(offered[name], [f"{base}.BAS", f"{base}-DATA.BAS"])
