@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <vector>
 
 #include "fuzz_support.h"
 #include "imagefile/file_name.h"
@@ -85,12 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const Folder& folder = StartingFolder();
   PutFolder(folder);
-  std::vector<pc::KeyToken> keys;
-  for (std::size_t i = 1; i < size; ++i) {
-    pc::KeyToken t;
-    t.key = kKeys[data[i] % kKeys.size()];
-    keys.push_back(t);
-  }
+  pc::KeyScript keys;
+  for (std::size_t i = 1; i < size; ++i) keys.AddKey(kKeys[data[i] % kKeys.size()]);
   const bool viewer = data[0] % 2 == 1;
 
   hosts::headless::HeadlessHost host;

@@ -163,7 +163,7 @@ std::string ParseDate(std::string_view text) {
   return std::string(text);
 }
 
-std::vector<pc::KeyToken> ParseScript(std::string_view script, std::string_view source) {
+pc::KeyScript ParseScript(std::string_view script, std::string_view source) {
   try {
     return pc::ParseKeyScript(script);
   } catch (const pc::KeyScriptError& e) {
@@ -278,7 +278,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const pc::ProgramInfo& info)
   return line;
 }
 
-bool HasSnapTokens(const std::vector<pc::KeyToken>& keys) {
+bool HasSnapTokens(const pc::KeyScript& keys) {
   return std::any_of(keys.begin(), keys.end(),
                      [](const pc::KeyToken& t) { return t.kind == pc::KeyToken::Kind::Snap; });
 }

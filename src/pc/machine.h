@@ -52,7 +52,7 @@ struct MachineOptions {
   Adapter adapter = Adapter::All;
   std::filesystem::path directory;   // the DOS current directory; empty = the process's
   std::string program = "glystart";  // named in snapshots
-  std::vector<KeyToken> keys;        // the key script, already parsed (the Machine takes it)
+  KeyScript keys;                    // the key script, already parsed (the Machine takes it)
   SnapshotWriter snapshots;          // empty: snap: tokens write nothing
   std::optional<std::filesystem::path> soundLog;  // every tone, one line each
   std::optional<std::string> date;                // "YYYY-MM-DD"; empty = today's

@@ -121,10 +121,10 @@ bool Machine::LookAtKeyboard(Look look) {
 
 void Machine::FeedScript() {
   while (!ScriptSpent(keyboard_)) {
-    const KeyToken& token = keyboard_.script[keyboard_.next];
+    const auto [token, after] = keyboard_.script.At(keyboard_.next);
     switch (token.kind) {
       case KeyToken::Kind::Snap:
-        ++keyboard_.next;
+        keyboard_.next = after;
         Snapshot(token.name);
         break;
       case KeyToken::Kind::Wait: {
@@ -132,13 +132,13 @@ void Machine::FeedScript() {
         if (!keyboard_.waitUntil) keyboard_.waitUntil = now + token.seconds;
         if (now + kDue < *keyboard_.waitUntil) return;
         keyboard_.waitUntil.reset();
-        ++keyboard_.next;
+        keyboard_.next = after;
         break;
       }
       case KeyToken::Kind::Key:
         // One key at a time: the next one only once the program has seen the keyboard empty.
         QueueKey(keyboard_, token.key);
-        ++keyboard_.next;
+        keyboard_.next = after;
         return;
     }
   }

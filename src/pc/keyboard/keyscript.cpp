@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -69,7 +71,7 @@ std::string Lower(std::string_view text) {
 
 // One raw token: its text as written and, for a quoted one, the characters between the quotes.
 struct RawToken {
-  std::string text;
+  std::string_view text;
   bool quoted = false;
   std::string content;  // quoted: the unescaped UTF-8 text
 };
@@ -91,7 +93,7 @@ class Tokens {
   RawToken Plain() {
     const std::size_t start = at_;
     while (at_ < script_.size() && !IsBlank(script_[at_])) ++at_;
-    return RawToken{std::string(script_.substr(start, at_ - start)), false, {}};
+    return RawToken{script_.substr(start, at_ - start), false, {}};
   }
 
   RawToken Quoted() {
@@ -111,7 +113,7 @@ class Tokens {
         token.content += c;
       }
     }
-    token.text = std::string(script_.substr(start, at_ - start));
+    token.text = script_.substr(start, at_ - start);
     if (at_ < script_.size() && !IsBlank(script_[at_]))
       Fail(start, "a blank must follow the closing quote");
     return token;
@@ -137,11 +139,24 @@ std::optional<int> ParseNumber(std::string_view text) {
   return value;
 }
 
+// Hands each character of `text` to `take`; false at the first malformed bytes or an end
+// cut short inside a character.
+template <typename Take>
+bool EachCharacter(std::string_view text, Take take) {
+  while (!text.empty()) {
+    const base::Utf8Step step = base::FirstUtf8(text);
+    if (!step.character || step.length == 0) return false;
+    take(*step.character);
+    text.remove_prefix(step.length);
+  }
+  return true;
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view script) : tokens_(script) {}
 
-  std::vector<KeyToken> Run() {
+  KeyScript Run() {
     while (auto raw = tokens_.Next()) {
       raw->quoted ? Text(*raw) : Word(raw->text);
     }
@@ -149,13 +164,11 @@ class Parser {
   }
 
  private:
+  // The whole text is checked to be UTF-8 before any character is checked to be typable, so
+  // a text with both faults is named for the first.
   void Text(const RawToken& raw) {
-    const std::vector<std::optional<char32_t>> characters = base::DecodeUtf8(raw.content);
-    if (std::any_of(characters.begin(), characters.end(), [](auto c) { return !c.has_value(); })) {
-      Fail(raw.text, "the text is not valid UTF-8");
-    }
-    for (const std::optional<char32_t> character : characters) {
-      const char32_t c = character.value_or(0);  // each one is a character: checked above
+    if (!EachCharacter(raw.content, [](char32_t) {})) Fail(raw.text, "the text is not valid UTF-8");
+    EachCharacter(raw.content, [&](char32_t c) {
       std::optional<std::uint8_t> code;
       if (c >= 0x20 && c < 0x7F)
         code = static_cast<std::uint8_t>(c);
@@ -163,47 +176,45 @@ class Parser {
         code = base::UnicodeToCp437(c);
       if (!code || *code == 0)
         Fail(raw.text, "the text holds a character the PC keyboard cannot type");
-      AddKey(Key::Char(*code));
-    }
+      out_.AddKey(Key::Char(*code));
+    });
   }
 
-  void Word(const std::string& text) {
+  void Word(std::string_view text) {
     const std::string lower = Lower(text);
     for (const NamedKey& named : kNamedKeys) {
-      if (lower == named.name) return AddKey(named.key);
+      if (lower == named.name) return out_.AddKey(named.key);
     }
     const std::size_t colon = lower.find(':');
     if (colon == std::string::npos) Fail(text, "not a key name");
     const std::string_view prefix = std::string_view(lower).substr(0, colon);
-    const std::string_view value = std::string_view(text).substr(colon + 1);
-    if (prefix == "chr") return AddKey(Key::Char(Byte(text, value, "chr:N needs N from 1 to 255")));
+    const std::string_view value = text.substr(colon + 1);
+    if (prefix == "chr")
+      return out_.AddKey(Key::Char(Byte(text, value, "chr:N needs N from 1 to 255")));
     if (prefix == "scan")
-      return AddKey(Key::Extended(Byte(text, value, "scan:N needs N from 1 to 255")));
+      return out_.AddKey(Key::Extended(Byte(text, value, "scan:N needs N from 1 to 255")));
     if (prefix == "wait") return Wait(text, value);
     if (prefix == "snap") return Snap(text, value);
     Fail(text, "not a key name");
   }
 
-  std::uint8_t Byte(const std::string& text, std::string_view value, std::string_view why) {
+  std::uint8_t Byte(std::string_view text, std::string_view value, std::string_view why) {
     const auto n = ParseNumber(value);
     if (!n || *n < 1 || *n > 255) Fail(text, std::string(why));
     return static_cast<std::uint8_t>(*n);
   }
 
-  void Wait(const std::string& text, std::string_view value) {
+  void Wait(std::string_view text, std::string_view value) {
     const auto seconds = ParseDecimal(value);
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > kLongestWaitSeconds) {
       Fail(text, "wait:S needs S seconds from 0 to 86400");
     }
-    KeyToken token;
-    token.kind = KeyToken::Kind::Wait;
-    token.seconds = *seconds;
-    out_.push_back(std::move(token));
+    out_.AddWait(*seconds);
   }
 
   // A snapshot's name becomes two file names in the snapshots folder, so it may not name a
   // path: letters, digits, '-', '_' and '.', not starting with '.'.
-  void Snap(const std::string& text, std::string_view name) {
+  void Snap(std::string_view text, std::string_view name) {
     const bool valid = !name.empty() && name.size() <= kLongestSnapName && name.front() != '.' &&
                        std::all_of(name.begin(), name.end(), [](char c) {
                          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -212,33 +223,93 @@ class Parser {
     if (!valid) {
       Fail(text, "snap:NAME needs a name of letters, digits, '-', '_' and '.' (not first)");
     }
-    KeyToken token;
-    token.kind = KeyToken::Kind::Snap;
-    token.name = std::string(name);
-    out_.push_back(std::move(token));
+    out_.AddSnap(name);
   }
 
-  void AddKey(Key key) {
-    KeyToken token;
-    token.key = key;
-    out_.push_back(std::move(token));
-  }
-
-  [[noreturn]] void Fail(const std::string& text, std::string why) {
-    throw KeyScriptError(text, tokens_.position(), std::move(why));
+  [[noreturn]] void Fail(std::string_view text, std::string why) {
+    throw KeyScriptError(std::string(text), tokens_.position(), std::move(why));
   }
 
   Tokens tokens_;
-  std::vector<KeyToken> out_;
+  KeyScript out_;
 };
 
+// What follows the two bytes 0, 0 in a packed script.
+enum class Escaped : std::uint8_t { NulKey, Wait, Snap };
+
 }  // namespace
+
+void KeyScript::AddKey(Key key) {
+  if (key.code != 0) {
+    packed_ += static_cast<char>(key.code);
+  } else if (key.scan != 0) {
+    packed_ += '\0';
+    packed_ += static_cast<char>(key.scan);
+  } else {
+    packed_.append(2, '\0');
+    packed_ += static_cast<char>(Escaped::NulKey);
+  }
+}
+
+void KeyScript::AddWait(double seconds) {
+  packed_.append(2, '\0');
+  packed_ += static_cast<char>(Escaped::Wait);
+  std::array<char, sizeof seconds> bytes{};
+  std::memcpy(bytes.data(), &seconds, sizeof seconds);
+  packed_.append(bytes.data(), bytes.size());
+}
+
+void KeyScript::AddSnap(std::string_view name) {
+  if (name.size() > std::numeric_limits<std::uint8_t>::max())
+    throw std::length_error("a snapshot name of more than 255 bytes");
+  packed_.append(2, '\0');
+  packed_ += static_cast<char>(Escaped::Snap);
+  packed_ += static_cast<char>(name.size());
+  packed_ += name;
+}
+
+std::pair<KeyToken, std::size_t> KeyScript::At(std::size_t at) const {
+  // The `length` bytes at `from`: all of them there, or a script packed wrongly.
+  const auto bytes = [this](std::size_t from, std::size_t length) {
+    if (from > packed_.size() || packed_.size() - from < length)
+      throw std::out_of_range("a key script read past its end");
+    return std::string_view(packed_).substr(from, length);
+  };
+  const auto byte = [&](std::size_t from) { return static_cast<std::uint8_t>(bytes(from, 1)[0]); };
+  KeyToken token;
+  if (byte(at) != 0) {
+    token.key = Key::Char(byte(at));
+    return {std::move(token), at + 1};
+  }
+  if (byte(at + 1) != 0) {
+    token.key = Key::Extended(byte(at + 1));
+    return {std::move(token), at + 2};
+  }
+  std::size_t next = at + 3;
+  switch (static_cast<Escaped>(byte(at + 2))) {
+    case Escaped::NulKey: break;
+    case Escaped::Wait:
+      token.kind = KeyToken::Kind::Wait;
+      std::memcpy(&token.seconds, bytes(next, sizeof token.seconds).data(), sizeof token.seconds);
+      next += sizeof token.seconds;
+      break;
+    case Escaped::Snap: {
+      const std::size_t length = byte(next++);
+      token.kind = KeyToken::Kind::Snap;
+      token.name = bytes(next, length);
+      next += length;
+      break;
+    }
+    default: throw std::logic_error("a key script packed wrongly");
+  }
+  return {std::move(token), next};
+}
 
 KeyScriptError::KeyScriptError(std::string token, int position, std::string why)
     : std::runtime_error(fmt::format("token {} \"{}\": {}", position, token, why)),
       token_(std::move(token)),
       position_(position) {}
 
-std::vector<KeyToken> ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
+KeyScript ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
 
 }  // namespace pc

@@ -39,6 +39,19 @@ TEST(Keyboard, OffersEachScriptKeyAfterAnEmptyLook) {
   EXPECT_THROW(pc.Inkey(), base::ScriptExhausted);
 }
 
+TEST(Keyboard, LongTextIsOfferedOneKeyAtATimeToItsEnd) {
+  std::string text;
+  for (int i = 0; i < 200'000; ++i) text += static_cast<char>('a' + i % 26);
+  hosts::headless::HeadlessHost host;
+  Machine pc(host, WithKeys("\"" + text + "\" Up"));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ASSERT_EQ(pc.Inkey(), "") << i;
+    ASSERT_EQ(pc.Inkey(), text.substr(i, 1)) << i;
+  }
+  EXPECT_EQ(Inkeys(pc, 3), (std::vector<std::string>{"", std::string("\0H", 2), ""}));
+  EXPECT_THROW(pc.Inkey(), base::ScriptExhausted);
+}
+
 TEST(Keyboard, DrainThenWaitSeesEveryKeyOnce) {
   hosts::headless::HeadlessHost host;
   Machine pc(host, WithKeys("\"xyz\" Esc"));

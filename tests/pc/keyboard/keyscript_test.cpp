@@ -1,15 +1,27 @@
 // Key scripts: every kind of token, and malformed scripts named by token and position.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "base/cp437.h"
+#include "base/utf8.h"
 #include "pc/keyboard/keyscript.h"
 
 namespace pc {
 namespace {
 
 using Kind = KeyToken::Kind;
+
+// The tokens of a script in the order the keyboard takes them.
+std::vector<KeyToken> Parsed(std::string_view script) {
+  const KeyScript parsed = ParseKeyScript(script);
+  return {parsed.begin(), parsed.end()};
+}
 
 struct KeyCase {
   std::string script;
@@ -19,7 +31,7 @@ struct KeyCase {
 class NamedKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(NamedKeyTest, GivesThePcKey) {
-  const auto tokens = ParseKeyScript(GetParam().script);
+  const auto tokens = Parsed(GetParam().script);
   ASSERT_EQ(tokens.size(), 1u);
   EXPECT_EQ(tokens[0].kind, Kind::Key);
   EXPECT_EQ(tokens[0].key, GetParam().key);
@@ -51,16 +63,16 @@ std::string KeysOf(const std::vector<KeyToken>& tokens) {
 }
 
 TEST(KeyScript, TextGivesOneKeyPerCharacterWithEscapes) {
-  EXPECT_EQ(KeysOf(ParseKeyScript(R"("a b" "say \"hi\"" "\\")")), "a bsay \"hi\"\\");
+  EXPECT_EQ(KeysOf(Parsed(R"("a b" "say \"hi\"" "\\")")), "a bsay \"hi\"\\");
 }
 
 TEST(KeyScript, TextIsTypedAsCp437) {
   // é is 0x82 and ░ (light shade) 0xB0 in CP437
-  EXPECT_EQ(KeysOf(ParseKeyScript("\"\xC3\xA9\xE2\x96\x91\"")), "\x82\xB0");
+  EXPECT_EQ(KeysOf(Parsed("\"\xC3\xA9\xE2\x96\x91\"")), "\x82\xB0");
 }
 
 TEST(KeyScript, WaitsAndSnapshotsKeepTheirValuesAndOrder) {
-  const auto tokens = ParseKeyScript("  wait:1.5\n\tsnap:menu-1.after  Enter wait:0 ");
+  const auto tokens = Parsed("  wait:1.5\n\tsnap:menu-1.after  Enter wait:0 ");
   ASSERT_EQ(tokens.size(), 4u);
   EXPECT_EQ(tokens[0].kind, Kind::Wait);
   EXPECT_DOUBLE_EQ(tokens[0].seconds, 1.5);
@@ -72,9 +84,86 @@ TEST(KeyScript, WaitsAndSnapshotsKeepTheirValuesAndOrder) {
 }
 
 TEST(KeyScript, BlankScriptHasNoTokens) {
-  EXPECT_TRUE(ParseKeyScript("").empty());
-  EXPECT_TRUE(ParseKeyScript(" \n\t ").empty());
-  EXPECT_TRUE(ParseKeyScript("\"\"").empty());
+  for (const std::string_view script : {"", " \n\t ", "\"\""}) {
+    EXPECT_TRUE(ParseKeyScript(script).empty()) << script;
+    EXPECT_TRUE(Parsed(script).empty()) << script;
+  }
+}
+
+// Each token as the keyboard takes it, in order: keys as INKEY$ gives them, waits and
+// snapshots in brackets.
+std::string Trace(const std::vector<KeyToken>& tokens) {
+  std::string trace;
+  for (const KeyToken& t : tokens) {
+    switch (t.kind) {
+      case Kind::Key: trace += t.key.Text(); break;
+      case Kind::Wait: trace += fmt::format("[wait {}]", t.seconds); break;
+      case Kind::Snap: trace += fmt::format("[snap {}]", t.name); break;
+    }
+  }
+  return trace;
+}
+
+TEST(KeyScript, LongTextGivesOneKeyPerCharacterInOrder) {
+  // Every character the keyboard can type, escaped where it must be, over and over.
+  std::string text;
+  std::string typed;
+  while (typed.size() < 300'000) {
+    for (int code = 1; code < 256; ++code) {
+      const auto c = static_cast<std::uint8_t>(code);
+      if (c == '"' || c == '\\') text += '\\';
+      base::AppendUtf8(text, c >= 0x20 && c < 0x7F ? char32_t{c} : base::Cp437ToUnicode(c));
+      typed += static_cast<char>(c);
+    }
+  }
+  const auto tokens = Parsed("Up \"" + text + "\" wait:2.5 snap:mid chr:7 \"" + text + "\" F12");
+  EXPECT_EQ(tokens.size(), 2 * typed.size() + 5);
+  EXPECT_EQ(Trace(tokens), std::string("\0H", 2) + typed + "[wait 2.5][snap mid]\x07" + typed +
+                               std::string("\0\x86", 2));
+}
+
+// Whatever goes in comes out as it went in, however it is packed.
+TEST(KeyScript, KeepsEveryKeyWaitAndSnapshot) {
+  const std::string longest(64, 'n');
+  KeyScript script;
+  std::vector<KeyToken> added;
+  const auto key = [&](Key k) {
+    script.AddKey(k);
+    added.push_back(KeyToken{Kind::Key, k, 0, {}});
+  };
+  const auto wait = [&](double seconds) {
+    script.AddWait(seconds);
+    added.push_back(KeyToken{Kind::Wait, {}, seconds, {}});
+  };
+  const auto snap = [&](const std::string& name) {
+    script.AddSnap(name);
+    added.push_back(KeyToken{Kind::Snap, {}, 0, name});
+  };
+  key(Key::Char(1));
+  key(Key::Char(255));
+  key(Key::Extended(std::uint8_t{1}));
+  key(Key::Extended(std::uint8_t{255}));
+  key(Key{0, 0});
+  wait(0);
+  wait(1e-9);
+  wait(86400);
+  snap("a");
+  snap(longest);
+  key(Key::Char(0));
+  wait(0.1);
+
+  const std::vector<KeyToken> read(script.begin(), script.end());
+  ASSERT_EQ(read.size(), added.size());
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(read[i].kind, added[i].kind) << i;
+    EXPECT_EQ(read[i].key, added[i].key) << i;
+    EXPECT_EQ(read[i].seconds, added[i].seconds) << i;  // exactly, not nearly
+    EXPECT_EQ(read[i].name, added[i].name) << i;
+  }
+  // The offsets lead from one step to the next and end at size().
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < added.size(); ++i) at = script.At(at).second;
+  EXPECT_EQ(at, script.size());
 }
 
 struct BadCase {

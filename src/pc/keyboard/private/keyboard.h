@@ -6,7 +6,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "pc/keyboard/key.h"
 #include "pc/keyboard/keyscript.h"
@@ -15,8 +14,8 @@ namespace pc {
 
 struct Keyboard {
   std::deque<std::uint8_t> buffer;  // characters not yet read (an extended key is two)
-  std::vector<KeyToken> script;
-  std::size_t next = 0;  // the next token of the script
+  KeyScript script;
+  std::size_t next = 0;  // where the script's next token is (see KeyScript::At)
   // The clock time at which the wait: token at `next` lets the script go on; set when the
   // program reaches it.
   std::optional<double> waitUntil;
