@@ -83,8 +83,9 @@ constexpr std::string_view kSheetHelp =
     "Draws every image of the file, 16 to a row, one block per colour layer, in the mode's\n"
     "own palette and pixel shape, labelled with the file's name and each layer's colour.\n"
     "\n"
-    "  -o FILE.png    where the picture goes; - for standard output. A device or a FIFO\n"
-    "                 is written directly; a file is replaced only once the picture is whole\n"
+    "  -o FILE.png    where the picture goes; - for standard output (not a terminal). A\n"
+    "                 device or a FIFO is written directly; a file is replaced only once\n"
+    "                 the picture is whole\n"
     "  --scale N      screen pixels become N pixels wide (1 to 8, default 2) and as many\n"
     "                 whole pixels tall as the mode's pixel shape on a 4:3 screen comes\n"
     "                 nearest to (at least one): at scale 1 the modes of 350 and 480 rows\n"
@@ -402,7 +403,7 @@ int RunCommand(int argc, char** argv, Streams io, bool& outputReported) {
       io.err << kUsage;
       return kRefused;
     }
-    Streams streams{io.out, io.err, p.verbose};
+    Streams streams{io.out, io.err, p.verbose, io.outIsTerminal};
     return Dispatch(p, streams);
   } catch (const Refusal& refusal) {
     io.err << "glyforge: " << Escaped(refusal.what()) << '\n';

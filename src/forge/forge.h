@@ -49,6 +49,7 @@ struct Streams {
   std::ostream& out;
   std::ostream& err;
   bool verbose = false;
+  bool outIsTerminal = false;  // a picture is not sent there: it would garble the terminal
 };
 
 // Text from outside (a name, a path) as a message shows it: control characters and DEL as

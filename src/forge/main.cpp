@@ -9,7 +9,9 @@
 #include "forge/forge.h"
 
 int main(int argc, char** argv) {
-  const int status = forge::RunCommandLine(argc, argv, forge::Streams{std::cout, std::cerr});
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  const int status =
+      forge::RunCommandLine(argc, argv, forge::Streams{std::cout, std::cerr, false, terminal});
   // Standard output is flushed by now; a file system that reports a failed write only when
   // the file is closed (NFS, a full quota) reports it here. A standard output that was never
   // open has nothing to lose.

@@ -11,6 +11,11 @@ namespace forge {
 
 int RunSheet(const SheetRequest& request, Streams io) {
   RefuseOverSource(request.output, request.file);
+  // PNG bytes shown as text garble a terminal, and nobody asked to see them there.
+  if (request.output == "-" && io.outIsTerminal)
+    throw Failure(
+        "standard output is a terminal: the picture is not written there (give -o "
+        "FILE.png, or send it into a pipe or a file)");
   const LoadedFile file = SoundImageFile(request.file);
   const pc::Frame frame = DrawSheet(*file.choice, file.body, request.scale);
   WriteResult(request.output,

@@ -25,6 +25,10 @@ std::string EncodeSheetPng(const pc::Frame& frame, std::string_view note) {
 }
 
 DecodedSheet DecodeSheetPng(std::string_view bytes) {
+  // libpng's own words for these name its functions or its reading past the end.
+  if (bytes.empty()) throw Failure("is empty, not a PNG picture");
+  if (!bytes.starts_with("\x89PNG\r\n\x1A\n"))
+    throw Failure("is not a PNG picture that can be read (Not a PNG file)");
   // No chunk's length is taken on trust: libpng would allocate what a text chunk claims
   // before it finds the file too short. The text and profile chunks change no pixel, and
   // the note is read from the file itself, so the decoder gets the file without them.

@@ -518,6 +518,8 @@ TEST(Import, WhatIsNoPictureAndABadCommandLineAreRefused) {
   const fs::path png = dir.path() / "sheet.png";
   ASSERT_EQ(RunForge({"sheet", made.path.string(), "-o", png.string()}).status, kDone);
   const std::string out = (dir.path() / "QB9V30G0.AGI").string();
+  support::WriteFile(dir.path() / "empty.png", "");
+  support::WriteFile(dir.path() / "words.png", "text");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -527,6 +529,13 @@ TEST(Import, WhatIsNoPictureAndABadCommandLineAreRefused) {
       {{"import", made.path.string(), "-o", out},
        kFailed,
        made.path.string() + ": is not a PNG picture that can be read (Not a PNG file)"},
+      {{"import", (dir.path() / "empty.png").string()},
+       kFailed,
+       (dir.path() / "empty.png").string() + ": is empty, not a PNG picture"},
+      {{"import", (dir.path() / "words.png").string()},
+       kFailed,
+       (dir.path() / "words.png").string() +
+           ": is not a PNG picture that can be read (Not a PNG file)"},
       {{"import", (dir.path() / "none.png").string()},
        kFailed,
        (dir.path() / "none.png").string() + ": no such file"},

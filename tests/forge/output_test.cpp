@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <streambuf>
 
@@ -104,6 +106,36 @@ TEST(StandardOutput, TheProgramIntoDevFullEndsWithStatusOne) {
               std::string::npos)
         << line;
   }
+}
+
+// PNG bytes would garble a terminal: a sheet onto one is refused, and nothing reaches it.
+TEST(StandardOutput, ASheetIsNotWrittenOntoATerminal) {
+  TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(MakeFileAndSheet(dir.path()));
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const std::string program = (fs::path(GLYFORGE_BINARY_DIR) / "glyforge").string();
+  const std::string file = (dir.path() / "QB9V30G0.AGI").string();
+  const std::string err = (dir.path() / "err").string();
+  const std::string tty = ::ptsname(terminal);
+  const auto run = [&](std::string_view command) {
+    const std::string line = "'" + program + "' " + std::string(command) + " '" + file +
+                             "' -o - > '" + tty + "' 2> '" + err + "'";
+    return std::system(line.c_str());
+  };
+  int status = run("sheet");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kFailed);
+  EXPECT_NE(support::ReadFile(err).find("standard output is a terminal"), std::string::npos)
+      << support::ReadFile(err);
+  ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+  std::array<char, 64> shown{};
+  EXPECT_LE(::read(terminal, shown.data(), shown.size()), 0) << "the terminal was written";
+  // A program is text: it may go to the terminal.
+  status = run("basic");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDone) << support::ReadFile(err);
+  ::close(terminal);
 }
 
 class OutputTarget : public ::testing::Test {
