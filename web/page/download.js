@@ -2,6 +2,9 @@
 import { element } from './dom.js';
 import { call } from './wasm.js';
 
+// How long a download's address stays valid: long enough for the browser to start saving it.
+const downloadAddressMs = 60000;
+
 // The folder's image files as a zip archive (a Blob), written by the module (folder.cpp).
 export function folderZip() {
   const zip = call(function () { return Module._glyforge_folder_zip(); }, []);
@@ -18,7 +21,7 @@ export function downloadBlob(blob, name) {
   document.body.append(a);
   a.click();
   a.remove();
-  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  setTimeout(function () { URL.revokeObjectURL(url); }, downloadAddressMs);
 }
 
 export function setUpDownloadAll() {

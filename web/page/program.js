@@ -10,6 +10,9 @@ import { screenTextChanged } from './screentext.js';
 import { say } from './status.js';
 import { folderReady, keepChanges, startStore } from './store.js';
 
+// The loading progress is read out, so it is said at most this often.
+const progressSaidEveryMs = 1000;
+
 // What the page tells about the run, for its tests and benchmarks (GlyPage).
 export const watch = {
   ended: null,       // how the program ended: {status, message}
@@ -135,7 +138,7 @@ export function loadModule() {
     }
     bar.setAttribute('aria-valuetext', text);
     const now = performance.now();
-    if (now - saidAt >= 1000) {
+    if (now - saidAt >= progressSaidEveryMs) {
       saidAt = now;
       say(text);
     }

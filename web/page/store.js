@@ -9,6 +9,10 @@ import { listFiles } from './list.js';
 import { notKept, storeNote } from './status.js';
 import { listenToOtherTabs, tellOtherTabs } from './tabs.js';
 
+// A failed write to the browser's storage is tried again, after twice as long each time.
+const firstRetryMs = 2000;
+const longestRetryMs = 60000;
+
 export const store = {
   mode: 'kept',  // or 'scripted' (a key script's run, set as the page starts) or 'memory':
                  // nothing kept
@@ -18,7 +22,7 @@ export const store = {
   saves: 0,      // writes finished
   failing: false,  // the last write failed: it is tried again
   retry: null,     // the timer of that
-  retryAfter: 2000,  // milliseconds
+  retryAfterMs: firstRetryMs,
   askedToPersist: false,
 };
 
@@ -153,15 +157,15 @@ function keepFailed(changes, error) {
     store.retry = setTimeout(function () {
       store.retry = null;
       keepChanges();
-    }, store.retryAfter);
-    store.retryAfter = Math.min(store.retryAfter * 2, 60000);
+    }, store.retryAfterMs);
+    store.retryAfterMs = Math.min(store.retryAfterMs * 2, longestRetryMs);
   }
 }
 
 function keptAgain() {
   if (!store.failing) return;
   store.failing = false;
-  store.retryAfter = 2000;
+  store.retryAfterMs = firstRetryMs;
   storeNote('');
 }
 
