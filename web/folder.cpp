@@ -22,6 +22,7 @@
 
 #include "forge/forge.h"
 #include "forge/zip_archive.h"
+#include "maker/manage/listing.h"
 #include "pc/disk/disk.h"
 #include "pc/disk/file_handles.h"
 #include "result.h"
@@ -107,6 +108,12 @@ extern "C" {
 // Why `name` cannot be a file of the folder, as the error; none when it can.
 EMSCRIPTEN_KEEPALIVE PageResult* glyforge_name_fault(const char* name) {
   return Run([name](PageResult& r) { r.error = NameFault(name); });
+}
+
+// 1 when the maker's listing keeps a file of this name (in capitals) to analyze and delete,
+// 0 when it leaves it out.
+EMSCRIPTEN_KEEPALIVE int glyforge_name_listed(const char* name) {
+  return maker::NamesImageFile(name) ? 1 : 0;
 }
 
 // What is wrong with the file `name` of these bytes, as the error in glyforge info's words

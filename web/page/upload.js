@@ -4,7 +4,7 @@ import { element } from './dom.js';
 import { pathOf, readImage, sameBytes, toldProgram } from './folder.js';
 import { focusScreen } from './keys.js';
 import { describe, listFiles, sizeText } from './list.js';
-import { largestImageFile, nameFault } from './names.js';
+import { largestImageFile, makerLists, nameFault } from './names.js';
 import { faultOf } from './programs.js';
 import { importSheet, isSheet } from './sheets.js';
 import { folderReady } from './run.js';
@@ -25,11 +25,6 @@ function meanwhileText(name, meanwhile) {
 
 // A fault in glyforge's words read on after "it" or "which": "is shorter than ...".
 function faultAfter(fault) { return fault.replace(/\.$/, ''); }
-
-// Whether the maker lists a file of this name (in capitals) to analyze and delete: "QB" and a
-// third character above "0", as its listing keeps them. A file it does not list could never
-// be taken out of the folder again.
-function makerLists(upper) { return /^QB[^\x00-\x30]/.test(upper); }
 
 // What is wrong with the file `upper` of `bytes` that the user is asked about: its contents
 // not what its name promises, or a name the maker does not list; null when neither.
