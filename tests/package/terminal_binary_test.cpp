@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,13 @@ bool FlagOn(const std::string& stty, const std::string& flag) {
   return false;
 }
 
+// Expects `stty -a` output to show each of these flags set.
+void ExpectFlagsOn(const std::string& stty, std::initializer_list<const char*> flags) {
+  for (const char* flag : flags) {
+    EXPECT_TRUE(FlagOn(stty, flag)) << flag << "\n" << stty;
+  }
+}
+
 class TerminalBinary : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -177,9 +185,7 @@ TEST_F(TerminalBinary, QuittingLeavesTheTerminalInCookedMode) {
   terminal.Keys("y");
   const std::string after = terminal.WaitFor("iexten");  // the line of stty -a with the local modes
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
-  for (const char* flag : {"icanon", "echo", "isig", "opost", "icrnl"}) {
-    EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
-  }
+  ExpectFlagsOn(after, {"icanon", "echo", "isig", "opost", "icrnl"});
 }
 
 // Ctrl+C at a menu that has no use for it ends the program: status 0, the terminal cooked.
@@ -191,9 +197,7 @@ TEST_F(TerminalBinary, CtrlCAtTheMenuEndsTheProgram) {
   terminal.Keys("C-c");
   const std::string after = terminal.WaitFor("iexten");
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
-  for (const char* flag : {"icanon", "echo", "isig", "opost", "icrnl"}) {
-    EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
-  }
+  ExpectFlagsOn(after, {"icanon", "echo", "isig", "opost", "icrnl"});
 }
 
 // A terminal without an alternate screen (GNU screen as it comes, tmux with the option off)
@@ -217,9 +221,7 @@ TEST_F(TerminalBinary, TerminationBySignalLeavesTheTerminalInCookedMode) {
   terminal.WaitFor("Press any key");
   terminal.Signal("TERM");
   const std::string after = terminal.WaitFor("iexten");  // the line of stty -a with the local modes
-  for (const char* flag : {"icanon", "echo", "isig"}) {
-    EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
-  }
+  ExpectFlagsOn(after, {"icanon", "echo", "isig"});
 }
 
 // On a full disk the listing makes its probe file, cannot write the listing, and waits with
@@ -256,9 +258,7 @@ TEST_F(TerminalBinary, AnEndAskedBySignalWhileANoticeWaitsRemovesTheScratchFile)
     }
     const std::string after = terminal.WaitFor("iexten");
     EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
-    for (const char* flag : {"icanon", "echo", "isig"}) {
-      EXPECT_TRUE(FlagOn(after, flag)) << flag << "\n" << after;
-    }
+    ExpectFlagsOn(after, {"icanon", "echo", "isig"});
     EXPECT_FALSE(HoldsScratchFiles(disk.path()));
   }
 }
