@@ -9,10 +9,11 @@
   drawn anew, median and worst of many;
 - the glyph editor: opened on the largest demonstration file, and Space to the toggled pixel
   drawn on the grid (the goal: under 16 ms, one frame);
-- CPU while the page waits for a key, on four screens: the maker's menu, the maker's
-  creation grid (its text cursor blinking), the viewer's menu (blinking too) and the viewer's
-  SCREEN 9 demonstration waiting at its exit prompt (the prompt's first sweep, 2 s after the
-  drawing, falls in the measured time): of the page's renderer process (as Chromium counts
+- CPU while the page waits for a key, on four screens once their text cursor, blinking after
+  the last key, stands steady: the maker's menu, the maker's creation grid (also while its
+  cursor blinks after a key), the viewer's menu and the viewer's SCREEN 9 demonstration
+  waiting at its exit prompt (after the prompt's first sweep, which ends about 3 s after the
+  drawing; its later sweeps come at long intervals): of the page's renderer process (as Chromium counts
   it), of the browser's GPU process (which composes and shows every frame; software
   compositing in a headless browser), and of the whole browser (all its processes) beside the
   same browser showing about:blank. The goal is under 0.5 % of a core for renderer and GPU
@@ -38,6 +39,8 @@ sys.path.insert(0, os.path.join(HERE, "../tests/web"))
 from browser import BUILD, Browser, Link, NativeRun, PageServer  # noqa: E402
 
 IDLE_SECONDS = float(os.environ.get("IDLE_SECONDS", "20"))
+# The viewer's exit prompt is animated: its first sweep ends about 3 s after the drawing.
+EXIT_SWEEP_SECONDS = 4
 KEY_PRESSES = 40
 SLOW_LINK = (1.6e6 / 8, 0.150)  # bytes per second, seconds to each answer
 SLOW_CPU = 4
@@ -93,15 +96,15 @@ def gpu_processes(pids):
     return found
 
 
-def idle_cpu(browser):
-    """Shares of a core over IDLE_SECONDS: the page's renderer process, the GPU process and
+def idle_cpu(browser, seconds=IDLE_SECONDS):
+    """Shares of a core over these seconds: the page's renderer process, the GPU process and
     the whole browser."""
     browser.driver.execute_cdp_cmd("Performance.enable", {})
     pids = process_tree(browser.driver.service.process.pid)
     gpu = gpu_processes(pids)
     start = time.monotonic()
     page, composing, everything = page_process_seconds(browser), cpu_seconds(gpu), cpu_seconds(pids)
-    time.sleep(IDLE_SECONDS)
+    time.sleep(seconds)
     elapsed = time.monotonic() - start
     return ((page_process_seconds(browser) - page) / elapsed,
             (cpu_seconds(gpu) - composing) / elapsed,
@@ -198,17 +201,24 @@ def at_menu(server, program, first):
         native.close()
 
 
+def blink_rest(browser):
+    """Waits until the text cursor, blinking since the last key, stands steady."""
+    time.sleep(browser.js("return GlyWeb.blinkForMs") / 1000 + 0.5)
+
+
 def maker_screens(server):
     """Key latencies at the maker's menu, then its idle shares there and in the creation
-    grid."""
+    grid: while the grid's cursor blinks after a key, and once it stands steady."""
     browser = at_menu(server, "glystart", "document")
     try:
         latencies = key_latencies(browser)
-        time.sleep(1)
+        blink_rest(browser)
         menu = idle_cpu(browser)
         browser.type("c")
         time.sleep(1)
-        return latencies, menu, idle_cpu(browser)
+        blinking = idle_cpu(browser, browser.js("return GlyWeb.blinkForMs") / 1000 - 2)
+        blink_rest(browser)
+        return latencies, menu, blinking, idle_cpu(browser)
     finally:
         browser.close()
 
@@ -217,9 +227,10 @@ def viewer_screens(server):
     """The viewer's idle shares at its menu and in its SCREEN 9 demonstration's exit wait."""
     browser = at_menu(server, "glyviewr", "start")
     try:
-        time.sleep(1)
+        blink_rest(browser)
         menu = idle_cpu(browser)
-        browser.type("c")  # drawn; the exit prompt waits for its first sweep
+        browser.type("c")  # drawn; the exit prompt sweeps first 2 s later, then at long intervals
+        time.sleep(EXIT_SWEEP_SECONDS)
         return menu, idle_cpu(browser)
     finally:
         browser.close()
@@ -287,7 +298,7 @@ def main():
             load = min(load_to_menu(server, native.snapshot("menu")) for _ in range(3))
         finally:
             native.close()
-        latencies, maker_idle, grid_idle = maker_screens(server)
+        latencies, maker_idle, grid_blinking, grid_idle = maker_screens(server)
         edited, opens, opens_shown, toggles = editor_figures(server)
         viewer_menu_idle, viewer_demo_idle = viewer_screens(server)
         blank = Browser()
@@ -326,11 +337,12 @@ def main():
         ("glyph editor, Space to the pixel drawn", f"median {statistics.median(toggles) * 1000:.2f} ms, "
                                                    f"worst {max(toggles) * 1000:.2f} ms ({KEY_PRESSES} toggles)"),
         idle_row("the maker's menu", maker_idle),
+        idle_row("the maker's creation grid, its cursor blinking after a key", grid_blinking),
         idle_row("the maker's creation grid", grid_idle),
         idle_row("the viewer's menu", viewer_menu_idle),
-        idle_row("the viewer's exit wait", viewer_demo_idle),
+        idle_row("the viewer's exit wait, after its first sweep", viewer_demo_idle),
         ("idle, about:blank", f"whole browser {blank_idle * 100:.2f} % of a core"),
-        ("idle measured over", f"{IDLE_SECONDS:.0f} s per screen"),
+        ("idle measured over", f"{IDLE_SECONDS:.0f} s per screen, once the cursor stands steady"),
     ]
     width = max(len(name) for name, _ in rows)
     for name, value in rows:

@@ -166,16 +166,39 @@ class PageTest(PageTestCase):
         self.shows(native.snapshot("start"), "the viewer's start-up screen")
         self.browser.type("Esc")
         self.shows(native.snapshot("menu"), "the viewer's menu")
+        seen = self.cursor_colours(3)
+        self.assertEqual(len(seen), 2, f"the cursor's place shows only {seen}")
+
+    def cursor_colours(self, seconds):
+        """The colours the middle of the text cursor shows over these seconds, as the page is
+        seen (at most the two of a blink)."""
         x, y = self.browser.js("""
             const r = document.getElementById('cursor').getBoundingClientRect();
             return [Math.floor(r.x + r.width / 2), Math.floor(r.y + r.height / 2)];""")
         seen = set()
-        deadline = time.monotonic() + 3
-        while len(seen) < 2 and time.monotonic() < deadline:  # as the page is seen
+        deadline = time.monotonic() + seconds
+        while len(seen) < 2 and time.monotonic() < deadline:
             shot = Image.open(io.BytesIO(self.browser.driver.get_screenshot_as_png()))
             seen.add(shot.convert("RGB").getpixel((x, y)))
             time.sleep(0.05)
-        self.assertEqual(len(seen), 2, f"the cursor's place shows only {seen}")
+        return seen
+
+    def test_the_cursor_stands_steady_when_no_key_came_for_a_while_and_a_key_makes_it_blink(self):
+        native = self.native("glyviewr", "snap:start Esc snap:menu")
+        self.browser.open(self.server.url("?program=glyviewr"))
+        self.shows(native.snapshot("start"), "the viewer's start-up screen")
+        self.browser.type("Esc")
+        self.shows(native.snapshot("menu"), "the viewer's menu")
+        rest = self.browser.js("return GlyWeb.blinkForMs") / 1000
+        time.sleep(rest + 0.5)
+        steady = self.cursor_colours(1.5)
+        self.assertEqual(len(steady), 1, f"the resting cursor still blinks: {steady}")
+        self.assertTrue(self.browser.js(
+            "return getComputedStyle(document.getElementById('cursor')).display") == "block",
+            "the resting cursor is not shown")
+        self.browser.type("z")  # a key the menu has no use for: the screen stays
+        self.shows(native.snapshot("menu"), "the viewer's menu after the key")
+        self.assertEqual(len(self.cursor_colours(3)), 2, "a key did not make the cursor blink")
 
     def test_tones_sound_after_the_silent_audio_has_been_put_to_rest(self):
         native = self.native("glystart", "snap:document Esc snap:menu")

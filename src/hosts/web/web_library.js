@@ -23,6 +23,10 @@ mergeInto(LibraryManager.library, {
     audioRest: null,     // suspends the context once it has been silent for a while
     silenceBeforeRest: 2000,  // milliseconds
     toneEnd: 0,          // when the last queued tone ends, in the context's time
+    blinking: true,      // the cursor blinks; false once it stands steady
+    blinkRest: null,     // makes it stand steady when no key came for blinkForMs
+    blinkForMs: 10000,   // milliseconds of blinking after the last key
+    cursorRgb: 0,        // the cursor's colour, 0xRRGGBB
     yielder: null,       // a message channel: a zero wait without the timers' clamping
     folder: '',          // the program's folder, which the page keeps and lists
     folderSignature: null,
@@ -54,6 +58,35 @@ mergeInto(LibraryManager.library, {
           frame(0x09, 1, 0x4C),                                // colour 1, transparent
           [0x3B]);
       return 'url(data:image/gif;base64,' + btoa(String.fromCharCode.apply(null, bytes)) + ')';
+    },
+
+    // The cursor as it stands steady: its colour, no animation.
+    steadyImage: function (rgb) {
+      var colour = '#' + (0x1000000 | rgb).toString(16).slice(1);
+      return 'linear-gradient(' + colour + ', ' + colour + ')';
+    },
+
+    // The cursor blinks while the user types and for blinkForMs after the last key, then
+    // stands steady, as desktop text fields do: every blink costs the browser a frame (about
+    // 1 % of a core at the PC's rate), so a page left open costs none. A key makes it blink.
+    blinkAgain: function () {
+      if (GlyWeb.blinkRest !== null) clearTimeout(GlyWeb.blinkRest);
+      GlyWeb.blinkRest = setTimeout(function () {
+        GlyWeb.blinkRest = null;
+        GlyWeb.blinking = false;
+        GlyWeb.showCursorImage();
+      }, GlyWeb.blinkForMs);
+      if (!GlyWeb.blinking) {
+        GlyWeb.blinking = true;
+        GlyWeb.showCursorImage();
+      }
+    },
+
+    showCursorImage: function () {
+      var mark = Module.cursorMark;
+      if (!mark) return;
+      mark.style.backgroundImage = GlyWeb.blinking ? GlyWeb.blinkImage(GlyWeb.cursorRgb)
+                                                   : GlyWeb.steadyImage(GlyWeb.cursorRgb);
     },
 
     // Browsers start sound only after the user did something on the page.
@@ -110,6 +143,7 @@ mergeInto(LibraryManager.library, {
 
     press: function (key, code, mods) {
       GlyWeb.startAudio();
+      GlyWeb.blinkAgain();
       GlyWeb.keys.push({ key: key, code: code, mods: mods });
       GlyWeb.wakeUp();
     },
@@ -119,6 +153,7 @@ mergeInto(LibraryManager.library, {
   glyforge_web_attach: function (folder) {
     GlyWeb.folder = UTF8ToString(folder);
     window.addEventListener('keydown', GlyWeb.onKeyDown, true);
+    GlyWeb.blinkAgain();
     if (Module.onFolderReady) Module.onFolderReady();
     Module.pressKey = function (key) { GlyWeb.press(key, '', 0); };
     Module.keysTaken = function () { return GlyWeb.taken; };
@@ -190,7 +225,8 @@ mergeInto(LibraryManager.library, {
     mark.style.top = percent(y, canvas.height);
     mark.style.width = percent(width, canvas.width);
     mark.style.height = percent(height, canvas.height);
-    mark.style.backgroundImage = GlyWeb.blinkImage(rgb);
+    GlyWeb.cursorRgb = rgb;
+    GlyWeb.showCursorImage();
     mark.style.display = 'block';
   },
 
