@@ -116,6 +116,20 @@ void ExpectFlagsOn(const std::string& stty, std::initializer_list<const char*> f
   }
 }
 
+// Leaves the maker's start-up screen by a key and waits for its menu; the menu's screen.
+std::string ToTheMenu(TmuxTerminal& terminal) {
+  terminal.WaitFor("Press any key");
+  terminal.Keys("Space");
+  return terminal.WaitFor("QUIT");
+}
+
+// Quits the maker from its menu, answering its question yes.
+void QuitFromTheMenu(TmuxTerminal& terminal) {
+  terminal.Keys("q");
+  terminal.WaitFor("Quit for sure?");
+  terminal.Keys("y");
+}
+
 class TerminalBinary : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,9 +161,7 @@ class TerminalBinary : public ::testing::Test {
 
 TEST_F(TerminalBinary, MakerMenuIsReadableCentredAndTheBarMoves) {
   TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
-  terminal.WaitFor("Press any key");
-  terminal.Keys("Space");
-  const std::string menu = terminal.WaitFor("QUIT");
+  const std::string menu = ToTheMenu(terminal);
   EXPECT_NE(menu.find("Program GLYFORGE, ver 1.00"), std::string::npos) << menu;
   // 80 columns in a terminal of 100: ten blank columns on the left.
   const std::string box = LineWith(menu, "CREATE AN .AGI FILE");
@@ -177,12 +189,8 @@ TEST_F(TerminalBinary, MakerMenuIsReadableCentredAndTheBarMoves) {
 
 TEST_F(TerminalBinary, QuittingLeavesTheTerminalInCookedMode) {
   TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
-  terminal.WaitFor("Press any key");
-  terminal.Keys("Space");
-  terminal.WaitFor("QUIT");
-  terminal.Keys("q");
-  terminal.WaitFor("Quit for sure?");
-  terminal.Keys("y");
+  ToTheMenu(terminal);
+  QuitFromTheMenu(terminal);
   const std::string after = terminal.WaitFor("iexten");  // the line of stty -a with the local modes
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
   ExpectFlagsOn(after, {"icanon", "echo", "isig", "opost", "icrnl"});
@@ -191,9 +199,7 @@ TEST_F(TerminalBinary, QuittingLeavesTheTerminalInCookedMode) {
 // Ctrl+C at a menu that has no use for it ends the program: status 0, the terminal cooked.
 TEST_F(TerminalBinary, CtrlCAtTheMenuEndsTheProgram) {
   TmuxTerminal terminal(folder_, Program("glystart"), 100, 30);
-  terminal.WaitFor("Press any key");
-  terminal.Keys("Space");
-  terminal.WaitFor("QUIT");
+  ToTheMenu(terminal);
   terminal.Keys("C-c");
   const std::string after = terminal.WaitFor("iexten");
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
@@ -205,12 +211,8 @@ TEST_F(TerminalBinary, CtrlCAtTheMenuEndsTheProgram) {
 TEST_F(TerminalBinary, ATerminalWithoutAnAlternateScreenIsLeftClear) {
   TmuxTerminal terminal(folder_, "sleep 1; " + Program("glystart"), 100, 30);
   terminal.WindowOption("alternate-screen off");
-  terminal.WaitFor("Press any key");
-  terminal.Keys("Space");
-  terminal.WaitFor("QUIT");
-  terminal.Keys("q");
-  terminal.WaitFor("Quit for sure?");
-  terminal.Keys("y");
+  ToTheMenu(terminal);
+  QuitFromTheMenu(terminal);
   const std::string after = terminal.WaitFor("EXIT=");
   EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
   EXPECT_EQ(after.find("Thank you!"), std::string::npos) << after;  // the parting screen

@@ -251,22 +251,23 @@ class EditorTest(PageTestCase):
         self.assertEqual(self.state()["shape"], b_shape)
         self.assertEqual(self.state()["slot"], info["values"].index(65))
 
+    def escape_answering(self, answer):
+        """Esc in the editor, then the answer to its question about the changes not saved."""
+        self.keys(Keys.ESCAPE)
+        self.browser.wait_for(lambda: self.browser.js(
+            "return document.getElementById('editor-ask').open"), what="the question")
+        self.browser.driver.find_element("css selector", f"#editor-ask button[value={answer}]").click()
+
     def test_esc_asks_before_closing_with_changes_not_saved(self):
         self.start()
         self.open_editor(SHIPPED)
         self.keys(" ")
-        self.keys(Keys.ESCAPE)
-        self.browser.wait_for(lambda: self.browser.js(
-            "return document.getElementById('editor-ask').open"), what="the question")
-        self.browser.driver.find_element("css selector", "#editor-ask button[value=stay]").click()
+        self.escape_answering("stay")
         self.browser.wait_for(lambda: not self.browser.js(
             "return document.getElementById('editor-ask').open"), what="the question answered")
         self.assertTrue(self.browser.js("return document.getElementById('editor').open"))
         self.assertTrue(self.state()["unsaved"])
-        self.keys(Keys.ESCAPE)
-        self.browser.wait_for(lambda: self.browser.js(
-            "return document.getElementById('editor-ask').open"), what="the question")
-        self.browser.driver.find_element("css selector", "#editor-ask button[value=discard]").click()
+        self.escape_answering("discard")
         self.browser.wait_for(lambda: not self.browser.js(
             "return document.getElementById('editor').open"), what="the editor closed")
         with open(os.path.join(BUILD, "disk", SHIPPED), "rb") as f:
